@@ -1,0 +1,31 @@
+#include "harness/switch_scan.h"
+
+#include "app/pelm_app.h"
+#include "platform/application.h"
+#include "platform/arguments.h"
+#include "platform/clock.h"
+
+namespace pelm::harness {
+namespace {
+
+void quitApplication() {
+    if (auto* application = Application::instance()) application->quit();
+}
+
+// The timed test events that come after the test notifications: the quit moment last.
+void scheduleQuit(PelmApp& app, const Arguments& arguments) {
+    if (arguments.has(u"--music-pulls")) return;  // the music pulls settle their own quit moment
+    auto value = arguments.valueAfter(u"--quit-at");
+    if (!value) return;
+    auto moment = parseNumber(*value);
+    if (!moment) return;
+    Clock::shared().after(*moment, &app, quitApplication);
+}
+
+}  // namespace
+
+void scanSwitches(PelmApp& app, const Arguments& arguments) {
+    scheduleQuit(app, arguments);
+}
+
+}  // namespace pelm::harness

@@ -1,0 +1,30 @@
+#include "app/pelm_app.h"
+#include "harness/switch_scan.h"
+#include "platform/application.h"
+#include "platform/arguments.h"
+#include "platform/single_instance.h"
+#include "platform/system_log.h"
+#include "platform/user_defaults.h"
+
+int main(int argc, char** argv) {
+    using namespace pelm;
+    if (auto problem = Application::displayProblem()) {
+        systemLog(*problem);
+        return 1;
+    }
+    Application application(argc, argv);
+    const Arguments arguments(Arguments::process());
+    // One ordinary instance per user and display; test runs may run beside it.
+    if (!PelmApp::isTestRun(arguments.list()) && !claimSingleInstance()) {
+        printLine("Pelmlight is already running.");
+        return 0;
+    }
+    UserDefaults& defaults = UserDefaults::standard();
+    application.beforeExit([&defaults] { defaults.synchronize(); });
+    // Lives until the process ends; a quit does not tear it down under a worker that still uses it.
+    auto* app = new PelmApp(defaults);
+    application.run([app, &arguments] {
+        app->finishLaunching();
+        harness::scanSwitches(*app, arguments);
+    });
+}

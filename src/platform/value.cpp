@@ -1,0 +1,498 @@
+#include "platform/value.h"
+
+#include <QStringList>
+#include <QTimeZone>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace pelm {
+
+Value Value::fromStrings(const QStringList& strings) {
+    ValueList list;
+    list.reserve(strings.size());
+    for (const auto& s : strings) list.emplace_back(s);
+    return Value(std::move(list));
+}
+
+std::optional<bool> Value::boolean() const {
+    if (const auto* b = std::get_if<bool>(&storage_)) return *b;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Value::integer() const {
+    if (const auto* i = std::get_if<std::int64_t>(&storage_)) return *i;
+    if (const auto* d = std::get_if<double>(&storage_)) {
+        // Range-checked before it becomes an integer: 2^63 itself does not fit.
+        if (std::isfinite(*d) && std::trunc(*d) == *d && *d >= -9.2233720368547758e18 &&
+            *d < 9.2233720368547758e18)
+            return static_cast<std::int64_t>(*d);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Value::number() const {
+    if (const auto* i = std::get_if<std::int64_t>(&storage_)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&storage_)) {
+        if (std::isfinite(*d)) return *d;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> Value::date() const {
+    if (const auto* d = std::get_if<Date>(&storage_)) {
+        if (!std::isfinite(d->secondsSince1970) || std::abs(d->secondsSince1970) > 1e13) return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(std::llround(d->secondsSince1970 * 1000.0), QTimeZone::utc());
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> Value::strings() const {
+    const auto* l = list();
+    if (!l) return std::nullopt;
+    QStringList out;
+    for (const auto& v : *l) {
+        const auto* t = v.text();
+        if (!t) return std::nullopt;
+        out.push_back(*t);
+    }
+    return out;
+}
+
+// ---- Writing ----
+
+namespace {
+
+void writeString(QByteArray& out, const QString& s) {
+    out.push_back('"');
+    for (const char32_t c : s.toUcs4()) {
+        switch (c) {
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+                    out.append(buffer);
+                } else {
+                    out.append(QString::fromUcs4(&c, 1).toUtf8());
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+void writeDouble(QByteArray& out, double d) {
+    if (!std::isfinite(d)) {
+        out.append("null");  // never stored: readers treat a number that is not finite as absent
+        return;
+    }
+    char buffer[40];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+    std::string text(buffer, end);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    out.append(text.c_str());
+}
+
+void indent(QByteArray& out, int depth) {
+    out.append(QByteArray(depth * 2, ' '));
+}
+
+void writeValue(QByteArray& out, const Value& v, int depth);
+
+void writeDict(QByteArray& out, const ValueDict& dict, int depth) {
+    if (dict.empty()) {
+        out.append("{}");
+        return;
+    }
+    out.append("{\n");
+    bool first = true;
+    for (const auto& [key, value] : dict) {
+        if (!first) out.append(",\n");
+        first = false;
+        indent(out, depth + 1);
+        writeString(out, key);
+        out.append(": ");
+        writeValue(out, value, depth + 1);
+    }
+    out.push_back('\n');
+    indent(out, depth);
+    out.push_back('}');
+}
+
+void writeValue(QByteArray& out, const Value& v, int depth) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                out.append(x ? "true" : "false");
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                out.append(QByteArray::number(static_cast<qlonglong>(x)));
+            } else if constexpr (std::is_same_v<T, double>) {
+                writeDouble(out, x);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                writeString(out, x);
+            } else if constexpr (std::is_same_v<T, ValueList>) {
+                out.push_back('[');
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    if (i) out.append(", ");
+                    writeValue(out, x[i], depth + 1);
+                }
+                out.push_back(']');
+            } else if constexpr (std::is_same_v<T, ValueDict>) {
+                writeDict(out, x, depth);
+            } else if constexpr (std::is_same_v<T, Data>) {
+                out.append("{\"$data\": \"");
+                out.append(x.bytes.toBase64());
+                out.append("\"}");
+            } else if constexpr (std::is_same_v<T, Date>) {
+                out.append("{\"$date\": ");
+                writeDouble(out, x.secondsSince1970);
+                out.push_back('}');
+            }
+        },
+        v.storage());
+}
+
+// ---- Reading ----
+
+constexpr int kDeepest = 64;
+constexpr qsizetype kLargestText = 16 * 1024 * 1024;
+
+class Parser {
+  public:
+    explicit Parser(const QByteArray& text) : p_(text.constData()), begin_(p_), end_(p_ + text.size()) {}
+
+    std::variant<ValueDict, JsonError> parseTop() {
+        skipSpace();
+        if (p_ == end_ || *p_ != '{') return fail("the file is not a JSON object");
+        auto v = parseValue(0);
+        if (!v) return error_;
+        skipSpace();
+        if (p_ != end_) return fail("text after the end of the object");
+        if (!v->dict()) return fail("the file is not a JSON object");
+        return *v->dict();
+    }
+
+  private:
+    JsonError fail(const char* message) {
+        error_ = {QString::fromUtf8(message), p_ - begin_};
+        return error_;
+    }
+    std::optional<Value> failed(const char* message) {
+        fail(message);
+        return std::nullopt;
+    }
+
+    void skipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool literal(const char* word) {
+        const auto n = static_cast<qsizetype>(std::strlen(word));
+        if (end_ - p_ < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    std::optional<Value> parseValue(int depth) {
+        if (depth > kDeepest) return failed("nested too deeply");
+        skipSpace();
+        if (p_ == end_) return failed("unexpected end");
+        switch (*p_) {
+            case '{':
+                return parseObject(depth);
+            case '[':
+                return parseArray(depth);
+            case '"': {
+                auto s = parseString();
+                if (!s) return std::nullopt;
+                return Value(std::move(*s));
+            }
+            case 't':
+                if (literal("true")) return Value(true);
+                break;
+            case 'f':
+                if (literal("false")) return Value(false);
+                break;
+            case 'n':
+                if (literal("null")) return failed("null is not a stored value");
+                break;
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parseNumber();
+        }
+        return failed("unexpected character");
+    }
+
+    std::optional<Value> parseNumber() {
+        const char* start = p_;
+        bool fraction = false;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return failed("a number has no digits");
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (p_ != end_ && *p_ == '.') {
+            fraction = true;
+            ++p_;
+            if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return failed("a fraction has no digits");
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            fraction = true;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return failed("an exponent has no digits");
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (!fraction) {
+            std::int64_t i = 0;
+            auto [ptr, ec] = std::from_chars(start, p_, i);
+            if (ec == std::errc() && ptr == p_) return Value(i);
+        }
+        double d = 0;
+        auto [ptr, ec] = std::from_chars(start, p_, d);
+        if (ec == std::errc::result_out_of_range) {
+            // Too large or too small to hold: keep the sign and the size, readers refuse what is not finite.
+            const bool negative = *start == '-';
+            const std::string_view digits(start, static_cast<std::size_t>(p_ - start));
+            const auto exponent = digits.find_first_of("eE");
+            const bool tiny = exponent != std::string_view::npos && exponent + 1 < digits.size() &&
+                              digits[exponent + 1] == '-';
+            d = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
+        } else if (ec != std::errc() || ptr != p_) {
+            return failed("a number cannot be read");
+        }
+        return Value(d);
+    }
+
+    static void appendUtf8(std::string& out, char32_t c) {
+        const QString s = QString::fromUcs4(&c, 1);
+        out += s.toUtf8().toStdString();
+    }
+
+    int hex4() {
+        if (end_ - p_ < 4) return -1;
+        int v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *p_++;
+            v <<= 4;
+            if (c >= '0' && c <= '9')
+                v |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                v |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                v |= c - 'A' + 10;
+            else
+                return -1;
+        }
+        return v;
+    }
+
+    std::optional<QString> parseString() {
+        ++p_;  // the opening quote
+        std::string out;
+        for (;;) {
+            if (p_ == end_) {
+                fail("a text has no end");
+                return std::nullopt;
+            }
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                break;
+            }
+            if (c < 0x20) {
+                fail("a control character inside a text");
+                return std::nullopt;
+            }
+            if (c != '\\') {
+                out.push_back(static_cast<char>(c));
+                ++p_;
+                continue;
+            }
+            ++p_;
+            if (p_ == end_) {
+                fail("a text has no end");
+                return std::nullopt;
+            }
+            const char e = *p_++;
+            switch (e) {
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '/':
+                    out.push_back('/');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
+                case 'u': {
+                    int unit = hex4();
+                    if (unit < 0) {
+                        fail("a bad \\u escape");
+                        return std::nullopt;
+                    }
+                    char32_t code = static_cast<char32_t>(unit);
+                    if (unit >= 0xD800 && unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+                        const char* back = p_;
+                        p_ += 2;
+                        const int low = hex4();
+                        if (low >= 0xDC00 && low <= 0xDFFF) {
+                            code = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                                   (static_cast<char32_t>(low) - 0xDC00);
+                        } else {
+                            p_ = back;
+                        }
+                    }
+                    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;  // a lone surrogate
+                    appendUtf8(out, code);
+                    break;
+                }
+                default:
+                    fail("a bad escape");
+                    return std::nullopt;
+            }
+        }
+        const QByteArray bytes = QByteArray::fromStdString(out);
+        QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() != bytes) {
+            fail("a text that is not UTF-8");
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    std::optional<Value> parseArray(int depth) {
+        ++p_;
+        ValueList list;
+        skipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return Value(std::move(list));
+        }
+        for (;;) {
+            auto v = parseValue(depth + 1);
+            if (!v) return std::nullopt;
+            list.push_back(std::move(*v));
+            skipSpace();
+            if (p_ == end_) return failed("a list has no end");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == ']') {
+                ++p_;
+                return Value(std::move(list));
+            }
+            return failed("expected , or ] in a list");
+        }
+    }
+
+    std::optional<Value> parseObject(int depth) {
+        ++p_;
+        ValueDict dict;
+        skipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return Value(std::move(dict));
+        }
+        for (;;) {
+            skipSpace();
+            if (p_ == end_ || *p_ != '"') return failed("expected a key");
+            auto key = parseString();
+            if (!key) return std::nullopt;
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') return failed("expected : after a key");
+            ++p_;
+            auto v = parseValue(depth + 1);
+            if (!v) return std::nullopt;
+            dict.insert_or_assign(std::move(*key), std::move(*v));
+            skipSpace();
+            if (p_ == end_) return failed("an object has no end");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == '}') {
+                ++p_;
+                return tagged(std::move(dict));
+            }
+            return failed("expected , or } in an object");
+        }
+    }
+
+    // An object of the single key "$data" or "$date" is a tagged value.
+    static Value tagged(ValueDict dict) {
+        if (dict.size() == 1) {
+            const auto& [key, v] = *dict.begin();
+            if (key == QLatin1String("$data") && v.text()) {
+                auto decoded = QByteArray::fromBase64Encoding(v.text()->toLatin1(),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+                if (decoded) return Value(Data{*decoded});
+            }
+            if (key == QLatin1String("$date") && v.number()) return Value(Date{*v.number()});
+        }
+        return Value(std::move(dict));
+    }
+
+    const char* p_;
+    const char* begin_;
+    const char* end_;
+    JsonError error_;
+};
+
+}  // namespace
+
+QByteArray toJson(const ValueDict& dict) {
+    QByteArray out;
+    writeDict(out, dict, 0);
+    out.push_back('\n');
+    return out;
+}
+
+std::variant<ValueDict, JsonError> parseJsonObject(const QByteArray& text) {
+    if (text.size() > kLargestText) return JsonError{QStringLiteral("the file is too large"), 0};
+    return Parser(text).parseTop();
+}
+
+}  // namespace pelm

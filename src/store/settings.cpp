@@ -1,0 +1,431 @@
+#include "store/settings.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/bookmark.h"
+#include "platform/geometry.h"
+#include "platform/user_defaults.h"
+#include "store/keys.h"
+#include "store/web_addresses.h"
+
+namespace pelm {
+namespace {
+
+QString text(QLatin1String s) {
+    return QString(s);
+}
+
+std::optional<QString> storedText(const UserDefaults& d, QLatin1String key) {
+    auto v = d.value(key);
+    if (v && v->text()) return *v->text();
+    return std::nullopt;
+}
+
+template <typename E, std::size_t N>
+E storedChoice(const UserDefaults& d, QLatin1String key, const EnumNames<E, N>& names, E fallback) {
+    auto t = storedText(d, key);
+    if (!t) return fallback;
+    return names.named(*t).value_or(fallback);
+}
+
+}  // namespace
+
+double menuSizeScale(MenuSize size) {
+    switch (size) {
+        case MenuSize::small:
+            return 0.8;
+        case MenuSize::medium:
+            return 0.975;
+        case MenuSize::large:
+            return 1.15;
+    }
+    return 0.975;
+}
+
+const std::array<MenuTab, 5>& menuTabOrder() {
+    static const std::array<MenuTab, 5> order = menuTabNames.all();
+    return order;
+}
+
+std::optional<MenuTab> menuTabNamed(QStringView name) {
+    if (name == u"darkLight") return MenuTab::pullAction;
+    for (const auto* old : {u"cord", u"glow", u"cordGlow", u"swing", u"size"}) {
+        if (name == QStringView(old)) return MenuTab::lookFeel;
+    }
+    if (name == u"sound" || name == u"behaviour") return MenuTab::soundBehaviour;
+    return menuTabNames.named(name);
+}
+
+const QStringList& Settings::firstInstallDesigns() {
+    static const QStringList ids{QStringLiteral("00-edison"), QStringLiteral("02-bauble"),
+                                 QStringLiteral("03-oiri")};
+    return ids;
+}
+
+Settings::Actions actionsOrDefault(const std::optional<Settings::Actions>& actions) {
+    return actions ? *actions : Settings::Actions{Settings::Action::darkLight};
+}
+
+Settings::Settings(UserDefaults& defaults) : defaults_(defaults) {
+    migrate();
+}
+
+// ---- Migration, registration and the first install ----
+
+void Settings::migrate() {
+    UserDefaults& d = defaults_;
+    moveFromOldAppID();
+    d.remove(QStringLiteral("BulbShape"));
+    d.remove(QStringLiteral("BulbColour"));
+    d.registerDefaults({{text(keys::ClickMode), Value(false)},
+                        {text(keys::SoundOn), Value(true)},
+                        {text(keys::RestingOpacity), Value(0.5)},
+                        {text(keys::BlinkingLights), Value(true)},
+                        {text(keys::IdleFlicker), Value(true)},
+                        {text(keys::PictureLit), Value(true)}});
+
+    // Fairy lights that were switched off under their old key stay off.
+    if (!d.value(keys::FairyLights)) {
+        auto blinking = d.value(keys::BlinkingLights);
+        if (blinking && blinking->boolean() == false) d.set(keys::FairyLights, Value("off"));
+    }
+
+    // The bauble's cord length moved to its top cord, on a scale of 40 in place of 120.
+    const QString bauble = QStringLiteral("02-bauble");
+    if (auto cords = d.value(keys::CordLengths); cords && cords->dict()) {
+        ValueDict cordLengths = *cords->dict();
+        auto entry = cordLengths.find(bauble);
+        if (entry != cordLengths.end() && entry->second.number()) {
+            const double x = *entry->second.number();
+            auto top = d.value(keys::TopCordLengths);
+            ValueDict topLengths = top && top->dict() ? *top->dict() : ValueDict{};
+            if (!topLengths.contains(bauble)) topLengths.insert_or_assign(bauble, Value(x * 40.0 / 120.0));
+            d.set(keys::TopCordLengths, Value(std::move(topLengths)));
+            cordLengths.erase(bauble);
+            d.set(keys::CordLengths, Value(std::move(cordLengths)));
+        }
+    }
+
+    if (!d.value(keys::ArtSize)) {
+        for (const char* old : {"Size", "SizeScale", "BulbScale"}) {
+            if (d.value(QString::fromLatin1(old))) {
+                d.set(keys::ArtSize, Value("large"));
+                break;
+            }
+        }
+    }
+
+    for (const char* legacy : {"CordLooseness", "GlowLevel", "Sway", "SizeScale", "BulbScale", "CordLength",
+                               "BlinkingLights", "Glow", "Size"})
+        d.remove(QString::fromLatin1(legacy));
+
+    // Dark/Light and music together were never meant to be; Dark/Light stays.
+    if (auto does = d.value(keys::PelmDoes)) {
+        if (auto list = does->strings();
+            list && list->contains(QStringLiteral("darkLight")) && list->contains(QStringLiteral("music")))
+            d.set(keys::PelmDoes, Value::fromStrings({QStringLiteral("darkLight")}));
+    }
+
+    if (!d.value(keys::DefaultsRound)) {
+        const ValueDict own = d.persistentDomain();
+        static const std::array<QLatin1String, 12> earlierInstall{
+            keys::Design,         keys::PelmDoes,  keys::ArtSize,      keys::RestingOpacity,
+            keys::ClickMode,      keys::CordStyle, keys::GlowSize,     keys::CordLengths,
+            keys::TopCordLengths, keys::PullSide,  keys::FlickerSound, keys::GuideShown};
+        const bool existingUser = std::any_of(earlierInstall.begin(), earlierInstall.end(),
+                                              [&](QLatin1String k) { return own.contains(k); });
+        if (existingUser) {
+            if (!d.value(keys::Reverse)) d.set(keys::Reverse, Value(false));
+        } else {
+            resetToDefaults(firstInstallDesigns());
+        }
+        d.set(keys::DefaultsRound, Value(defaultsRound));
+    }
+
+    if (storedText(d, keys::FlickerSound) == QStringLiteral("old")) d.remove(keys::FlickerSound);
+}
+
+void Settings::moveFromOldAppID() {
+    UserDefaults& d = defaults_;
+    if (d.boolValue(keys::MovedFromOldAppID)) return;
+    d.set(keys::MovedFromOldAppID, Value(true));  // tried at most once, ever
+    if (d.persistentDomain().contains(keys::DefaultsRound)) return;
+    const ValueDict old = d.readDomain(QString::fromLatin1(oldAppID));
+    for (const auto& [key, value] : old) {
+        if (key == keys::MusicPermissionAsked || key.startsWith(QStringLiteral("NS"))) continue;
+        d.set(key, value);
+    }
+}
+
+void Settings::resetToDefaults(const QStringList& designIDs) {
+    UserDefaults& d = defaults_;
+    ValueDict fifty;
+    for (const auto& id : designIDs) fifty.insert_or_assign(id, Value(50.0));
+    d.set(keys::Design, Value("00-edison"));
+    d.set(keys::ArtSize, Value("medium"));
+    d.set(keys::SizePercent, Value(100.0));
+    d.set(keys::CordStyle, Value("classic"));
+    d.set(keys::CordLengths, Value(fifty));
+    d.set(keys::TopCordLengths, Value(fifty));
+    d.set(keys::PullSide, Value("right"));
+    d.remove(keys::HiddenPullCords);
+    d.set(keys::GlowSize, Value("medium"));
+    d.set(keys::SoundOn, Value(true));
+    d.set(keys::FlickerSound, Value("a"));
+    d.set(keys::RestingOpacity, Value(0.75));
+    d.set(keys::ClickMode, Value(false));
+    d.set(keys::IdleFlicker, Value(true));
+    d.set(keys::AlwaysStill, Value(false));
+    d.set(keys::ShowInFullScreenApps, Value(false));
+    d.remove(keys::PullShortcut);
+    d.remove(keys::SlotPlacement);
+    d.set(keys::Reverse, Value(true));
+    d.set(keys::Swing, Value("natural"));
+    d.set(keys::MenuSize, Value("medium"));
+    d.set(keys::MenuScale, Value(0.975));
+}
+
+// ---- Typed keys ----
+
+std::optional<Settings::Actions> Settings::actions() const {
+    auto v = defaults_.value(keys::PelmDoes);
+    if (!v) return std::nullopt;
+    auto list = v->strings();
+    if (!list) return std::nullopt;
+    Actions actions;
+    for (const auto& raw : *list) {
+        if (auto action = actionNames.named(raw)) actions.insert(*action);
+    }
+    return actions;
+}
+
+void Settings::setActions(const std::optional<Actions>& actions) {
+    if (!actions) return defaults_.remove(keys::PelmDoes);
+    if (actions->empty())
+        return defaults_.set(keys::PelmDoes, Value::fromStrings({QStringLiteral("fidget")}));
+    QStringList raw;
+    for (auto action : *actions) raw.push_back(actionNames.raw(action));
+    std::sort(raw.begin(), raw.end());
+    defaults_.set(keys::PelmDoes, Value::fromStrings(raw));
+}
+
+std::optional<QString> Settings::designID() const {
+    return storedText(defaults_, keys::Design);
+}
+
+void Settings::setDesignID(const std::optional<QString>& id) {
+    if (id)
+        defaults_.set(keys::Design, Value(*id));
+    else
+        defaults_.remove(keys::Design);
+}
+
+double Settings::sizePercent() const {
+    if (auto v = defaults_.value(keys::SizePercent); v && v->number())
+        return clampNumber(*v->number(), 50, 150);
+    const auto size = storedText(defaults_, keys::ArtSize);
+    if (size == QStringLiteral("small")) return 50;
+    if (size == QStringLiteral("large")) return 150;
+    return 100;
+}
+
+void Settings::setSizePercent(double percent) {
+    const double clamped = clampNumber(percent, 50, 150);
+    defaults_.set(keys::SizePercent, Value(clamped));
+    const ArtSize size = clamped < 75 ? ArtSize::small : clamped < 125 ? ArtSize::medium : ArtSize::large;
+    defaults_.set(keys::ArtSize, Value(artSizeNames.raw(size)));
+}
+
+CordStyle Settings::cordStyle() const {
+    return storedChoice(defaults_, keys::CordStyle, cordStyleNames, CordStyle::classic);
+}
+GlowSize Settings::glowSize() const {
+    return storedChoice(defaults_, keys::GlowSize, glowSizeNames, GlowSize::large);
+}
+
+std::optional<double> Settings::dictionaryEntry(QLatin1String key, const QString& designID) const {
+    auto v = defaults_.value(key);
+    if (!v || !v->dict()) return std::nullopt;
+    auto it = v->dict()->find(designID);
+    if (it == v->dict()->end() || !it->second.number()) return std::nullopt;
+    return clampNumber(*it->second.number(), 0, 100);
+}
+
+void Settings::setDictionaryEntry(QLatin1String key, const QString& designID, double percent) {
+    auto v = defaults_.value(key);
+    ValueDict dict = v && v->dict() ? *v->dict() : ValueDict{};
+    dict.insert_or_assign(designID, Value(clampNumber(percent, 0, 100)));
+    defaults_.set(key, Value(std::move(dict)));
+}
+
+std::optional<double> Settings::cordLength(const QString& id) const {
+    return dictionaryEntry(keys::CordLengths, id);
+}
+std::optional<double> Settings::topCordLength(const QString& id) const {
+    return dictionaryEntry(keys::TopCordLengths, id);
+}
+void Settings::setCordLength(const QString& id, double percent) {
+    setDictionaryEntry(keys::CordLengths, id, percent);
+}
+void Settings::setTopCordLength(const QString& id, double percent) {
+    setDictionaryEntry(keys::TopCordLengths, id, percent);
+}
+
+QStringList Settings::hiddenPullCords() const {
+    auto v = defaults_.value(keys::HiddenPullCords);
+    if (!v || !v->list()) return {};
+    QStringList ids;
+    for (const auto& entry : *v->list()) {
+        if (entry.text()) ids.push_back(*entry.text());
+    }
+    return ids;
+}
+
+void Settings::setPullCordHidden(const QString& id, bool shown) {
+    QStringList ids = hiddenPullCords();
+    ids.removeAll(id);
+    if (!shown) ids.push_back(id);
+    ids.removeDuplicates();
+    std::sort(ids.begin(), ids.end());
+    defaults_.set(keys::HiddenPullCords, Value::fromStrings(ids));
+}
+
+bool Settings::pullSideLeft() const {
+    return storedText(defaults_, keys::PullSide) == QStringLiteral("left");
+}
+void Settings::setPullSideLeft(bool left) {
+    defaults_.set(keys::PullSide, Value(left ? QStringLiteral("left") : QStringLiteral("right")));
+}
+
+SlotPlacement Settings::slotPlacement() const {
+    return storedChoice(defaults_, keys::SlotPlacement, slotPlacementNames, SlotPlacement::menuBar);
+}
+Settings::FairyLights Settings::fairyLights() const {
+    return storedChoice(defaults_, keys::FairyLights, fairyLightsNames, FairyLights::a);
+}
+SwingPreset Settings::swing() const {
+    return storedChoice(defaults_, keys::Swing, swingPresetNames, SwingPreset::natural);
+}
+Settings::FlickerSound Settings::flickerSound() const {
+    return storedChoice(defaults_, keys::FlickerSound, flickerSoundNames, FlickerSound::c);
+}
+MenuSize Settings::menuSize() const {
+    return storedChoice(defaults_, keys::MenuSize, menuSizeNames, MenuSize::medium);
+}
+
+void Settings::setMenuScale(double scale) {
+    const double clamped = clampNumber(scale, 0.8, 1.15);
+    defaults_.set(keys::MenuScale, Value(clamped));
+    MenuSize nearest = MenuSize::small;
+    for (auto size : {MenuSize::medium, MenuSize::large}) {
+        if (std::abs(clamped - menuSizeScale(size)) < std::abs(clamped - menuSizeScale(nearest)))
+            nearest = size;
+    }
+    defaults_.set(keys::MenuSize, Value(menuSizeNames.raw(nearest)));
+}
+
+void Settings::setMenuTab(MenuTab tab) {
+    defaults_.set(keys::MenuTab, Value(menuTabNames.raw(tab)));
+}
+
+double Settings::cordOffsetFromRight(double captionContentWidth) const {
+    if (auto v = defaults_.value(keys::CordOffsetFromRight); v && v->number()) return *v->number();
+    return std::ceil(captionContentWidth / 2 + 8);
+}
+
+double Settings::restingOpacity() const {
+    auto v = defaults_.value(keys::RestingOpacity);
+    return clampNumber(v && v->number() ? *v->number() : 0.5, 0, 1);
+}
+
+std::optional<QString> Settings::wallpaperPath(bool dark) const {
+    return storedText(defaults_, dark ? keys::WallpaperDark : keys::WallpaperLight);
+}
+
+void Settings::setWallpaperPath(const std::optional<QString>& path, bool dark) {
+    const QLatin1String key = dark ? keys::WallpaperDark : keys::WallpaperLight;
+    if (path)
+        defaults_.set(key, Value(*path));
+    else
+        defaults_.remove(key);
+}
+
+std::optional<std::int64_t> Settings::lastRunBuild() const {
+    auto v = defaults_.value(keys::LastRunBuild);
+    return v ? v->integer() : std::nullopt;
+}
+
+QStringList Settings::whatsNewUnseen() const {
+    auto v = defaults_.value(keys::WhatsNewUnseen);
+    if (!v || !v->list()) return {};
+    QStringList ids;
+    for (const auto& entry : *v->list()) {
+        if (entry.text()) ids.push_back(*entry.text());
+    }
+    return ids;
+}
+
+void Settings::setWhatsNewUnseen(const QStringList& ids) {
+    if (ids.isEmpty())
+        defaults_.remove(keys::WhatsNewUnseen);
+    else
+        defaults_.set(keys::WhatsNewUnseen, Value::fromStrings(ids));
+}
+
+// ---- Addresses ----
+
+std::optional<QUrl> Settings::websiteURL(const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); })) return std::nullopt;
+
+    qsizetype run = 0;
+    while (run < trimmed.size()) {
+        const QChar c = trimmed[run];
+        if (!(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.')) break;
+        ++run;
+    }
+    const QStringView leading = QStringView(trimmed).left(run);
+    const QStringView remainder = QStringView(trimmed).mid(run);
+
+    QString address;
+    if (!remainder.startsWith(u':')) {
+        address = QStringLiteral("https://") + trimmed;
+    } else if (remainder.size() > 1 && remainder[1].isNumber()) {
+        address = QStringLiteral("https://") + trimmed;  // a host with a port
+    } else if (leading.contains(u'.')) {
+        address = QStringLiteral("https://") + trimmed;
+    } else {
+        const QString scheme = leading.toString().toLower();
+        if ((scheme == u"http" || scheme == u"https") && remainder.startsWith(u"://"))
+            address = trimmed;
+        else
+            return std::nullopt;
+    }
+
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https") return std::nullopt;
+    const QString host = url.host();
+    if (host.isEmpty() || !(host.contains(u'.') || host == u"localhost")) return std::nullopt;
+    return url;
+}
+
+std::optional<QString> Settings::openItemPath() const {
+    auto v = defaults_.value(keys::OpenItemBookmark);
+    if (!v || !v->data()) return std::nullopt;
+    auto resolved = Bookmark::resolve(v->data()->bytes);
+    if (!resolved) return std::nullopt;
+    if (!QFileInfo::exists(resolved->path)) return std::nullopt;
+    if (Bookmark::isInTrash(resolved->path)) return std::nullopt;
+    if (resolved->stale) {
+        if (auto renewed = Bookmark::make(resolved->path))
+            defaults_.set(keys::OpenItemBookmark, Value(Data{*renewed}));
+    }
+    return resolved->path;
+}
+
+}  // namespace pelm

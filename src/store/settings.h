@@ -1,0 +1,125 @@
+#pragma once
+
+// The one settings store over the user defaults. It keeps no state of its own: every accessor reads or
+// writes the defaults each time, and every reader falls back to a fixed value for a missing, mistyped or
+// out-of-range entry.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+#include <set>
+
+#include "designs/choices.h"
+#include "platform/enum_names.h"
+
+namespace pelm {
+
+class UserDefaults;
+
+enum class MenuSize { small, medium, large };
+enum class MenuTab { pullAction, design, lookFeel, soundBehaviour, guide };
+
+inline constexpr EnumNames<MenuSize, 3> menuSizeNames{
+    {{{MenuSize::small, "small"}, {MenuSize::medium, "medium"}, {MenuSize::large, "large"}}}};
+inline constexpr EnumNames<MenuTab, 5> menuTabNames{{{{MenuTab::pullAction, "pullAction"},
+                                                      {MenuTab::design, "design"},
+                                                      {MenuTab::lookFeel, "lookFeel"},
+                                                      {MenuTab::soundBehaviour, "soundBehaviour"},
+                                                      {MenuTab::guide, "guide"}}}};
+
+double menuSizeScale(MenuSize size);
+// The tabs in sidebar order.
+const std::array<MenuTab, 5>& menuTabOrder();
+// A stored or older tab name; nothing for a name no tab ever had.
+std::optional<MenuTab> menuTabNamed(QStringView name);
+
+class Settings {
+  public:
+    enum class Action { darkLight, music, coffee, website, openItem };
+    enum class FairyLights { off, a, b };
+    enum class FlickerSound { a, b, c };
+    using Actions = std::set<Action>;
+
+    static constexpr EnumNames<Action, 5> actionNames{{{{Action::darkLight, "darkLight"},
+                                                        {Action::music, "music"},
+                                                        {Action::coffee, "coffee"},
+                                                        {Action::website, "website"},
+                                                        {Action::openItem, "openItem"}}}};
+    static constexpr EnumNames<FairyLights, 3> fairyLightsNames{
+        {{{FairyLights::off, "off"}, {FairyLights::a, "a"}, {FairyLights::b, "b"}}}};
+    static constexpr EnumNames<FlickerSound, 3> flickerSoundNames{
+        {{{FlickerSound::a, "a"}, {FlickerSound::b, "b"}, {FlickerSound::c, "c"}}}};
+
+    // The design ids a first install gives cord lengths to.
+    static const QStringList& firstInstallDesigns();
+    static constexpr int defaultsRound = 17;
+    static constexpr const char* oldAppID = "works.brindle.Pelm";
+
+    // Brings what is stored up to date (migration, registration, first-install defaults) before anything
+    // reads it.
+    explicit Settings(UserDefaults& defaults);
+
+    UserDefaults& defaults() const { return defaults_; }
+
+    // Writes the default of every look, sound and behaviour key; cord lengths for the given designs.
+    void resetToDefaults(const QStringList& designIDs);
+
+    // Pull actions: nothing when none are saved (readers then use {darkLight}); the empty set is Fidget.
+    std::optional<Actions> actions() const;
+    void setActions(const std::optional<Actions>& actions);
+
+    std::optional<QString> designID() const;
+    // Passing nothing removes the key.
+    void setDesignID(const std::optional<QString>& id);
+
+    double sizePercent() const;
+    void setSizePercent(double percent);
+    CordStyle cordStyle() const;
+    GlowSize glowSize() const;
+    std::optional<double> cordLength(const QString& designID) const;
+    std::optional<double> topCordLength(const QString& designID) const;
+    void setCordLength(const QString& designID, double percent);
+    void setTopCordLength(const QString& designID, double percent);
+    void setPullCordHidden(const QString& designID, bool shown);
+    QStringList hiddenPullCords() const;
+    bool pullSideLeft() const;
+    void setPullSideLeft(bool left);
+    SlotPlacement slotPlacement() const;
+    FairyLights fairyLights() const;
+    SwingPreset swing() const;
+    FlickerSound flickerSound() const;
+    MenuSize menuSize() const;
+    void setMenuScale(double scale);
+    void setMenuTab(MenuTab tab);
+    // Where the light hangs: "CordOffsetFromRight", else half the caption's content width plus 8, rounded up.
+    double cordOffsetFromRight(double captionContentWidth) const;
+    // The light's opacity while the pointer is away, within 0 to 1.
+    double restingOpacity() const;
+
+    std::optional<QString> wallpaperPath(bool dark) const;
+    // Passing nothing removes the key.
+    void setWallpaperPath(const std::optional<QString>& path, bool dark);
+
+    std::optional<std::int64_t> lastRunBuild() const;
+    QStringList whatsNewUnseen() const;
+    void setWhatsNewUnseen(const QStringList& ids);
+
+    // The address a website pull opens for what the user typed; nothing when it is no usable address.
+    static std::optional<QUrl> websiteURL(const QString& text);
+    // The item an open-item pull opens; a moved item's bookmark is renewed.
+    std::optional<QString> openItemPath() const;
+
+  private:
+    void migrate();
+    void moveFromOldAppID();
+    std::optional<double> dictionaryEntry(QLatin1String key, const QString& designID) const;
+    void setDictionaryEntry(QLatin1String key, const QString& designID, double percent);
+
+    UserDefaults& defaults_;
+};
+
+// The actions readers use when none are saved.
+Settings::Actions actionsOrDefault(const std::optional<Settings::Actions>& actions);
+
+}  // namespace pelm

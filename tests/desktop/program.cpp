@@ -1,0 +1,78 @@
+#include "program.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+Program::Program() : environment_(QProcessEnvironment::systemEnvironment()) {
+    environment_.insert(QStringLiteral("HOME"), home_.path());
+    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+    environment_.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/.local/share"));
+    // A lock folder of its own, so that no ordinary instance of the person running the tests is in the way.
+    QDir().mkpath(home_.path() + QStringLiteral("/run"));
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/run"));
+}
+
+Program::~Program() {
+    if (running()) kill();
+}
+
+pelm::ValueDict Program::settingsFile() const {
+    QFile f(settingsPath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    auto parsed = pelm::parseJsonObject(f.readAll());
+    auto* dict = std::get_if<pelm::ValueDict>(&parsed);
+    return dict ? *dict : pelm::ValueDict{};
+}
+
+void Program::writeFile(const QString& path, const QByteArray& bytes) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void Program::start(const QStringList& arguments) {
+    output_.clear();
+    errors_.clear();
+    process_.setProcessEnvironment(environment_);
+    process_.start(QStringLiteral(PELM_EXECUTABLE), arguments);
+    ASSERT_TRUE(process_.waitForStarted(5000));
+}
+
+bool Program::waitForExit(int milliseconds) {
+    return process_.waitForFinished(milliseconds);
+}
+
+bool Program::waitForOutput(const QString& text, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!output().contains(text)) {
+        if (timer.elapsed() > milliseconds || !running()) return output().contains(text);
+        process_.waitForReadyRead(50);
+    }
+    return true;
+}
+
+void Program::kill() {
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+void Program::terminate() {
+    process_.terminate();
+    process_.waitForFinished(5000);
+}
+
+QString Program::output() {
+    output_ += QString::fromUtf8(process_.readAllStandardOutput());
+    return output_;
+}
+
+QString Program::errors() {
+    errors_ += QString::fromUtf8(process_.readAllStandardError());
+    return errors_;
+}

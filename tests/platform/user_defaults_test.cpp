@@ -1,0 +1,203 @@
+#include "platform/user_defaults.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <random>
+
+using namespace pelm;
+
+namespace {
+
+ValueDict fileContents(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    auto parsed = parseJsonObject(f.readAll());
+    auto* dict = std::get_if<ValueDict>(&parsed);
+    return dict ? *dict : ValueDict{};
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        file_ = std::tmpfile();
+        dup2(fileno(file_), 2);
+    }
+    std::string finish() {
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        std::rewind(file_);
+        std::string out;
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file_)) out.append(buffer, n);
+        std::fclose(file_);
+        return out;
+    }
+
+  private:
+    int saved_;
+    std::FILE* file_;
+};
+
+int lineCount(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+}  // namespace
+
+TEST(UserDefaults, ChangesReachTheFileAndRegisteredDefaultsNever) {
+    QTemporaryDir dir;
+    {
+        UserDefaults d(dir.path(), "site.pelm.Pelmlight");
+        d.registerDefaults({{"SoundOn", Value(true)}, {"RestingOpacity", Value(0.5)}});
+        EXPECT_TRUE(d.boolValue("SoundOn"));
+        EXPECT_EQ(d.doubleValue("RestingOpacity"), 0.5);
+        d.set("LastRunBuild", Value(21));
+        d.set("SizePercent", Value(100.0));
+        d.set("Gone", Value("x"));
+        d.remove("Gone");
+        d.synchronize();
+        const ValueDict onDisk = fileContents(d.filePath());
+        EXPECT_EQ(onDisk, (ValueDict{{"LastRunBuild", Value(21)}, {"SizePercent", Value(100.0)}}));
+    }
+    UserDefaults again(dir.path(), "site.pelm.Pelmlight");
+    EXPECT_TRUE(again.value("LastRunBuild")->isInteger());
+    EXPECT_TRUE(again.value("SizePercent")->isDouble());
+    EXPECT_FALSE(again.contains("SoundOn"));
+}
+
+TEST(UserDefaults, AWriteChangesOnlyItsOwnKeysWhenAnotherProcessWroteMeanwhile) {
+    QTemporaryDir dir;
+    UserDefaults ours(dir.path(), "domain");
+    ours.set("Design", Value("00-edison"));
+    ours.synchronize();
+    {
+        // Another process (a test run) starts from the same file and writes keys of its own.
+        UserDefaults theirs(dir.path(), "domain");
+        theirs.set("Swing", Value("loose"));
+        theirs.remove("Design");
+        theirs.set("Design", Value("02-bauble"));
+    }
+    ours.set("ClickMode", Value(true));
+    ours.synchronize();
+    const ValueDict onDisk = fileContents(ours.filePath());
+    EXPECT_EQ(onDisk.at("Swing"), Value("loose"));
+    EXPECT_EQ(onDisk.at("ClickMode"), Value(true));
+    EXPECT_EQ(onDisk.at("Design"), Value("02-bauble"));  // not ours to put back
+}
+
+TEST(UserDefaults, ADamagedFileIsSetAsideNeverOverwrittenAndTheProgramStartsAfresh) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/domain.json";
+    for (const QByteArray& damage :
+         {QByteArray("{\"Design\": \"00-ed"), QByteArray("[1, 2]"), QByteArray("\x00\x01", 2)}) {
+        writeRaw(path, damage);
+        StderrCapture capture;
+        std::optional<QString> asidePath;
+        {
+            UserDefaults d(dir.path(), "domain");
+            EXPECT_TRUE(d.persistentDomain().empty());
+            d.set("Design", Value("02-bauble"));
+        }
+        const std::string log = capture.finish();
+        EXPECT_EQ(lineCount(log), 1) << log;
+        EXPECT_NE(log.find("set aside"), std::string::npos) << log;
+        EXPECT_EQ(fileContents(path).at("Design"), Value("02-bauble"));
+    }
+    // Each damaged file is kept whole under a name of its own.
+    QFile first(path + ".damaged"), second(path + ".damaged-1"), third(path + ".damaged-2");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) &&
+                third.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("{\"Design\": \"00-ed"));
+    EXPECT_EQ(second.readAll(), QByteArray("[1, 2]"));
+    EXPECT_EQ(third.readAll(), QByteArray("\x00\x01", 2));
+}
+
+TEST(UserDefaults, AnUnwritableFolderKeepsTheOldFileLogsOnceAndCatchesUpLater) {
+    QTemporaryDir dir;
+    // A file where the folder should be stops even root.
+    const QString blocked = dir.path() + "/blocked";
+    writeRaw(blocked, "not a folder");
+    StderrCapture capture;
+    {
+        UserDefaults d(blocked + "/pelmlight", "domain");
+        d.set("A", Value(1));
+        d.synchronize();
+        d.set("B", Value(2));
+        d.synchronize();
+        EXPECT_EQ(d.value("B"), Value(2));  // the program goes on with what it knows
+    }
+    const std::string log = capture.finish();
+    EXPECT_EQ(lineCount(log), 1) << log;
+    EXPECT_NE(log.find("cannot save the settings"), std::string::npos) << log;
+}
+
+TEST(UserDefaults, AFullDiskKeepsTheOldFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "making a small disk needs root";
+    QTemporaryDir dir;
+    const QString mountPoint = dir.path() + "/small";
+    QDir().mkpath(mountPoint);
+    if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    {
+        UserDefaults d(mountPoint, "domain");
+        d.set("Design", Value("00-edison"));
+        d.synchronize();
+        const QByteArray before = [&] {
+            QFile f(d.filePath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        StderrCapture capture;
+        d.set("Huge", Value(QString(64 * 1024, 'x')));
+        d.synchronize();
+        const std::string log = capture.finish();
+        QFile f(d.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_NE(log.find("No space left"), std::string::npos) << log;
+        EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).filter(".domain.json.").size(), 0);
+    }
+    umount(mountPoint.toLocal8Bit().constData());
+}
+
+TEST(UserDefaults, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+    QTemporaryDir dir;
+    std::mt19937 random(7);
+    int seenWhole = 0;
+    for (int round = 0; round < 30; ++round) {
+        QProcess writer;
+        writer.start(PELM_DEFAULTS_WRITER, {dir.path()});
+        ASSERT_TRUE(writer.waitForStarted());
+        ASSERT_TRUE(writer.waitForReadyRead(5000));  // it has begun writing
+        usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+        kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+        QFile f(dir.path() + "/domain.json");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        auto parsed = parseJsonObject(f.readAll());
+        ASSERT_TRUE(std::holds_alternative<ValueDict>(parsed)) << "round " << round;
+        const ValueDict& d = std::get<ValueDict>(parsed);
+        // Every write is whole: the counter and its copy always agree.
+        ASSERT_EQ(d.at("Counter"), d.at("Copy")) << "round " << round;
+        ++seenWhole;
+    }
+    EXPECT_EQ(seenWhole, 30);
+}
