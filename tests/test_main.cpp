@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <memory>
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
@@ -15,9 +17,17 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST")) unsetenv("DISPLAY");
+    const bool onDesktop = !qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST");
+    if (!onDesktop) unsetenv("DISPLAY");
     setenv("TZ", "UTC", 1);
-    QCoreApplication app(argc, argv);
+    // Tests on the private desktop get a real application on the xcb platform; the others need no display.
+    std::unique_ptr<QCoreApplication> app;
+    if (onDesktop) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/arguments.h"
 #include "platform/clock.h"
 
 using namespace pelm;
@@ -98,4 +99,20 @@ TEST_F(EventLogTest, WritesTheFileAndReplacesOneOfTheSameSecond) {
 
     EXPECT_EQ(log.writePullLog({}, dir.path() + "/missing"), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/missing"));
+}
+
+TEST_F(EventLogTest, LogEventsEchoesEachEventWithItsTimeSinceTheFirst) {
+    const QStringList saved = Arguments::process();
+    Arguments::setProcess({"pelmlight", "--log-events"});
+    testing::internal::CaptureStdout();
+    EventLog echoing;
+    clock.advance(5);
+    echoing.add("system", "Pelm started; the bulb starts lit");
+    clock.advance(1.25);
+    echoing.add("open item", "Report.pdf");
+    const std::string out = testing::internal::GetCapturedStdout();
+    Arguments::setProcess(saved);
+    EXPECT_EQ(out,
+              "Pelmlight event: t=0.000 system Pelm started; the bulb starts lit\n"
+              "Pelmlight event: t=1.250 open item Report.pdf\n");
 }
