@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         app = std::make_unique<QApplication>(argc, argv);
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        // Pictures and text still need a GUI application; this one shows nothing anywhere.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QApplication>(argc, argv);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
