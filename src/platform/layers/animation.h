@@ -1,6 +1,6 @@
 #pragma once
 
-// Explicit animations of layer properties, as Core Animation's CABasicAnimation and CAKeyframeAnimation.
+// Explicit animations of layer properties: from one value to another, or through keyframes.
 // An animation is added to a layer under a key (Layer::addAnimation); a later one under the same key
 // replaces the earlier. It changes only what is presented, never the layer's model value, and it runs on
 // the one media clock, Clock::shared().uptime(), so a test that advances a ManualClock reads the value
@@ -71,7 +71,7 @@ class Animation {
 
     // Media time of the start (Clock::shared().uptime()); none means the moment it is added.
     std::optional<Seconds> beginTime;
-    // Seconds of one pass; 0 or less means 0.25, as in Core Animation.
+    // Seconds of one pass; 0 or less means 0.25.
     Seconds duration = 0.25;
     // Passes, fractions allowed, infinity for ever; 0 or less means 1.
     double repeatCount = 1;

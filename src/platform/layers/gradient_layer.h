@@ -1,6 +1,6 @@
 #pragma once
 
-// A layer filled with a gradient (Core Animation's CAGradientLayer) over its bounds. Points are shares
+// A layer filled with a gradient over its bounds. Points are shares
 // of the bounds with y upward, (0, 0) the bottom-left. Axial runs from the start point to the end point;
 // radial is an ellipse centred on the start point whose radii reach the end point along each axis (start
 // (0.5, 0.5) and end (1, 1) fill the bounds' inscribed ellipse). Beyond the last location the last colour

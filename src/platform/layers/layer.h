@@ -1,6 +1,6 @@
 #pragma once
 
-// The retained layer tree that draws the light and its art, after Core Animation's CALayer: each layer
+// The retained layer tree that draws the light and its art: each layer
 // has bounds, a position in its superlayer, an anchor point (the share of its bounds that sits at the
 // position and about which it turns), a 3-D transform, opacity, a mask, and sublayers drawn back to front
 // (by z position, then by order). Points count with y upward, as everywhere above the platform layer; the
@@ -40,8 +40,8 @@ class Renderer;
 class Timeline;
 }  // namespace detail
 
-// How a layer's drawing meets what lies beneath it. Plus is additive ("plus lighter", Core Image's
-// CIAdditionCompositing); Screen is "screenBlendMode"; Multiply darkens.
+// How a layer's drawing meets what lies beneath it. Plus is additive ("plus lighter"); Screen
+// brightens as two projected pictures do; Multiply darkens.
 enum class BlendMode { Normal, Plus, Screen, Multiply };
 
 // A layer as it shows at one moment: its model values with its animations applied.
@@ -111,7 +111,7 @@ class Layer {
     // Rounds the background (and the clip when masking to bounds).
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius);
-    // Core Animation's compositing filter.
+    // How the layer's drawing is composited onto what lies beneath.
     BlendMode blendMode() const { return blendMode_; }
     void setBlendMode(BlendMode mode);
     // The mask's alpha, laid out in this layer's own space, cuts this layer and its sublayers; outside the
@@ -122,7 +122,7 @@ class Layer {
     // size): for a round glow that looks the same turned, at about half the cost of a turned picture.
     bool drawsUpright() const { return drawsUpright_; }
     void setDrawsUpright(bool upright);
-    // Keeps a picture of this layer and its sublayers between frames (Core Animation's shouldRasterize):
+    // Keeps a picture of this layer and its sublayers between frames:
     // a still subtree that moves as a whole then costs one picture per frame.
     bool rasterizes() const { return rasterizes_; }
     void setRasterizes(bool rasterizes);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A layer that shows a picture (Core Animation's layer contents), placed in its bounds by a gravity.
+// A layer that shows a picture, placed in its bounds by a gravity.
 // A picture shown much smaller than its pixels is drawn from a halved copy of about the shown size
 // (the trilinear filter, the default), so a fine pattern turns to an even tone instead of moiré.
 // "contents" can be animated, a keyframe per picture, for frame swaps.

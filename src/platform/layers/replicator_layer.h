@@ -1,6 +1,6 @@
 #pragma once
 
-// A layer that draws its sublayers several times (Core Animation's CAReplicatorLayer): copy i is moved
+// A layer that draws its sublayers several times: copy i is moved
 // by the instance transform applied i times, about this layer's anchor point. The slot machine's chain
 // is one tile repeated upward by a translation of one tile's height.
 

@@ -71,7 +71,7 @@ void ShapeLayer::rebuildPen() {
     pen_.setJoinStyle(join_ == LineJoin::Round   ? Qt::RoundJoin
                       : join_ == LineJoin::Bevel ? Qt::BevelJoin
                                                  : Qt::MiterJoin);
-    // Core Animation's limit is the miter's length over the line width; Qt's counts half widths.
+    // Our limit is the miter's length over the line width; Qt's counts half widths.
     pen_.setMiterLimit(miterLimit_ * 2);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A layer that draws a path (Core Animation's CAShapeLayer): filled, stroked or both, in the layer's own
-// space (y upward), antialiased at the device's resolution. As in Core Animation the fill is opaque
+// A layer that draws a path: filled, stroked or both, in the layer's own
+// space (y upward), antialiased at the device's resolution. The fill is opaque
 // black unless set, and there is no stroke unless a stroke colour is set; the path may reach past the
 // bounds (a shape layer with empty bounds at position (0, 0) draws in its superlayer's space).
 

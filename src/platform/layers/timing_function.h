@@ -1,7 +1,7 @@
 #pragma once
 
-// How an animation moves through its time: a cubic Bézier from (0, 0) to (1, 1) with two control points,
-// as Core Animation's CAMediaTimingFunction. `at(x)` gives the share of the change made at the share x of
+// How an animation moves through its time: a cubic Bézier from (0, 0) to (1, 1) with two control points.
+// `at(x)` gives the share of the change made at the share x of
 // the time.
 
 namespace pelm {
@@ -17,7 +17,7 @@ class TimingFunction {
     static constexpr TimingFunction easeIn() { return cubicBezier(0.42, 0, 1, 1); }
     static constexpr TimingFunction easeOut() { return cubicBezier(0, 0, 0.58, 1); }
     static constexpr TimingFunction easeInEaseOut() { return cubicBezier(0.42, 0, 0.58, 1); }
-    // Core Animation's "default": a gentle ease, a little faster at the start.
+    // The default ease: gentle, a little faster at the start.
     static constexpr TimingFunction easeDefault() { return cubicBezier(0.25, 0.1, 0.25, 1); }
 
     // x is clamped into 0 to 1; the result may leave 0 to 1 for control points outside that range.

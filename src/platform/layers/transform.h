@@ -1,9 +1,9 @@
 #pragma once
 
-// Transforms of the layer tree, with Core Animation's conventions so that the art reads like its spec:
+// Transforms of the layer tree, in the conventions the art is written in:
 // points are row vectors (p' = p x M), so m41 and m42 are the translation and m34 carries perspective;
 // `a.concatenated(b)` applies a first, then b; `t.rotated(...)`, `t.scaled(...)`, `t.translated(...)`
-// apply the new step first and t after (CATransform3DRotate and friends). Angles are radians; with y
+// apply the new step first and t after. Angles are radians; with y
 // upward a positive rotation about z turns counter-clockwise on screen.
 
 #include <QTransform>
@@ -73,7 +73,7 @@ struct Transform3D {
     QTransform flattened() const { return QTransform(m11, m12, m14, m21, m22, m24, m41, m42, m44); }
 
     // The transform a share `f` (0 to 1) of the way to `to`: translation, scale and rotation (by the
-    // shortest turn) are interpolated apart, as Core Animation does; a transform with perspective is
+    // shortest turn) are interpolated apart; a transform with perspective is
     // interpolated entry by entry.
     Transform3D interpolated(const Transform3D& to, double f) const;
 

@@ -82,7 +82,7 @@ TEST_F(AnimationTest, EaseInEaseOutBasic) {
 }
 
 TEST_F(AnimationTest, FlickerKeyframesWithKeyTimesAndEaseInEaseOutSegments) {
-    // Part 2.104's flicker of two dips.
+    // The light's flicker of two dips.
     KeyframeAnimation flicker("opacity");
     flicker.values = {0.0, 1.0, 0.4, 1.0, 0.4, 1.0};
     flicker.keyTimes = {0, 0.12, 0.34, 0.56, 0.78, 1.0};
@@ -216,7 +216,7 @@ TEST_F(AnimationTest, RepeatAndAutoreverse) {
 }
 
 TEST_F(AnimationTest, AdditivePulseAddsToTheModelValue) {
-    // Part 2.104's pulse: 0, amount, 0 at 0, 0.35, 1, added to what is there.
+    // The art's pulse: 0, amount, 0 at 0, 0.35, 1, added to what is there.
     layer->setOpacity(0.5);
     KeyframeAnimation pulse("opacity");
     pulse.values = {0.0, 0.25, 0.0};
@@ -243,7 +243,7 @@ TEST_F(AnimationTest, TransformKeyframesTurnByTheShortestRotation) {
     EXPECT_NEAR(half.m12, std::sin(std::numbers::pi / 4), 1e-9);
     EXPECT_NEAR(half.m21, -std::sin(std::numbers::pi / 4), 1e-9);
 
-    // A 3-D swing as Part 2.106 builds it, about x then y then z.
+    // A 3-D swing of a moving piece, about x then y then z.
     const Transform3D tilt = Transform3D::rotation(0.3, 1, 0, 0).rotated(-0.2, 0, 1, 0).rotated(0.1, 0, 0, 1);
     const Transform3D back = Transform3D::identity().interpolated(tilt, 1);
     EXPECT_EQ(back, tilt);
