@@ -1,6 +1,6 @@
 #pragma once
 
-// A scope that groups layer changes, after CATransaction. Layer changes never animate implicitly here, so
+// A scope that groups layer changes. Layer changes never animate implicitly here, so
 // a transaction is needed only to learn when a group of animations is over: the completion runs once
 // every animation added while the scope was open has stopped (finished, removed or replaced), or soon
 // after the scope closes when none was added. Transactions nest; each one counts what was added within it.
