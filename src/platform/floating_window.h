@@ -29,6 +29,9 @@ enum class WindowLevel {
     popUpMenu,  // the settings panel, which opens over the light
 };
 
+// The pointer's look over a window.
+enum class PointerCursor { arrow, pointingHand };
+
 class FloatingWindow {
   public:
     // Made hidden, with the whole window taking the pointer. `title` names it for the window list and for
@@ -74,6 +77,8 @@ class FloatingWindow {
     virtual bool ignoresMouse() const = 0;
     virtual void setHoverShape(InputRegion shape) = 0;
     virtual const InputRegion& hoverShape() const = 0;
+    // Over the window, where hosted widgets do not set their own.
+    virtual void setCursor(PointerCursor cursor) = 0;
 
     std::function<void(const PointerEvent&)> onPointer;
     // The window moved to a screen of another device pixel ratio, or its screen's ratio changed.

@@ -48,6 +48,11 @@ QImage screenshot() {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+void keep(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("PELM_SCREENSHOTS");
+    if (!folder.isEmpty()) image.save(folder + "/" + name + ".png");
+}
+
 QString activeWindow() {
     return run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed();
 }

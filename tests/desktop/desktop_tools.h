@@ -30,6 +30,9 @@ void movePointer(int x, int y);
 // The whole display as it shows now.
 QImage screenshot();
 
+// Keeps a picture for a person to look at, when PELM_SCREENSHOTS names a folder.
+void keep(const QImage& image, const QString& name);
+
 // The active window as the window manager has it.
 QString activeWindow();
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -98,6 +99,7 @@ TEST(FloatingWindow, ClicksOnItsClearPartsReachTheWindowBeneath) {
 
     // The red corner shows, and the other window shows through the rest.
     const QImage screen = desktop::screenshot();
+    desktop::keep(screen.copy(80, 80, 440, 340), "clear-parts");
     EXPECT_TRUE(isRed(screen.pixel(180, 180)));
     EXPECT_EQ(screen.pixel(300, 300), screen.pixel(480, 380)) << "the clear part shows the window beneath";
 }
@@ -169,6 +171,26 @@ TEST(FloatingWindow, AHigherLevelStaysInFrontOfALowerOneOrderedLater) {
     EXPECT_TRUE(isRed(desktop::screenshot().pixel(180, 180)));
 }
 
+TEST(FloatingWindow, AHostedWidgetTakesItsOwnClicksAndTheWindowHearsThemToo) {
+    RedCorner note;
+    auto content = std::make_unique<QWidget>();
+    auto* button = new QPushButton("Open", content.get());
+    button->setGeometry(120, 120, 70, 30);
+    int clicked = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicked; });
+    note.window->setContent(std::move(content));
+    note.window->orderFront();
+    settle();
+
+    click(150 + 150, 150 + 135);
+    ASSERT_TRUE(waitUntil([&] { return clicked == 1; }));
+    EXPECT_EQ(note.count(PointerPhase::pressed), 1);
+    // The painted corner shows beside the widget.
+    const QImage screen = desktop::screenshot();
+    desktop::keep(screen.copy(130, 130, 240, 240), "hosted-widget");
+    EXPECT_TRUE(isRed(screen.pixel(180, 180)));
+}
+
 TEST(FloatingWindow, AlphaLetsTheDesktopShowThrough) {
     RedCorner red;
     red.window->orderFront();
@@ -179,6 +201,7 @@ TEST(FloatingWindow, AlphaLetsTheDesktopShowThrough) {
     settle();
     red.window->orderOut();
     settle();
+    EXPECT_FALSE(red.window->isVisible());
     const QRgb beneath = desktop::screenshot().pixel(180, 180);
     red.window->orderFront();
     settle();

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/linux/x11_connection.h"
 
 namespace pelm::linux_desktop {
+namespace {
+
+// More than a person raising windows can cause.
+constexpr int kMostRestacksASecond = 30;
+
+}  // namespace
 
 WindowStack* WindowStack::shared() {
     static WindowStack* stack = []() -> WindowStack* {
@@ -159,6 +166,12 @@ void WindowStack::restack() {
         previous = at->second;
     }
     if (inOrder) return;
+    const double now = Clock::shared().uptime();
+    if (now - burstStart_ > 1) {
+        burstStart_ = now;
+        burstRestacks_ = 0;
+    }
+    if (++burstRestacks_ > kMostRestacksASecond) return;
     std::optional<xcb_window_t> below;
     if (highestForeign) below = all[*highestForeign];
     for (const auto& [w, entry] : wanted) {

@@ -55,6 +55,10 @@ class WindowStack {
     std::map<xcb_window_t, Child> known_;
     std::uint64_t nextOrder_ = 1;
     bool stale_ = false;
+    // When our restacking began, and how often since: a window manager that fought back would otherwise
+    // keep both busy.
+    double burstStart_ = 0;
+    int burstRestacks_ = 0;
 };
 
 }  // namespace pelm::linux_desktop

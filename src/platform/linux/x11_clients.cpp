@@ -76,9 +76,11 @@ void X11Clients::handle(const xcb_generic_event_t& event) {
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
-            // A client resized, or a frame moved it: frames are read again once the burst is over.
+            // A client resized, or a frame moved it: frames are read again once the burst is over. Windows
+            // that bypass the window manager (menus, our own) frame no client.
             const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            if (e.event == x_.root() || clients_.contains(e.window)) framesStale_ = true;
+            if ((e.event == x_.root() && !e.override_redirect) || clients_.contains(e.window))
+                framesStale_ = true;
             break;
         }
         default:

@@ -201,6 +201,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (ignores_) applyInputShape();
     }
     const InputRegion& hoverShape() const override { return hoverShape_; }
+    void setCursor(PointerCursor cursor) override {
+        surface_->setCursor(cursor == PointerCursor::pointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
