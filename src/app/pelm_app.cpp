@@ -1,6 +1,8 @@
 #include "app/pelm_app.h"
 
 #include "designs/choices.h"
+#include "onboarding/launch_switches.h"
+#include "onboarding/updates.h"
 #include "platform/arguments.h"
 #include "platform/bundle.h"
 #include "platform/main_thread.h"
@@ -13,16 +15,9 @@ PelmApp::PelmApp(UserDefaults& defaults) : settings_(defaults) {}
 PelmApp::~PelmApp() = default;
 
 bool PelmApp::isTestRun(const QStringList& arguments) {
-    static const QStringList notTests{QStringLiteral("--reset-onboarding"),
-                                      QStringLiteral("--appearance"),
-                                      QStringLiteral("--welcome"),
-                                      QStringLiteral("--log-music"),
-                                      QStringLiteral("--fake-first-install"),
-                                      QStringLiteral("--fake-update-from")};
     // The program's path comes first and never counts.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a.startsWith(QStringLiteral("--")) && !notTests.contains(a)) return true;
+        if (isTestSwitch(arguments[i])) return true;
     }
     return false;
 }
@@ -35,8 +30,10 @@ void PelmApp::finishLaunching() {
     refreshPrimaryScreenHeight();
     setCurrentSwingPreset(settings_.swing());
 
+    Updates::shared().start();
     if (arguments.has(u"--reset-onboarding")) settings_.setActions(std::nullopt);
     testRun_ = isTestRun(arguments.list());
+    checkBuild(arguments);
 }
 
 }  // namespace pelm

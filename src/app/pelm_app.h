@@ -28,8 +28,12 @@ class PelmApp : public QObject {
     Settings& settings() { return settings_; }
 
   private:
+    // Tells a first install from an update by the build last run, and notes an update.
+    void checkBuild(const class Arguments& arguments);
+
     Settings settings_;
     bool testRun_ = false;
+    bool tourPending_ = false;
 };
 
 }  // namespace pelm

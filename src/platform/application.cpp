@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/arguments.h"
 #include "platform/linux/display.h"
+#include "platform/system_log.h"
 
 namespace pelm {
 namespace {
@@ -47,6 +51,7 @@ void Application::run(const std::function<void()>& launched) {
     if (!quitRequested_) QCoreApplication::exec();
     inLoop_ = false;
     for (auto& work : beforeExit_) work();
+    if (relaunch_) replaceProcess(relaunch_->first, relaunch_->second);
     exitNow(status_);
 }
 
@@ -58,6 +63,26 @@ void Application::quit(int status) {
 
 void Application::beforeExit(std::function<void()> work) {
     beforeExit_.push_back(std::move(work));
+}
+
+void Application::relaunch(const QString& executable, const QStringList& arguments) {
+    relaunch_.emplace(executable, arguments);
+    quit(0);
+}
+
+void Application::replaceProcess(const QString& executable, const QStringList& arguments) {
+    std::vector<QByteArray> words{QFile::encodeName(executable)};
+    for (const QString& a : arguments) words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Only the standard streams go on into the new program.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execv(argv[0], argv.data());
+    systemLog(QStringLiteral("Pelmlight: cannot start %1: %2").arg(executable, QString::fromLocal8Bit(std::strerror(errno))));
+    exitNow(1);
 }
 
 void Application::exitNow(int status) {

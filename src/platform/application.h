@@ -7,6 +7,7 @@
 // the process without tearing down objects that slow workers may still be using.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,7 +40,12 @@ class Application {
     // Work that must finish before the process ends, such as writing the settings.
     void beforeExit(std::function<void()> work);
 
+    // Ends as quit() does, but then starts `executable` in this process's place, with the same process
+    // id, standard streams and environment; `arguments` follow the program's path.
+    void relaunch(const QString& executable, const QStringList& arguments);
+
     [[noreturn]] static void exitNow(int status);
+    [[noreturn]] static void replaceProcess(const QString& executable, const QStringList& arguments);
 
   private:
     std::unique_ptr<QApplication> app_;
@@ -47,6 +53,7 @@ class Application {
     bool quitRequested_ = false;
     int status_ = 0;
     std::vector<std::function<void()>> beforeExit_;
+    std::optional<std::pair<QString, QStringList>> relaunch_;
 };
 
 }  // namespace pelm
