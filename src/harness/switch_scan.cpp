@@ -4,6 +4,9 @@
 #include "platform/application.h"
 #include "platform/arguments.h"
 #include "platform/clock.h"
+#include "platform/system_log.h"
+#include "platform/test_notifications.h"
+#include "onboarding/updates.h"
 
 namespace pelm::harness {
 namespace {
@@ -22,9 +25,17 @@ void scheduleQuit(PelmApp& app, const Arguments& arguments) {
     Clock::shared().after(*moment, &app, quitApplication);
 }
 
+// Outside test scripts drive the program through notifications; only those of the parts built so far.
+void listenForTestNotifications(const Arguments& arguments) {
+    if (!arguments.has(u"--listen-test-pulls")) return;
+    if (!observeTestNotification(QStringLiteral("site.pelm.test.update-install"), [] { Updates::shared().install(); }))
+        systemLog("Pelmlight: no session bus to hear test notifications on");
+}
+
 }  // namespace
 
 void scanSwitches(PelmApp& app, const Arguments& arguments) {
+    listenForTestNotifications(arguments);
     scheduleQuit(app, arguments);
 }
 
