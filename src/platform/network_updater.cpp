@@ -234,7 +234,8 @@ void NetworkUpdater::check() {
     stage_ = Stage::checking;
     auto feed = std::make_shared<QByteArray>();
     fetch(
-        std::get<QUrl>(url), options_.limits.feedBytes, options_.limits.feedTime,
+        std::get<QUrl>(url), options_.limits.feedBytes, QStringLiteral("the feed is larger than a feed may be"),
+        options_.limits.feedTime,
         [feed](const QByteArray& chunk) { feed->append(chunk); },
         [this, feed](std::optional<QString> error) { feedArrived(std::move(error), *feed); });
 }
@@ -327,7 +328,8 @@ void NetworkUpdater::download() {
                 return;
             }
             self->fetch(
-                self->download_->item.archive, self->download_->item.length, self->options_.limits.archiveTime,
+                self->download_->item.archive, self->download_->item.length,
+                QStringLiteral("the download is longer than announced"), self->options_.limits.archiveTime,
                 [self, generation](const QByteArray& chunk) {
                     self->driver_.dataReceived(chunk.size());
                     self->worker_.async([self, generation, file = self->download_, chunk] {
@@ -450,7 +452,8 @@ void NetworkUpdater::endSession(bool dismiss) {
 
 // ---- Fetching, bounded in size and time ----
 
-void NetworkUpdater::fetch(const QUrl& url, qint64 longest, Seconds time, DataHandler onData, EndHandler onEnd) {
+void NetworkUpdater::fetch(const QUrl& url, qint64 longest, const QString& tooLong, Seconds time, DataHandler onData,
+                           EndHandler onEnd) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -463,6 +466,7 @@ void NetworkUpdater::fetch(const QUrl& url, qint64 longest, Seconds time, DataHa
     }
     received_ = 0;
     longest_ = longest;
+    tooLong_ = tooLong;
     onData_ = std::move(onData);
     onEnd_ = std::move(onEnd);
     abortReason_.reset();
@@ -482,7 +486,7 @@ bool NetworkUpdater::takeData(QNetworkReply* reply) {
     if (chunk.isEmpty()) return true;
     received_ += chunk.size();
     if (received_ > longest_) {
-        abortFetch(QStringLiteral("the download is longer than announced"));
+        abortFetch(tooLong_);
         return false;
     }
     stall_ = Clock::shared().schedule(options_.limits.stall,

@@ -30,7 +30,7 @@ struct UpdaterLimits {
     qint64 archiveBytes = qint64(512) << 20;
     Seconds archiveTime = 30 * 60;
     // A server that sends nothing for this long has stalled.
-    Seconds stall = 30;
+    Seconds stall = 15;
     qint64 unpackedBytes = qint64(1) << 30;
     int entries = 20000;
 };
@@ -76,7 +76,9 @@ class NetworkUpdater final : public QObject, public Updater {
 
     using DataHandler = std::function<void(const QByteArray&)>;
     using EndHandler = std::function<void(std::optional<QString>)>;
-    void fetch(const QUrl& url, qint64 longest, Seconds time, DataHandler onData, EndHandler onEnd);
+    // Fails with `tooLong` once more than `longest` bytes came.
+    void fetch(const QUrl& url, qint64 longest, const QString& tooLong, Seconds time, DataHandler onData,
+               EndHandler onEnd);
     bool takeData(QNetworkReply* reply);
     void abortFetch(const QString& reason);
     void fetchFinished(QNetworkReply* reply);
@@ -104,6 +106,7 @@ class NetworkUpdater final : public QObject, public Updater {
     QPointer<QNetworkReply> reply_;
     qint64 received_ = 0;
     qint64 longest_ = 0;
+    QString tooLong_;
     DataHandler onData_;
     EndHandler onEnd_;
     std::optional<QString> abortReason_;
