@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <csignal>
 #include <random>
 
 #include "platform/update_feed.h"
@@ -329,4 +332,65 @@ TEST(NetworkUpdater, WhatAKilledUpdaterLeftIsRemovedButAFolderInUseStays) {
     EXPECT_TRUE(spinUntil([&] { return !QFile::exists(abandoned); }));
     EXPECT_TRUE(QFile::exists(inUse + "/archive"));
     ::close(lock);
+}
+
+TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
+    auto run = [](const QString& root, const QStringList& extra, std::optional<int> killAfterMicroseconds) {
+        QProcess helper;
+        helper.start(PELM_UPDATE_INSTALLER, QStringList{root} + extra);
+        EXPECT_TRUE(helper.waitForStarted());
+        if (extra.isEmpty()) {
+            EXPECT_TRUE(spinUntil([&] { return helper.canReadLine() || helper.waitForReadyRead(10); }, 20000));
+            EXPECT_EQ(helper.readLine().trimmed(), "ready");
+        }
+        if (killAfterMicroseconds) {
+            usleep(static_cast<useconds_t>(*killAfterMicroseconds));
+            ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
+        }
+        EXPECT_TRUE(helper.waitForFinished(30000));
+        return helper.readAllStandardOutput();
+    };
+
+    // A whole run first, to know how long one takes.
+    QTemporaryDir first;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(run(first.path(), {}, std::nullopt).trimmed(), "installed");
+    const auto span = static_cast<int>(timer.nsecsElapsed() / 1000);
+    ASSERT_EQ(snapshot(first.filePath("lib/pelmlight")), snapshot(first.filePath("expected")));
+
+    // The old bundle as the helper writes it, but for the key in its Info.json.
+    QTemporaryDir reference;
+    writeBundle(reference.filePath("old"), UpdaterRig::kInstalledBuild, "", 300, 2000);
+    auto withoutInfo = [](std::map<QString, QByteArray> files) {
+        files.erase("resources/Info.json");
+        return files;
+    };
+    const auto oldFiles = withoutInfo(snapshot(reference.filePath("old")));
+
+    std::mt19937 random(3);
+    int old = 0, updated = 0;
+    for (int round = 0; round < 24; ++round) {
+        QTemporaryDir root;
+        const auto killAt = std::uniform_int_distribution<int>(0, span)(random);
+        run(root.path(), {}, killAt);
+        const auto installed = snapshot(root.filePath("lib/pelmlight"));
+        const auto expected = snapshot(root.filePath("expected"));
+        if (installed == expected) {
+            ++updated;
+        } else {
+            ++old;
+            // The old bundle, whole: its build and every one of its files.
+            EXPECT_EQ(Bundle(root.filePath("lib/pelmlight")).info("CFBundleVersion"), Value("21")) << round;
+            EXPECT_EQ(withoutInfo(installed), oldFiles) << round;
+        }
+        // The next updater clears whatever the killed one left beside the bundle.
+        EXPECT_EQ(run(root.path(), {"clean"}, std::nullopt).trimmed(), "clean");
+        EXPECT_EQ(QDir(root.filePath("lib")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"pelmlight"}))
+            << round;
+    }
+    std::printf("kills: %d left the old program, %d the new one (one install takes %d ms)\n", old, updated,
+                span / 1000);
+    EXPECT_GT(old, 0);
 }
