@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     const bool onDesktop = !qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST");
+    // The private test desktop's session bus is its own; elsewhere no test may reach the user's.
+    if (!onDesktop) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!onDesktop) unsetenv("DISPLAY");
     setenv("TZ", "UTC", 1);
     // Tests on the private desktop get a real application on the xcb platform; the others need no display.

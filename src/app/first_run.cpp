@@ -20,8 +20,9 @@ void PelmApp::checkBuild(const Arguments& arguments) {
 
     if (last < current && guideShown && !firstInstall) {
         WhatsNew::storeUnseen(settings_, WhatsNew::itemsBetween(last, current));
-        EventLog::shared().add(QStringLiteral("system"),
-                               QStringLiteral("updated from build %1 to %2: New update note").arg(last).arg(current));
+        EventLog::shared().add(
+            QStringLiteral("system"),
+            QStringLiteral("updated from build %1 to %2: New update note").arg(last).arg(current));
         QStringList unseen = settings_.whatsNewUnseen();
         std::sort(unseen.begin(), unseen.end());
         for (QString& id : unseen) id = QLatin1Char('"') + id + QLatin1Char('"');

@@ -1,12 +1,12 @@
 #include "harness/switch_scan.h"
 
 #include "app/pelm_app.h"
+#include "onboarding/updates.h"
 #include "platform/application.h"
 #include "platform/arguments.h"
 #include "platform/clock.h"
 #include "platform/system_log.h"
 #include "platform/test_notifications.h"
-#include "onboarding/updates.h"
 
 namespace pelm::harness {
 namespace {
@@ -28,7 +28,8 @@ void scheduleQuit(PelmApp& app, const Arguments& arguments) {
 // Outside test scripts drive the program through notifications; only those of the parts built so far.
 void listenForTestNotifications(const Arguments& arguments) {
     if (!arguments.has(u"--listen-test-pulls")) return;
-    if (!observeTestNotification(QStringLiteral("site.pelm.test.update-install"), [] { Updates::shared().install(); }))
+    if (!observeTestNotification(QStringLiteral("site.pelm.test.update-install"),
+                                 [] { Updates::shared().install(); }))
         systemLog("Pelmlight: no session bus to hear test notifications on");
 }
 

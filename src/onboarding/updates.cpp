@@ -174,8 +174,8 @@ void Updates::noUpdateFound(const QString&, std::function<void()> acknowledge) {
 
 void Updates::updaterError(const QString& description, std::function<void()> acknowledge) {
     logUpdates(QStringLiteral("update error: ") + description);
-    const bool waited = userAsked_ || phase_.kind == Phase::Kind::downloading ||
-                        phase_.kind == Phase::Kind::restarting;
+    const bool waited =
+        userAsked_ || phase_.kind == Phase::Kind::downloading || phase_.kind == Phase::Kind::restarting;
     setPhase(waited ? Phase::failed(QString::fromLatin1(failureMessage)) : Phase(Phase::Kind::idle));
     userAsked_ = false;
     acknowledge();
@@ -187,9 +187,11 @@ void Updates::downloadStarted(std::function<void()>) {
 
 void Updates::readyToInstall(std::function<void(UpdateChoice)> reply) {
     setPhase(Phase::Kind::restarting);
-    logUpdates(QStringLiteral("installing %1 and restarting").arg(available_.value_or(QStringLiteral("the update"))));
+    logUpdates(QStringLiteral("installing %1 and restarting")
+                   .arg(available_.value_or(QStringLiteral("the update"))));
     // The user already chose to install; the short pause lets the card say so.
-    Clock::shared().after(kInstallDelay, nullptr, [reply = std::move(reply)] { reply(UpdateChoice::install); });
+    Clock::shared().after(kInstallDelay, nullptr,
+                          [reply = std::move(reply)] { reply(UpdateChoice::install); });
 }
 
 void Updates::installing() {
@@ -207,7 +209,8 @@ void Updates::showUpdateInFocus() {
 void Updates::dismissInstallation() {
     if (phase_.kind == Phase::Kind::restarting || foundReply_) return;
     setAvailable(std::nullopt);
-    if (phase_.kind != Phase::Kind::failed && phase_.kind != Phase::Kind::upToDate) setPhase(Phase::Kind::idle);
+    if (phase_.kind != Phase::Kind::failed && phase_.kind != Phase::Kind::upToDate)
+        setPhase(Phase::Kind::idle);
 }
 
 }  // namespace pelm

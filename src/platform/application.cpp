@@ -81,7 +81,8 @@ void Application::replaceProcess(const QString& executable, const QStringList& a
     // Only the standard streams go on into the new program.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     ::execv(argv[0], argv.data());
-    systemLog(QStringLiteral("Pelmlight: cannot start %1: %2").arg(executable, QString::fromLocal8Bit(std::strerror(errno))));
+    systemLog(QStringLiteral("Pelmlight: cannot start %1: %2")
+                  .arg(executable, QString::fromLocal8Bit(std::strerror(errno))));
     exitNow(1);
 }
 

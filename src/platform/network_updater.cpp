@@ -93,13 +93,14 @@ struct NetworkUpdater::Download {
         if (failure) return failure;
         if (::fsync(file) != 0 || ::close(file) != 0) {
             file = -1;
-            return QStringLiteral("cannot keep the download: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("cannot keep the download: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
         }
         file = -1;
         QByteArray digest(crypto_hash_sha256_BYTES, '\0');
         crypto_hash_sha256_final(&hash, reinterpret_cast<unsigned char*>(digest.data()));
-        if (digest.size() != item.sha256.size() ||
-            sodium_memcmp(digest.constData(), item.sha256.constData(), static_cast<size_t>(digest.size())) != 0)
+        if (digest.size() != item.sha256.size() || sodium_memcmp(digest.constData(), item.sha256.constData(),
+                                                                 static_cast<size_t>(digest.size())) != 0)
             return QStringLiteral("the download does not match its signature");
 
         if (auto problem = unpackUpdateArchive(staging->archivePath(), staging->folder(),
@@ -123,7 +124,8 @@ QString Updater::name() {
     return QStringLiteral("The updater");
 }
 
-std::unique_ptr<Updater> Updater::make(const Bundle& bundle, UpdaterDriver& driver, QStringList relaunchArguments) {
+std::unique_ptr<Updater> Updater::make(const Bundle& bundle, UpdaterDriver& driver,
+                                       QStringList relaunchArguments) {
     return std::make_unique<NetworkUpdater>(bundle, driver, std::move(relaunchArguments));
 }
 
@@ -234,8 +236,8 @@ void NetworkUpdater::check() {
     stage_ = Stage::checking;
     auto feed = std::make_shared<QByteArray>();
     fetch(
-        std::get<QUrl>(url), options_.limits.feedBytes, QStringLiteral("the feed is larger than a feed may be"),
-        options_.limits.feedTime,
+        std::get<QUrl>(url), options_.limits.feedBytes,
+        QStringLiteral("the feed is larger than a feed may be"), options_.limits.feedTime,
         [feed](const QByteArray& chunk) { feed->append(chunk); },
         [this, feed](std::optional<QString> error) { feedArrived(std::move(error), *feed); });
 }
@@ -245,9 +247,9 @@ void NetworkUpdater::feedArrived(std::optional<QString> error, const QByteArray&
         endSession();
         return;
     }
-    std::variant<UpdateItem, QString> result = error ? std::variant<UpdateItem, QString>(*error)
-                                                     : readUpdateFeed(feed, publicKey_, bundle_.identifier(),
-                                                                      options_.limits.archiveBytes);
+    std::variant<UpdateItem, QString> result =
+        error ? std::variant<UpdateItem, QString>(*error)
+              : readUpdateFeed(feed, publicKey_, bundle_.identifier(), options_.limits.archiveBytes);
     auto* item = std::get_if<UpdateItem>(&result);
     // A check while an update waits for its answer only ever brings news of it or of a newer one.
     if (found_ && (!item || item->build < found_->build)) {
@@ -452,8 +454,8 @@ void NetworkUpdater::endSession(bool dismiss) {
 
 // ---- Fetching, bounded in size and time ----
 
-void NetworkUpdater::fetch(const QUrl& url, qint64 longest, const QString& tooLong, Seconds time, DataHandler onData,
-                           EndHandler onEnd) {
+void NetworkUpdater::fetch(const QUrl& url, qint64 longest, const QString& tooLong, Seconds time,
+                           DataHandler onData, EndHandler onEnd) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -476,8 +478,10 @@ void NetworkUpdater::fetch(const QUrl& url, qint64 longest, const QString& tooLo
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeData(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { fetchFinished(reply); });
     const Seconds stall = options_.limits.stall;
-    stall_ = Clock::shared().schedule(stall, [this] { abortFetch(QStringLiteral("the server stopped sending")); });
-    deadline_ = Clock::shared().schedule(time, [this] { abortFetch(QStringLiteral("the download took too long")); });
+    stall_ =
+        Clock::shared().schedule(stall, [this] { abortFetch(QStringLiteral("the server stopped sending")); });
+    deadline_ =
+        Clock::shared().schedule(time, [this] { abortFetch(QStringLiteral("the download took too long")); });
 }
 
 bool NetworkUpdater::takeData(QNetworkReply* reply) {

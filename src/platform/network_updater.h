@@ -35,7 +35,7 @@ struct UpdaterLimits {
     int entries = 20000;
 };
 struct UpdaterOptions {
-UpdaterLimits limits;
+    UpdaterLimits limits;
     // Trusted besides the system's certificates: a test's own server.
     QList<QSslCertificate> trustedCertificates;
     // Starts the installed bundle's executable in this process's place; the application's by default.

@@ -53,7 +53,8 @@ std::optional<QString> unpackUpdateArchive(const QString& archivePath, const QSt
     archive_read_support_format_tar(reader.get());
     // The entries' own names were checked already; these guard the writing as well. The full names
     // written are absolute, being inside `into`.
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                     ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                                                      ARCHIVE_EXTRACT_NO_OVERWRITE);
 
     const QByteArray path = QFile::encodeName(archivePath);
@@ -73,7 +74,8 @@ std::optional<QString> unpackUpdateArchive(const QString& archivePath, const QSt
         const auto inside = safePath(entry);
         if (!inside) return QStringLiteral("an entry of the archive lies outside its folder");
         const auto type = archive_entry_filetype(entry);
-        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
+        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) ||
+            (type != AE_IFREG && type != AE_IFDIR))
             return QStringLiteral("the archive holds a link or a special file: %1").arg(*inside);
 
         // Plain permissions only: the owner's choice of executable or not, nothing set-user or sticky.
@@ -90,9 +92,11 @@ std::optional<QString> unpackUpdateArchive(const QString& archivePath, const QSt
                 la_int64_t offset = 0;
                 const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
                 if (read == ARCHIVE_EOF) break;
-                if (read != ARCHIVE_OK) return problem(reader.get(), QStringLiteral("the archive is damaged"));
+                if (read != ARCHIVE_OK)
+                    return problem(reader.get(), QStringLiteral("the archive is damaged"));
                 written += static_cast<qint64>(size);
-                if (written > limits.bytes) return QStringLiteral("the archive unpacks to more than an update may");
+                if (written > limits.bytes)
+                    return QStringLiteral("the archive unpacks to more than an update may");
                 if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
                     return problem(writer.get(), QStringLiteral("cannot unpack %1").arg(*inside));
             }

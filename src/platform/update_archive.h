@@ -18,8 +18,8 @@ struct UnpackLimits {
     int entries = 20000;
 };
 
-// Unpacks `archivePath` into the existing folder `into`. `progress` hears the share of the archive read so far. Gives the reason when it fails; what
-// was unpacked until then stays for the caller to remove.
+// Unpacks `archivePath` into the existing folder `into`. `progress` hears the share of the archive read so
+// far. Gives the reason when it fails; what was unpacked until then stays for the caller to remove.
 std::optional<QString> unpackUpdateArchive(const QString& archivePath, const QString& into,
                                            const UnpackLimits& limits,
                                            const std::function<void(double)>& progress = {});

@@ -36,10 +36,14 @@ void Program::writeFile(const QString& path, const QByteArray& bytes) const {
 }
 
 void Program::start(const QStringList& arguments) {
+    start(QStringLiteral(PELM_EXECUTABLE), arguments);
+}
+
+void Program::start(const QString& executable, const QStringList& arguments) {
     output_.clear();
     errors_.clear();
     process_.setProcessEnvironment(environment_);
-    process_.start(QStringLiteral(PELM_EXECUTABLE), arguments);
+    process_.start(executable, arguments);
     ASSERT_TRUE(process_.waitForStarted(5000));
 }
 

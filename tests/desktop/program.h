@@ -21,6 +21,8 @@ class Program {
     QProcessEnvironment& environment() { return environment_; }
 
     void start(const QStringList& arguments);
+    // Another copy of the bundle's executable.
+    void start(const QString& executable, const QStringList& arguments);
     // Waits for the end; false when it did not end in time.
     bool waitForExit(int milliseconds);
     // Waits until standard output holds `text`.
@@ -29,6 +31,7 @@ class Program {
     void terminate();
     int exitCode() const { return process_.exitCode(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 processId() const { return process_.processId(); }
     QString output();
     QString errors();
 

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pelm::UpdateItem item{22, QString::fromUtf8(input.left(split)),
                           QUrl(QString::fromUtf8(split < 0 ? QByteArray() : input.mid(split + 1))), 1234,
                           QByteArray(32, '\x5a')};
-    auto result = pelm::readUpdateFeed(pelm::writeUpdateFeed(item, identifier, keys.secretKey), keys.publicKey,
-                                       identifier, qint64(512) << 20);
+    auto result = pelm::readUpdateFeed(pelm::writeUpdateFeed(item, identifier, keys.secretKey),
+                                       keys.publicKey, identifier, qint64(512) << 20);
     if (auto* read = std::get_if<pelm::UpdateItem>(&result)) {
         if (read->displayVersion != item.displayVersion || read->archive != item.archive) std::abort();
     }

@@ -47,14 +47,15 @@ struct Rig {
     int changes = 0;
 
     void make(QStringList arguments = {"pelmlight"}) {
-        updates = std::make_unique<Updates>(defaults, arguments, [this](UpdaterDriver& driver, QStringList args) {
-            auto updater = std::make_unique<FakeUpdater>();
-            updater->driver = &driver;
-            updater->startProblem = startProblem;
-            fake = updater.get();
-            relaunch = args;
-            return updater;
-        });
+        updates =
+            std::make_unique<Updates>(defaults, arguments, [this](UpdaterDriver& driver, QStringList args) {
+                auto updater = std::make_unique<FakeUpdater>();
+                updater->driver = &driver;
+                updater->startProblem = startProblem;
+                fake = updater.get();
+                relaunch = args;
+                return updater;
+            });
         QObject::connect(updates.get(), &Updates::changed, [this] { ++changes; });
     }
     UpdaterDriver& driver() { return *fake->driver; }
@@ -114,7 +115,8 @@ TEST(Updates, OnlyALoopbackTestFeedIsTaken) {
         {{"p", "--update-feed", "no address"}, std::nullopt},
         {{"p", "--update-feed"}, std::nullopt},
         // Only the first switch counts.
-        {{"p", "--update-feed", "https://pelmlight.example/", "--update-feed", "http://127.0.0.1/"}, std::nullopt},
+        {{"p", "--update-feed", "https://pelmlight.example/", "--update-feed", "http://127.0.0.1/"},
+         std::nullopt},
     };
     for (const auto& [arguments, feed] : cases) {
         Rig rig;
@@ -127,8 +129,8 @@ TEST(Updates, OnlyALoopbackTestFeedIsTaken) {
 
 TEST(Updates, ARelaunchKeepsTheArgumentsButTheTestOnes) {
     Rig rig;
-    rig.make({"/opt/pelmlight", "--appearance", "dark", "--update-feed", "http://127.0.0.1:1/f", "--quit-at", "5",
-              "-psn_0_1", "--welcome", "--listen-test-pulls", "--log-music"});
+    rig.make({"/opt/pelmlight", "--appearance", "dark", "--update-feed", "http://127.0.0.1:1/f", "--quit-at",
+              "5", "-psn_0_1", "--welcome", "--listen-test-pulls", "--log-music"});
     rig.updates->start();
     EXPECT_EQ(rig.relaunch, QStringList({"--appearance", "dark", "-psn_0_1", "--welcome", "--log-music"}));
 }
@@ -139,7 +141,8 @@ TEST(Updates, AnUpdaterThatCannotStartIsLoggedAndEverythingElseIgnored) {
     rig.make();
     rig.updates->start();
     EXPECT_FALSE(rig.updates->started());
-    EXPECT_EQ(rig.lastEvent(), "updates: The updater did not start: this build has no key to check updates with");
+    EXPECT_EQ(rig.lastEvent(),
+              "updates: The updater did not start: this build has no key to check updates with");
     rig.updates->checkNow();
     rig.clock.advance(10);
     EXPECT_EQ(rig.updates->phase(), Kind::idle);
@@ -250,7 +253,8 @@ TEST(Updates, ErrorsFailOnlyWhatTheUserWaitsFor) {
         std::function<void(Rig&)> before;
         Updates::Phase expected;
     };
-    const Updates::Phase failed = Updates::Phase::failed("Couldn't update right now. Please try again later.");
+    const Updates::Phase failed =
+        Updates::Phase::failed("Couldn't update right now. Please try again later.");
     const Case cases[] = {
         {"a background check", [](Rig&) {}, Kind::idle},
         {"a check the user started", [](Rig& r) { r.updates->checkNow(); }, failed},

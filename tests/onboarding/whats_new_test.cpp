@@ -32,8 +32,8 @@ TEST(WhatsNew, ItemsBetweenBuildsComeInBuildOrder) {
 
 TEST(WhatsNew, TheCurrentBuildIsAWholeNumberOrZero) {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {R"("21")", 21}, {R"("+21")", 21}, {R"("2.1")", 0}, {R"("21a")", 0}, {R"("")", 0},
-        {R"("-")", 0},   {"21", 0},        {R"("99999999999999999999")", 0},
+        {R"("21")", 21}, {R"("+21")", 21}, {R"("2.1")", 0}, {R"("21a")", 0},
+        {R"("")", 0},    {R"("-")", 0},    {"21", 0},       {R"("99999999999999999999")", 0},
     };
     for (const auto& [value, build] : cases) {
         QTemporaryDir dir;

@@ -50,13 +50,14 @@ TEST(NetworkUpdater, ASignedNewerBuildIsInstalledInOneStepAndRelaunched) {
     ASSERT_FALSE(rig.start());
     rig.updater().checkForUpdates();
     ASSERT_TRUE(rig.waitForStep("installed")) << rig.driver.steps.join(", ").toStdString();
-    EXPECT_EQ(rig.driver.steps,
-              QStringList({"user check", "found 22", "download", "unpack", "ready", "installing", "installed"}));
+    EXPECT_EQ(rig.driver.steps, QStringList({"user check", "found 22", "download", "unpack", "ready",
+                                             "installing", "installed"}));
     EXPECT_EQ(snapshot(rig.bundleFolder()), snapshot(expected.filePath("b")));
     ASSERT_TRUE(rig.relaunched);
     EXPECT_EQ(rig.relaunched->first, rig.bundleFolder() + "/pelmlight");
     EXPECT_EQ(rig.relaunched->second, QStringList({"--welcome"}));
-    EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); })) << rig.leftBeside().join(' ').toStdString();
+    EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); }))
+        << rig.leftBeside().join(' ').toStdString();
 }
 
 TEST(NetworkUpdater, AnOlderOrTheSameBuildIsNoUpdate) {
@@ -89,8 +90,9 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
          [](UpdaterRig& r) {
              const QByteArray archive = r.bundleArchive(22);
              r.offer(archive, 22);
-             r.server.answer("/feed.json", {writeUpdateFeed(itemFor(archive, 22, r.server.url("/Pelmlight-22.tar.gz")),
-                                                            "site.pelm.Pelmlight", UpdateKeys::make().secretKey)});
+             r.server.answer("/feed.json",
+                             {writeUpdateFeed(itemFor(archive, 22, r.server.url("/Pelmlight-22.tar.gz")),
+                                              "site.pelm.Pelmlight", UpdateKeys::make().secretKey)});
          }},
         {"a feed without a signature", "no signature",
          [](UpdaterRig& r) {
@@ -99,11 +101,20 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
                                             r.server.url("/Pelmlight-22.tar.gz").toEncoded() +
                                             R"(", "length": 10, "sha256": ")" + QByteArray(64, '0') + "\"}"});
          }},
-        {"a malformed feed", "not a JSON object", [](UpdaterRig& r) { r.server.answer("/feed.json", {"{\"build\": 22, \"vers"}); }},
-        {"no feed there", "cannot reach", [](UpdaterRig& r) { r.server.answer("/feed.json", {"gone", 404}); }},
-        {"a feed without end", "larger than a feed may be", [](UpdaterRig& r) { r.server.answer("/feed.json", {"", 200, Ending::endless}); }},
+        {"a malformed feed", "not a JSON object",
+         [](UpdaterRig& r) { r.server.answer("/feed.json", {"{\"build\": 22, \"vers"}); }},
+        {"no feed there", "cannot reach",
+         [](UpdaterRig& r) {
+             r.server.answer("/feed.json", {"gone", 404});
+         }},
+        {"a feed without end", "larger than a feed may be",
+         [](UpdaterRig& r) {
+             r.server.answer("/feed.json", {"", 200, Ending::endless});
+         }},
         {"a feed server that stalls", "stopped sending",
-         [](UpdaterRig& r) { r.server.answer("/feed.json", {"{\"build\": 22,", 200, Ending::stall, 5}); },
+         [](UpdaterRig& r) {
+             r.server.answer("/feed.json", {"{\"build\": 22,", 200, Ending::stall, 5});
+         },
          "/feed.json"},
         {"a changed byte in the archive", "does not match its signature",
          [](UpdaterRig& r) {
@@ -123,7 +134,9 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
              r.offer(archive, 22, {archive, 200, Ending::cut, archive.size() / 2, false});
          }},
         {"a download without end", "longer than announced",
-         [](UpdaterRig& r) { r.offer(r.bundleArchive(22), 22, {QByteArray(4096, 'x'), 200, Ending::endless}); }},
+         [](UpdaterRig& r) {
+             r.offer(r.bundleArchive(22), 22, {QByteArray(4096, 'x'), 200, Ending::endless});
+         }},
         {"an archive server that stalls", "stopped sending",
          [&](UpdaterRig& r) {
              const QByteArray archive = archiveWith(r, 22, payload);
@@ -133,11 +146,14 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
         {"an archive over plain http from elsewhere", "over https",
          [](UpdaterRig& r) {
              const QByteArray archive = r.bundleArchive(22);
-             r.server.answer("/feed.json", {writeUpdateFeed(itemFor(archive, 22, QUrl("http://pelmlight.example/22.tgz")),
-                                                            "site.pelm.Pelmlight", r.keys.secretKey)});
+             r.server.answer("/feed.json",
+                             {writeUpdateFeed(itemFor(archive, 22, QUrl("http://pelmlight.example/22.tgz")),
+                                              "site.pelm.Pelmlight", r.keys.secretKey)});
          }},
         {"an archive that climbs out", "outside its folder",
-         [](UpdaterRig& r) { r.offer(makeArchive({{"Pelmlight/../../../escaped", "x"}}), 22); }},
+         [](UpdaterRig& r) {
+             r.offer(makeArchive({{"Pelmlight/../../../escaped", "x"}}), 22);
+         }},
         {"an archive with a link", "a link",
          [](UpdaterRig& r) {
              r.offer(makeArchive({{"Pelmlight", "", ArchiveEntry::Kind::folder, 0755},
@@ -212,13 +228,16 @@ TEST(NetworkUpdater, AnUnwritableBundleOrAFullDiskEndsInAnErrorWithTheProgramWho
             writeBundle(folder, UpdaterRig::kInstalledBuild, rig.keys.publicBase64());
             const auto before = snapshot(folder);
             if (c.readOnly && root) {
-                ASSERT_EQ(mount(nullptr, disk.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+                ASSERT_EQ(
+                    mount(nullptr, disk.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                    0);
             }
             if (c.readOnly && !root) QFile::setPermissions(disk + "/lib", QFile::ReadOwner | QFile::ExeOwner);
             rig.offer(archiveWith(rig, 22, c.payload), 22);
             ASSERT_FALSE(rig.start()) << c.name;
             rig.updater().checkForUpdates();
-            ASSERT_TRUE(rig.waitForStep("error")) << c.name << ": " << rig.driver.steps.join(", ").toStdString();
+            ASSERT_TRUE(rig.waitForStep("error"))
+                << c.name << ": " << rig.driver.steps.join(", ").toStdString();
             EXPECT_EQ(snapshot(folder), before) << c.name;
             EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); })) << c.name;
             EXPECT_FALSE(rig.relaunched) << c.name;
@@ -242,7 +261,8 @@ TEST(NetworkUpdater, OverHttpsOnlyATrustedCertificateIsBelieved) {
         if (trusted) options.trustedCertificates = {identity->certificate};
         ASSERT_FALSE(rig.start(options));
         rig.updater().checkInBackground();
-        ASSERT_TRUE(rig.waitForStep(trusted ? "installed" : "error")) << rig.driver.steps.join(", ").toStdString();
+        ASSERT_TRUE(rig.waitForStep(trusted ? "installed" : "error"))
+            << rig.driver.steps.join(", ").toStdString();
         EXPECT_EQ(rig.relaunched.has_value(), trusted);
         EXPECT_EQ(Bundle(rig.bundleFolder()).info("CFBundleVersion"), Value(trusted ? "22" : "21"));
     }
@@ -293,8 +313,14 @@ TEST(NetworkUpdater, ItStartsOnlyWithAKeyAndAFeedItMayUse) {
         bool starts = false;
     };
     const Case cases[] = {
-        {"the bundle's https feed", keys.publicBase64(), "https://pelmlight.example/feed.json", {}, "21", true},
-        {"a test feed on this computer", keys.publicBase64(), "", "http://localhost:8080/feed.json", "21", true},
+        {"the bundle's https feed",
+         keys.publicBase64(),
+         "https://pelmlight.example/feed.json",
+         {},
+         "21",
+         true},
+        {"a test feed on this computer", keys.publicBase64(), "", "http://localhost:8080/feed.json", "21",
+         true},
         {"no key", "", "https://pelmlight.example/feed.json", {}},
         {"a key that is no key", "c2hvcnQ=", "https://pelmlight.example/feed.json", {}},
         {"a test feed but no key", "", "", "http://127.0.0.1:8080/feed.json"},
@@ -340,7 +366,8 @@ TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
         helper.start(PELM_UPDATE_INSTALLER, QStringList{root} + extra);
         EXPECT_TRUE(helper.waitForStarted());
         if (extra.isEmpty()) {
-            EXPECT_TRUE(spinUntil([&] { return helper.canReadLine() || helper.waitForReadyRead(10); }, 20000));
+            EXPECT_TRUE(
+                spinUntil([&] { return helper.canReadLine() || helper.waitForReadyRead(10); }, 20000));
             EXPECT_EQ(helper.readLine().trimmed(), "ready");
         }
         if (killAfterMicroseconds) {
@@ -386,8 +413,9 @@ TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
         }
         // The next updater clears whatever the killed one left beside the bundle.
         EXPECT_EQ(run(root.path(), {"clean"}, std::nullopt).trimmed(), "clean");
-        EXPECT_EQ(QDir(root.filePath("lib")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({"pelmlight"}))
+        EXPECT_EQ(
+            QDir(root.filePath("lib")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"pelmlight"}))
             << round;
     }
     std::printf("kills: %d left the old program, %d the new one (one install takes %d ms)\n", old, updated,

@@ -63,10 +63,12 @@ TEST(UpdateArchive, EntriesThatWouldLeaveTheFolderOrAreNotPlainAreRefused) {
         Unpacking u;
         EXPECT_TRUE(u.unpack(makeArchive(entries))) << name;
         // Nothing landed beside the folder it was unpacked into.
-        EXPECT_EQ(QDir(u.dir.filePath("staging")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList({"archive", "inside"}))
+        EXPECT_EQ(
+            QDir(u.dir.filePath("staging")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"archive", "inside"}))
             << name;
-        EXPECT_EQ(QDir(u.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"staging"}))
+        EXPECT_EQ(QDir(u.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList({"staging"}))
             << name;
         EXPECT_FALSE(QFileInfo(u.into() + "/Pelmlight/b").isSymLink()) << name;
     }

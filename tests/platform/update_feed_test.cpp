@@ -91,8 +91,8 @@ TEST(UpdateFeed, SignedValuesOutsideTheRulesAreStillRefused) {
     for (const auto& [name, change] : cases) {
         UpdateItem item = sampleItem();
         change(item);
-        auto result = readUpdateFeed(writeUpdateFeed(item, kIdentifier, keys.secretKey), keys.publicKey, kIdentifier,
-                                     kLongest);
+        auto result = readUpdateFeed(writeUpdateFeed(item, kIdentifier, keys.secretKey), keys.publicKey,
+                                     kIdentifier, kLongest);
         EXPECT_TRUE(std::holds_alternative<QString>(result)) << name;
     }
 }
@@ -100,8 +100,8 @@ TEST(UpdateFeed, SignedValuesOutsideTheRulesAreStillRefused) {
 TEST(UpdateFeed, TheKeyIsBase64OfThirtyTwoBytes) {
     const auto keys = UpdateKeys::make();
     EXPECT_EQ(readUpdatePublicKey(keys.publicBase64()), keys.publicKey);
-    for (const QString& bad : {QString(), QString("   "), keys.publicBase64().left(40),
-                               keys.publicBase64() + "AAAA", QString(keys.publicBase64()).replace(0, 1, "*"),
-                               QString(" ") + keys.publicBase64()})
+    for (const QString& bad :
+         {QString(), QString("   "), keys.publicBase64().left(40), keys.publicBase64() + "AAAA",
+          QString(keys.publicBase64()).replace(0, 1, "*"), QString(" ") + keys.publicBase64()})
         EXPECT_FALSE(readUpdatePublicKey(bad)) << bad.toStdString();
 }

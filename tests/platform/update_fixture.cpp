@@ -11,7 +11,8 @@
 
 UpdateKeys UpdateKeys::make() {
     if (sodium_init() < 0) return {};
-    UpdateKeys keys{QByteArray(crypto_sign_PUBLICKEYBYTES, '\0'), QByteArray(crypto_sign_SECRETKEYBYTES, '\0')};
+    UpdateKeys keys{QByteArray(crypto_sign_PUBLICKEYBYTES, '\0'),
+                    QByteArray(crypto_sign_SECRETKEYBYTES, '\0')};
     crypto_sign_keypair(reinterpret_cast<unsigned char*>(keys.publicKey.data()),
                         reinterpret_cast<unsigned char*>(keys.secretKey.data()));
     return keys;
@@ -28,11 +29,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-void writeBundle(const QString& folder, std::int64_t build, const QString& publicKey, int files, int fileBytes) {
+void writeBundle(const QString& folder, std::int64_t build, const QString& publicKey, int files,
+                 int fileBytes) {
     QDir().mkpath(folder + "/resources");
     writeFile(folder + "/resources/Info.json",
-              QStringLiteral(R"({"CFBundleIdentifier": "site.pelm.Pelmlight", "CFBundleShortVersionString": "1.%1",)"
-                             R"( "CFBundleVersion": "%1", "UpdateFeed": "", "UpdatePublicKey": "%2"})")
+              QStringLiteral(
+                  R"({"CFBundleIdentifier": "site.pelm.Pelmlight", "CFBundleShortVersionString": "1.%1",)"
+                  R"( "CFBundleVersion": "%1", "UpdateFeed": "", "UpdatePublicKey": "%2"})")
                   .arg(build)
                   .arg(publicKey)
                   .toUtf8());
@@ -64,7 +67,8 @@ std::vector<ArchiveEntry> entriesOf(const QString& folder, const QString& top) {
         if (info.isDir())
             entries.push_back({top + "/" + relative, {}, ArchiveEntry::Kind::folder, 0755});
         else
-            entries.push_back({top + "/" + relative, bytes, ArchiveEntry::Kind::file, info.isExecutable() ? 0755 : 0644});
+            entries.push_back(
+                {top + "/" + relative, bytes, ArchiveEntry::Kind::file, info.isExecutable() ? 0755 : 0644});
     }
     return entries;
 }

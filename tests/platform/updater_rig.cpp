@@ -8,7 +8,8 @@
 
 #include "platform/update_feed.h"
 
-void RecordingDriver::updateFound(const pelm::UpdateItem& item, std::function<void(pelm::UpdateChoice)> reply) {
+void RecordingDriver::updateFound(const pelm::UpdateItem& item,
+                                  std::function<void(pelm::UpdateChoice)> reply) {
     steps << QStringLiteral("found %1").arg(item.build);
     foundReply = reply;
     if (installWhenFound) reply(pelm::UpdateChoice::install);
@@ -47,8 +48,8 @@ QByteArray UpdaterRig::bundleArchive(std::int64_t build, int files, int fileByte
 
 void UpdaterRig::offer(const QByteArray& archive, std::int64_t build, LoopbackServer::Answer archiveAnswer) {
     const QUrl url = server.url(QStringLiteral("/Pelmlight-%1.tar.gz").arg(build));
-    server.answer("/feed.json",
-                  {pelm::writeUpdateFeed(itemFor(archive, build, url), "site.pelm.Pelmlight", keys.secretKey)});
+    server.answer("/feed.json", {pelm::writeUpdateFeed(itemFor(archive, build, url), "site.pelm.Pelmlight",
+                                                       keys.secretKey)});
     if (archiveAnswer.body.isEmpty()) archiveAnswer.body = archive;
     server.answer(url.path(), archiveAnswer);
 }
@@ -66,7 +67,8 @@ bool UpdaterRig::waitForStep(const QString& step, int milliseconds) {
 }
 
 QStringList UpdaterRig::leftBeside() const {
-    QStringList names = QDir(parentFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(parentFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.removeAll(QFileInfo(bundleFolder_).fileName());
     return names;
 }

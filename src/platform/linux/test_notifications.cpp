@@ -19,9 +19,9 @@ class TestNotificationListener final : public QObject {
 
     bool listen() {
         if (listening_) return true;
-        listening_ = QDBusConnection::sessionBus().connect(
-            QString(), QStringLiteral("/site/pelm/Test"), QStringLiteral("site.pelm.Test"), QStringLiteral("Post"),
-            this, SLOT(post(QString)));
+        listening_ = QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/site/pelm/Test"),
+                                                           QStringLiteral("site.pelm.Test"),
+                                                           QStringLiteral("Post"), this, SLOT(post(QString)));
         return listening_;
     }
 

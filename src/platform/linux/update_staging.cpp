@@ -39,9 +39,10 @@ void syncFolder(const QString& path) {
 
 std::variant<std::unique_ptr<UpdateStaging>, QString> UpdateStaging::create(const QString& bundleFolder) {
     const QFileInfo bundle(bundleFolder);
-    QByteArray name = QFile::encodeName(bundle.absolutePath() + QLatin1Char('/') + prefixFor(bundle.fileName())) +
-                      "XXXXXX";
-    if (!::mkdtemp(name.data())) return systemReason(QStringLiteral("cannot write beside the program"), errno);
+    QByteArray name =
+        QFile::encodeName(bundle.absolutePath() + QLatin1Char('/') + prefixFor(bundle.fileName())) + "XXXXXX";
+    if (!::mkdtemp(name.data()))
+        return systemReason(QStringLiteral("cannot write beside the program"), errno);
     const QString folder = QFile::decodeName(name);
     const int lock = openFolder(folder);
     if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
@@ -84,7 +85,8 @@ void removeAbandonedStagings(const QString& bundleFolder) {
     const QFileInfo bundle(bundleFolder);
     QDir parent(bundle.absolutePath());
     const QString prefix = prefixFor(bundle.fileName());
-    const auto names = parent.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    const auto names =
+        parent.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString folder = parent.filePath(name);
         const int fd = openFolder(folder);
