@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
+#include <optional>
 
 #include "desktop_tools.h"
 #include "platform/bundle.h"
@@ -109,24 +111,35 @@ QStringList commandLineOf(qint64 pid) {
     return words;
 }
 
+// The installed program is build 19 in a folder of its own; the server offers build 21, this build,
+// signed with `signingKey`, or with the installed program's own key when none is given.
+struct UpdateSite {
+    Keys keys;
+    QTemporaryDir dir;
+    QString installed = dir.filePath("apps/Pelmlight");
+    std::unique_ptr<FolderServer> server;
+
+    explicit UpdateSite(std::optional<QByteArray> signingKey = std::nullopt) {
+        copyBundle(installed, "19", keys.publicKey);
+        copyBundle(dir.filePath("release/Pelmlight"), "21", keys.publicKey);
+        QDir().mkpath(dir.filePath("site"));
+        server = std::make_unique<FolderServer>(dir.filePath("site"));
+        publish(dir.filePath("site"), dir.filePath("release/Pelmlight"), *server,
+                signingKey.value_or(keys.secretKey));
+    }
+    QString feed() const { return server->url("feed.json"); }
+};
+
 }  // namespace
 
 TEST(Update, ASignedNewerBuildIsInstalledAndTheProgramGoesOnAsItWithItsNote) {
-    Keys keys;
-    QTemporaryDir dir;
-    // The installed program is build 19; the server offers build 21, this build.
-    const QString installed = dir.filePath("apps/Pelmlight");
-    copyBundle(installed, "19", keys.publicKey);
-    copyBundle(dir.filePath("release/Pelmlight"), "21", keys.publicKey);
-    QDir().mkpath(dir.filePath("site"));
-    FolderServer server(dir.filePath("site"));
-    publish(dir.filePath("site"), dir.filePath("release/Pelmlight"), server, keys.secretKey);
-
+    UpdateSite site;
+    const QString& installed = site.installed;
     Program program;
     program.writeFile(program.settingsPath(),
                       R"({"GuideShown": true, "LastRunBuild": 19, "Design": "03-oiri", "ClickMode": true})");
     program.start(installed + "/pelmlight",
-                  {"--update-feed", server.url("feed.json"), "--listen-test-pulls", "--log-events"});
+                  {"--update-feed", site.feed(), "--listen-test-pulls", "--log-events"});
     ASSERT_TRUE(program.waitForOutput("updates update 1.0.0 available", 15000))
         << program.output().toStdString() << program.errors().toStdString();
     const qint64 pid = program.processId();
@@ -151,8 +164,9 @@ TEST(Update, ASignedNewerBuildIsInstalledAndTheProgramGoesOnAsItWithItsNote) {
     EXPECT_EQ(commandLineOf(pid), QStringList({installed + "/pelmlight"}));
     EXPECT_EQ(pelm::Bundle(installed).info("CFBundleVersion"), Value("21"));
     EXPECT_EQ(readFile(installed + "/pelmlight"), readFile(QStringLiteral(PELM_EXECUTABLE)));
-    EXPECT_EQ(QDir(dir.filePath("apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"Pelmlight"}));
+    EXPECT_EQ(
+        QDir(site.dir.filePath("apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"Pelmlight"}));
 
     // The settings are those the user had, with the new build noted.
     program.kill();
@@ -164,18 +178,13 @@ TEST(Update, ASignedNewerBuildIsInstalledAndTheProgramGoesOnAsItWithItsNote) {
 }
 
 TEST(Update, AFeedSignedByAnotherKeyChangesNothing) {
-    Keys keys, otherKeys;
-    QTemporaryDir dir;
-    const QString installed = dir.filePath("apps/Pelmlight");
-    copyBundle(installed, "19", keys.publicKey);
-    copyBundle(dir.filePath("release/Pelmlight"), "21", keys.publicKey);
-    QDir().mkpath(dir.filePath("site"));
-    FolderServer server(dir.filePath("site"));
-    publish(dir.filePath("site"), dir.filePath("release/Pelmlight"), server, otherKeys.secretKey);
+    Keys otherKeys;
+    UpdateSite site(otherKeys.secretKey);
+    const QString& installed = site.installed;
     const QByteArray before = readFile(installed + "/pelmlight");
 
     Program program;
-    program.start(installed + "/pelmlight", {"--update-feed", server.url("feed.json"), "--log-events"});
+    program.start(installed + "/pelmlight", {"--update-feed", site.feed(), "--log-events"});
     ASSERT_TRUE(program.waitForOutput("updates update error: the feed's signature does not match", 15000))
         << program.output().toStdString();
     EXPECT_FALSE(program.output().contains("available"));

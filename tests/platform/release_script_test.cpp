@@ -35,8 +35,8 @@ TEST(ReleaseScript, PacksAndSignsABundleThatTheUpdaterAccepts) {
 
     writeBundle(dir.filePath("build/Pelmlight"), 22, publicKey);
     QString errors;
-    ASSERT_EQ(release({"pack", dir.filePath("keys"), "https://pelmlight.example/updates/", dir.filePath("out"),
-                       dir.filePath("build/Pelmlight")},
+    ASSERT_EQ(release({"pack", dir.filePath("keys"), "https://pelmlight.example/updates/",
+                       dir.filePath("out"), dir.filePath("build/Pelmlight")},
                       &errors),
               0)
         << errors.toStdString();
