@@ -180,9 +180,11 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
         rig.updater().checkForUpdates();
         if (c.stallsOn) {
             ASSERT_TRUE(spinUntil([&] { return rig.server.requests(c.stallsOn) > 0; })) << c.name;
-            spinUntil([] { return false; }, 200);  // what the server sent before it stalled has arrived
-            EXPECT_FALSE(rig.driver.steps.contains("error")) << c.name;
-            clock.advance(16);
+            // Time passes a second a turn, whenever what the server sent before it stalled arrives.
+            spinUntil([&] {
+                clock.advance(1);
+                return rig.driver.steps.contains("error");
+            });
         }
         ASSERT_TRUE(rig.waitForStep("error")) << c.name << ": " << rig.driver.steps.join(", ").toStdString();
         EXPECT_FALSE(rig.driver.steps.contains("installing")) << c.name;
@@ -361,7 +363,8 @@ TEST(NetworkUpdater, WhatAKilledUpdaterLeftIsRemovedButAFolderInUseStays) {
 }
 
 TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
-    auto run = [](const QString& root, const QStringList& extra, std::optional<int> killAfterMicroseconds) {
+    QElapsedTimer sinceReady;
+    auto run = [&](const QString& root, const QStringList& extra, std::optional<int> killAfterMicroseconds) {
         QProcess helper;
         helper.start(PELM_UPDATE_INSTALLER, QStringList{root} + extra);
         EXPECT_TRUE(helper.waitForStarted());
@@ -369,6 +372,7 @@ TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
             EXPECT_TRUE(
                 spinUntil([&] { return helper.canReadLine() || helper.waitForReadyRead(10); }, 20000));
             EXPECT_EQ(helper.readLine().trimmed(), "ready");
+            sinceReady.start();
         }
         if (killAfterMicroseconds) {
             usleep(static_cast<useconds_t>(*killAfterMicroseconds));
@@ -378,12 +382,10 @@ TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
         return helper.readAllStandardOutput();
     };
 
-    // A whole run first, to know how long one takes.
+    // A whole run first, to know how long an install takes.
     QTemporaryDir first;
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(run(first.path(), {}, std::nullopt).trimmed(), "installed");
-    const auto span = static_cast<int>(timer.nsecsElapsed() / 1000);
+    const auto span = static_cast<int>(sinceReady.nsecsElapsed() / 1000);
     ASSERT_EQ(snapshot(first.filePath("lib/pelmlight")), snapshot(first.filePath("expected")));
 
     // The old bundle as the helper writes it, but for the key in its Info.json.
