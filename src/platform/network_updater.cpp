@@ -244,7 +244,7 @@ void NetworkUpdater::check() {
 
 void NetworkUpdater::feedArrived(std::optional<QString> error, const QByteArray& feed) {
     if (cancelled_) {
-        endSession();
+        endUpdate();
         return;
     }
     std::variant<UpdateItem, QString> result =
@@ -284,7 +284,7 @@ void NetworkUpdater::offer(const UpdateItem& item) {
         if (choice == UpdateChoice::install) {
             self->download();
         } else {
-            self->endSession();
+            self->endUpdate();
         }
     });
 }
@@ -352,7 +352,7 @@ void NetworkUpdater::download() {
 
 void NetworkUpdater::downloadEnded(std::optional<QString> error) {
     if (cancelled_) {
-        endSession();
+        endUpdate();
         return;
     }
     if (!error && received_ != download_->item.length) error = QStringLiteral("the download was cut short");
@@ -393,7 +393,7 @@ void NetworkUpdater::unpacked(std::optional<QString> error) {
         if (choice == UpdateChoice::install) {
             self->install();
         } else {
-            self->endSession();
+            self->endUpdate();
         }
     });
 }
@@ -427,19 +427,19 @@ void NetworkUpdater::cancel() {
         abortFetch(QStringLiteral("cancelled"));
     } else {
         // The download's folder is still being made: it is dropped when it comes.
-        endSession();
+        endUpdate();
     }
 }
 
 void NetworkUpdater::fail(const QString& description) {
-    endSession(false);
+    endUpdate(false);
     QPointer<NetworkUpdater> self(this);
     driver_.updaterError(description, [this, self] {
         if (self) driver_.dismissInstallation();
     });
 }
 
-void NetworkUpdater::endSession(bool dismiss) {
+void NetworkUpdater::endUpdate(bool dismiss) {
     ++generation_;
     found_.reset();
     stage_ = stage_ == Stage::stopped ? Stage::stopped : Stage::idle;

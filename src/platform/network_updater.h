@@ -72,7 +72,7 @@ class NetworkUpdater final : public QObject, public Updater {
     void fail(const QString& description);
     void cancel();
     // Drops the update in hand and whatever runs for it; the driver hears of it unless `dismiss` is off.
-    void endSession(bool dismiss = true);
+    void endUpdate(bool dismiss = true);
 
     using DataHandler = std::function<void(const QByteArray&)>;
     using EndHandler = std::function<void(std::optional<QString>)>;
