@@ -109,7 +109,9 @@ class RealArmed final : public detail::Armed, public std::enable_shared_from_thi
         if (interval_ > 0) {
             remaining_ = interval_;
             armStep();
-            if (work_) work_();
+            // A copy: the tick may cancel its own timer, which drops work_.
+            auto work = work_;
+            if (work) work();
             return;
         }
         pending_ = false;
