@@ -20,8 +20,10 @@ BrowserWatch::~BrowserWatch() {
 }
 
 QString BrowserWatch::ownAppID() {
-    const QString id = Bundle::main().identifier();
-    return id.isEmpty() ? QString() : id + QStringLiteral(".desktop");
+    // The launcher is named for the identifier (packaging/site.pelm.Pelmlight.desktop).
+    QString id = Bundle::main().identifier();
+    if (id.isEmpty()) id = QStringLiteral("site.pelm.Pelmlight");
+    return id + QStringLiteral(".desktop");
 }
 
 std::set<QString> BrowserWatch::browserIDs() const {
