@@ -10,15 +10,20 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    const QByteArray path = home.path().toLocal8Bit();
-    setenv("HOME", path.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
-    setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     const bool onDesktop = !qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST");
-    if (!onDesktop) unsetenv("DISPLAY");
+    QTemporaryDir home;
+    // The private test desktop has a home of its own already, and its buses and settings store belong to
+    // it: a home that differs from the desktop's would read another settings database than its dconf
+    // service writes.
+    if (!onDesktop) {
+        const QByteArray path = home.path().toLocal8Bit();
+        setenv("HOME", path.constData(), 1);
+        setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
+        setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
+        setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("DISPLAY");
+    }
     setenv("TZ", "UTC", 1);
     // Tests on the private desktop get a real application on the xcb platform; the others need no display.
     std::unique_ptr<QCoreApplication> app;

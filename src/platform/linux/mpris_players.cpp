@@ -125,12 +125,33 @@ void MprisPlayers::addPlayer(const QString& busName, const QString& uniqueName) 
         return it != known_.end() && it->second.order == order ? &it->second : nullptr;
     };
     const std::uint64_t order = known.order;
+    auto getAll = [busName](const QString& interface) {
+        auto m = QDBusMessage::createMethodCall(busName, mprisPath, propertiesInterface, QStringLiteral("GetAll"));
+        m.setArguments({interface});
+        return m;
+    };
+    // The state is asked once the sender's unique name is known, so that no change signal in between
+    // is missed for want of knowing whose it is.
+    auto queryStatus = [this, stillThere, order, getAll] {
+        bus_.call(getAll(playerInterface), callMilliseconds, this, [this, stillThere, order](const QDBusMessage& reply) {
+            Known* k = stillThere(order);
+            if (!k) return;
+            const QVariantMap props = propertiesOf(reply);
+            if (props.contains(QStringLiteral("PlaybackStatus")))
+                setStatus(*k, plain(props.value(QStringLiteral("PlaybackStatus"))).toString());
+        });
+    };
     if (uniqueName.isEmpty()) {
         bus_.call(busCall(QStringLiteral("GetNameOwner"), {busName}), callMilliseconds, this,
-                  [stillThere, order](const QDBusMessage& reply) {
+                  [stillThere, order, queryStatus](const QDBusMessage& reply) {
                       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
-                      if (Known* k = stillThere(order)) k->uniqueName = reply.arguments().first().toString();
+                      Known* k = stillThere(order);
+                      if (!k) return;
+                      k->uniqueName = reply.arguments().first().toString();
+                      queryStatus();
                   });
+    } else {
+        queryStatus();
     }
     bus_.call(busCall(QStringLiteral("GetConnectionUnixProcessID"), {busName}), callMilliseconds, this,
               [stillThere, order](const QDBusMessage& reply) {
@@ -140,31 +161,16 @@ void MprisPlayers::addPlayer(const QString& busName, const QString& uniqueName) 
                       k->player.launched = processStartTime(k->player.pid);
                   }
               });
-    auto getAll = [&](const QString& interface) {
-        auto m =
-            QDBusMessage::createMethodCall(busName, mprisPath, propertiesInterface, QStringLiteral("GetAll"));
-        m.setArguments({interface});
-        return m;
-    };
-    bus_.call(getAll(rootInterface), callMilliseconds, this,
-              [this, stillThere, order](const QDBusMessage& reply) {
-                  Known* k = stillThere(order);
-                  if (!k) return;
-                  const QVariantMap props = propertiesOf(reply);
-                  if (props.contains(QStringLiteral("Identity")))
-                      k->player.identity = plain(props.value(QStringLiteral("Identity"))).toString();
-                  if (props.contains(QStringLiteral("DesktopEntry")))
-                      k->player.desktopEntry = plain(props.value(QStringLiteral("DesktopEntry"))).toString();
-                  changed();
-              });
-    bus_.call(getAll(playerInterface), callMilliseconds, this,
-              [this, stillThere, order](const QDBusMessage& reply) {
-                  Known* k = stillThere(order);
-                  if (!k) return;
-                  const QVariantMap props = propertiesOf(reply);
-                  if (props.contains(QStringLiteral("PlaybackStatus")))
-                      setStatus(*k, plain(props.value(QStringLiteral("PlaybackStatus"))).toString());
-              });
+    bus_.call(getAll(rootInterface), callMilliseconds, this, [this, stillThere, order](const QDBusMessage& reply) {
+        Known* k = stillThere(order);
+        if (!k) return;
+        const QVariantMap props = propertiesOf(reply);
+        if (props.contains(QStringLiteral("Identity")))
+            k->player.identity = plain(props.value(QStringLiteral("Identity"))).toString();
+        if (props.contains(QStringLiteral("DesktopEntry")))
+            k->player.desktopEntry = plain(props.value(QStringLiteral("DesktopEntry"))).toString();
+        changed();
+    });
 }
 
 void MprisPlayers::setStatus(Known& known, const QString& status) {
