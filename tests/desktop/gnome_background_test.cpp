@@ -73,8 +73,8 @@ struct GnomeWallpaper : ::testing::Test {
 }  // namespace
 
 TEST_F(GnomeWallpaper, EachModeGetsItsPictureAndRestoringBringsBackBothKeysExactly) {
-    setBackground("file:///usr/share/backgrounds/mine-light.png", "file:///usr/share/backgrounds/mine-dark.png",
-                  "centered", "#102030");
+    setBackground("file:///usr/share/backgrounds/mine-light.png",
+                  "file:///usr/share/backgrounds/mine-dark.png", "centered", "#102030");
     const Background before = Background::now();
     ASSERT_EQ(before.light, "'file:///usr/share/backgrounds/mine-light.png'");
 

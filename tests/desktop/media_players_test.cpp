@@ -26,18 +26,22 @@ struct PlayPause : ::testing::Test {
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};
     MusicKey music{players, defaults, Alerts::shared()};
 
-    void SetUp() override { ASSERT_TRUE(waitFor([&] { return players.reachable(); })); }
+    void SetUp() override {
+        ASSERT_TRUE(waitFor([&] { return players.reachable(); }));
+    }
 
     // Waits until the service has seen `count` players, each with a known state.
     bool seen(std::size_t count) {
-        return waitFor([&] {
-            const auto list = players.players();
-            if (list.size() != count) return false;
-            for (const auto& p : list) {
-                if (p.status == MediaPlayer::Status::unknown) return false;
-            }
-            return true;
-        }, 10000);
+        return waitFor(
+            [&] {
+                const auto list = players.players();
+                if (list.size() != count) return false;
+                for (const auto& p : list) {
+                    if (p.status == MediaPlayer::Status::unknown) return false;
+                }
+                return true;
+            },
+            10000);
     }
 
     MusicKey::Result press() {

@@ -3,6 +3,7 @@
 // Looking at the desktop from outside the program: other processes, as a person's tools would, and
 // waiting for what they show while the program's own event loop keeps running.
 
+#include <signal.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QThread>
 #include <functional>
-#include <signal.h>
 
 namespace outside {
 
@@ -59,14 +59,13 @@ class Mpv {
     // Its name on the session bus, found by its process.
     QString busName() {
         if (!busName_.isEmpty()) return busName_;
-        const QString names =
-            run("gdbus", {"call", "--session", "-d", "org.freedesktop.DBus", "-o", "/", "-m",
-                          "org.freedesktop.DBus.ListNames"});
+        const QString names = run("gdbus", {"call", "--session", "-d", "org.freedesktop.DBus", "-o", "/",
+                                            "-m", "org.freedesktop.DBus.ListNames"});
         static const QRegularExpression mpris("org\\.mpris\\.MediaPlayer2\\.[A-Za-z0-9_.]+");
         for (auto it = mpris.globalMatch(names); it.hasNext();) {
             const QString name = it.next().captured();
-            const QString pid = run("gdbus", {"call", "--session", "-d", "org.freedesktop.DBus", "-o", "/", "-m",
-                                              "org.freedesktop.DBus.GetConnectionUnixProcessID", name});
+            const QString pid = run("gdbus", {"call", "--session", "-d", "org.freedesktop.DBus", "-o", "/",
+                                              "-m", "org.freedesktop.DBus.GetConnectionUnixProcessID", name});
             if (pid.contains(QStringLiteral(" %1,").arg(process_.processId()))) busName_ = name;
         }
         return busName_;
@@ -74,8 +73,9 @@ class Mpv {
     // "Playing", "Paused" or "Stopped", as the player itself answers.
     QString status() {
         const QString answer =
-            run("gdbus", {"call", "--session", "-d", busName(), "-o", "/org/mpris/MediaPlayer2", "-m",
-                          "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player", "PlaybackStatus"},
+            run("gdbus",
+                {"call", "--session", "-d", busName(), "-o", "/org/mpris/MediaPlayer2", "-m",
+                 "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player", "PlaybackStatus"},
                 3000);
         static const QRegularExpression word("'(\\w+)'");
         return word.match(answer).captured(1);

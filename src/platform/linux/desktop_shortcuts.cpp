@@ -57,8 +57,10 @@ QMap<QString, QString> channelProperties(const QString& path) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("property")) {
             stack << xml.attributes().value(QLatin1String("name")).toString();
-            properties.insert(QLatin1Char('/') + stack.join(QLatin1Char('/')),
-                              xml.attributes().value(QLatin1String("value")).toString());
+            // A property of type "empty" only shapes the tree; it leaves a value of a weaker file alone.
+            if (xml.attributes().value(QLatin1String("type")) != QLatin1String("empty"))
+                properties.insert(QLatin1Char('/') + stack.join(QLatin1Char('/')),
+                                  xml.attributes().value(QLatin1String("value")).toString());
         } else if (xml.isEndElement() && xml.name() == QLatin1String("property")) {
             if (!stack.isEmpty()) stack.removeLast();
         }
@@ -66,27 +68,30 @@ QMap<QString, QString> channelProperties(const QString& path) {
     return properties;
 }
 
-QString channelFile(const char* channel) {
+// The files of a channel, weakest first: xfconf reads the system's defaults and lays the user's over them.
+QStringList channelFiles(const char* channel) {
     const QString relative = QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/") +
                              QString::fromLatin1(channel) + QStringLiteral(".xml");
-    QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (configHome.isEmpty()) configHome = QDir::homePath() + QStringLiteral("/.config");
-    if (QFile::exists(configHome + relative)) return configHome + relative;
+    QStringList files;
     QString dirs = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_DIRS"));
     if (dirs.isEmpty()) dirs = QStringLiteral("/etc/xdg");
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QFile::exists(dir + relative)) return dir + relative;
+    const QStringList systemDirs = dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (auto it = systemDirs.rbegin(); it != systemDirs.rend(); ++it) {
+        if (QFile::exists(*it + relative)) files << *it + relative;
     }
-    return {};
+    QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    if (configHome.isEmpty()) configHome = QDir::homePath() + QStringLiteral("/.config");
+    if (QFile::exists(configHome + relative)) files << configHome + relative;
+    return files;
 }
 
 }  // namespace
 
 std::vector<Accelerator> xfconfAccelerators() {
     std::vector<Accelerator> found;
-    const QString path = channelFile("xfce4-keyboard-shortcuts");
-    if (path.isEmpty()) return found;
-    const auto properties = channelProperties(path);
+    QMap<QString, QString> properties;
+    for (const QString& path : channelFiles("xfce4-keyboard-shortcuts"))
+        properties.insert(channelProperties(path));
     for (const char* group : {"xfwm4", "commands"}) {
         const QString base = QLatin1Char('/') + QString::fromLatin1(group);
         // The custom set counts once it overrides the default one, as xfwm4 and xfsettingsd read it.

@@ -17,7 +17,7 @@ struct Accelerator {
 // org.gnome.shell.keybindings and mutter's, where installed. Disabled and empty entries are left out.
 std::vector<Accelerator> gnomeAccelerators();
 // xfwm4 and the Xfce commands: the channel "xfce4-keyboard-shortcuts" as xfconf keeps it (the user's
-// file, else the system's defaults), taking the custom set where it overrides the default one.
+// file laid over the system's defaults), taking the custom set where it overrides the default one.
 std::vector<Accelerator> xfconfAccelerators();
 
 // Which of them this desktop uses, by its window manager's name and XDG_CURRENT_DESKTOP.

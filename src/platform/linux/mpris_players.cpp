@@ -126,20 +126,22 @@ void MprisPlayers::addPlayer(const QString& busName, const QString& uniqueName) 
     };
     const std::uint64_t order = known.order;
     auto getAll = [busName](const QString& interface) {
-        auto m = QDBusMessage::createMethodCall(busName, mprisPath, propertiesInterface, QStringLiteral("GetAll"));
+        auto m =
+            QDBusMessage::createMethodCall(busName, mprisPath, propertiesInterface, QStringLiteral("GetAll"));
         m.setArguments({interface});
         return m;
     };
     // The state is asked once the sender's unique name is known, so that no change signal in between
     // is missed for want of knowing whose it is.
     auto queryStatus = [this, stillThere, order, getAll] {
-        bus_.call(getAll(playerInterface), callMilliseconds, this, [this, stillThere, order](const QDBusMessage& reply) {
-            Known* k = stillThere(order);
-            if (!k) return;
-            const QVariantMap props = propertiesOf(reply);
-            if (props.contains(QStringLiteral("PlaybackStatus")))
-                setStatus(*k, plain(props.value(QStringLiteral("PlaybackStatus"))).toString());
-        });
+        bus_.call(getAll(playerInterface), callMilliseconds, this,
+                  [this, stillThere, order](const QDBusMessage& reply) {
+                      Known* k = stillThere(order);
+                      if (!k) return;
+                      const QVariantMap props = propertiesOf(reply);
+                      if (props.contains(QStringLiteral("PlaybackStatus")))
+                          setStatus(*k, plain(props.value(QStringLiteral("PlaybackStatus"))).toString());
+                  });
     };
     if (uniqueName.isEmpty()) {
         bus_.call(busCall(QStringLiteral("GetNameOwner"), {busName}), callMilliseconds, this,
@@ -161,16 +163,17 @@ void MprisPlayers::addPlayer(const QString& busName, const QString& uniqueName) 
                       k->player.launched = processStartTime(k->player.pid);
                   }
               });
-    bus_.call(getAll(rootInterface), callMilliseconds, this, [this, stillThere, order](const QDBusMessage& reply) {
-        Known* k = stillThere(order);
-        if (!k) return;
-        const QVariantMap props = propertiesOf(reply);
-        if (props.contains(QStringLiteral("Identity")))
-            k->player.identity = plain(props.value(QStringLiteral("Identity"))).toString();
-        if (props.contains(QStringLiteral("DesktopEntry")))
-            k->player.desktopEntry = plain(props.value(QStringLiteral("DesktopEntry"))).toString();
-        changed();
-    });
+    bus_.call(getAll(rootInterface), callMilliseconds, this,
+              [this, stillThere, order](const QDBusMessage& reply) {
+                  Known* k = stillThere(order);
+                  if (!k) return;
+                  const QVariantMap props = propertiesOf(reply);
+                  if (props.contains(QStringLiteral("Identity")))
+                      k->player.identity = plain(props.value(QStringLiteral("Identity"))).toString();
+                  if (props.contains(QStringLiteral("DesktopEntry")))
+                      k->player.desktopEntry = plain(props.value(QStringLiteral("DesktopEntry"))).toString();
+                  changed();
+              });
 }
 
 void MprisPlayers::setStatus(Known& known, const QString& status) {

@@ -150,8 +150,15 @@ void XGlobalKeys::release() {
 }
 
 void XGlobalKeys::handle(const xcb_generic_event_t& event) {
-    if (!grabbed_) return;
     const auto type = event.response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        // A new keyboard layout: names and modifiers are read again; the grab stays on its key.
+        auto notify = reinterpret_cast<const xcb_mapping_notify_event_t&>(event);
+        xcb_refresh_keyboard_mapping(symbols_, &notify);
+        readModifiers();
+        return;
+    }
+    if (!grabbed_) return;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return;
     const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
     if (key.detail != grabbed_->first) return;
