@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#ifdef PELM_TEST_NO_SCREEN
+constexpr bool kNoScreen = true;
+#else
+constexpr bool kNoScreen = false;
+#endif
+
 int main(int argc, char** argv) {
     const bool onDesktop = !qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST");
     QTemporaryDir home;
@@ -30,8 +36,12 @@ int main(int argc, char** argv) {
     if (onDesktop) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         app = std::make_unique<QApplication>(argc, argv);
-    } else {
+    } else if (kNoScreen) {
         app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        // Pictures and text still need a GUI application; this one shows nothing anywhere.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QApplication>(argc, argv);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,7 +2,9 @@
 
 #include "designs/choices.h"
 #include "platform/arguments.h"
+#include "platform/bundle.h"
 #include "platform/main_thread.h"
+#include "ui/fonts.h"
 
 namespace pelm {
 
@@ -28,6 +30,8 @@ bool PelmApp::isTestRun(const QStringList& arguments) {
 void PelmApp::finishLaunching() {
     assertMainThread();
     const Arguments arguments(Arguments::process());
+    registerSpaceGroteskFont(Bundle::main());
+    registerCaveatFont(Bundle::main());
     refreshPrimaryScreenHeight();
     setCurrentSwingPreset(settings_.swing());
 

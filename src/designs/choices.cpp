@@ -1,5 +1,7 @@
 #include "designs/choices.h"
 
+#include <cmath>
+
 #include "platform/main_thread.h"
 #include "platform/screens.h"
 
@@ -22,10 +24,17 @@ double primaryScreenHeight() {
 
 double refreshPrimaryScreenHeight() {
     if (isMainThread()) {
-        const double measured = Screens::primaryHeight();
-        if (measured > 0) screenHeight.store(measured, std::memory_order_relaxed);
+        // Without a screen the last measured height stays.
+        const auto screens = Screens::all();
+        if (!screens.empty() && screens.front().frame.height() > 0) {
+            screenHeight.store(screens.front().frame.height(), std::memory_order_relaxed);
+        }
     }
     return primaryScreenHeight();
+}
+
+void rememberPrimaryScreenHeight(double height) {
+    if (height > 0 && std::isfinite(height)) screenHeight.store(height, std::memory_order_relaxed);
 }
 
 }  // namespace pelm

@@ -33,7 +33,9 @@ void setCurrentSwingPreset(SwingPreset preset);
 // The height in points of the primary screen, 900 until first measured. Refreshed on the main thread;
 // read as last measured anywhere else.
 double primaryScreenHeight();
-// Measures again when called on the main thread; gives the height either way.
+// Measures again when called on the main thread and there is a screen; gives the height either way.
 double refreshPrimaryScreenHeight();
+// Sets the cached height as if it had been measured: for tests without a screen.
+void rememberPrimaryScreenHeight(double height);
 
 }  // namespace pelm

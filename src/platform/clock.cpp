@@ -109,7 +109,7 @@ class RealArmed final : public detail::Armed, public std::enable_shared_from_thi
         if (interval_ > 0) {
             remaining_ = interval_;
             armStep();
-            // A copy: the tick may cancel its own timer, which drops work_.
+            // A copy: a tick that stops its own timer must not destroy the callback while it runs.
             auto work = work_;
             if (work) work();
             return;

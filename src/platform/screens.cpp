@@ -4,6 +4,9 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/linux/work_areas.h"
+#include "platform/native_pixels.h"
+
 namespace pelm {
 namespace {
 
@@ -15,18 +18,34 @@ double baseline() {
     return g.y() + g.height();
 }
 
+Rect fromQtF(const QRectF& r) {
+    return Rect::of(r.x(), baseline() - (r.y() + r.height()), r.width(), r.height());
+}
+
 }  // namespace
 
 std::vector<ScreenInfo> Screens::all() {
     std::vector<ScreenInfo> screens;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return screens;
-    auto* primary = QGuiApplication::primaryScreen();
-    auto add = [&](QScreen* s) {
-        screens.push_back({fromQt(s->geometry()), fromQt(s->availableGeometry()), s->devicePixelRatio()});
-    };
-    if (primary) add(primary);
+    std::vector<QScreen*> ordered;
+    if (auto* primary = QGuiApplication::primaryScreen()) ordered.push_back(primary);
     for (auto* s : QGuiApplication::screens()) {
-        if (s != primary) add(s);
+        if (s != QGuiApplication::primaryScreen()) ordered.push_back(s);
+    }
+    const NativePixels pixels = NativePixels::current();
+    std::vector<QRect> native;
+    for (auto* s : ordered)
+        native.push_back(ScreenScale{s->geometry(), s->devicePixelRatio()}.nativeGeometry());
+    const auto areas = linux_desktop::workAreas(native);
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        QScreen* s = ordered[i];
+        ScreenInfo info{fromQt(s->geometry()), fromQt(s->availableGeometry()), s->devicePixelRatio(),
+                        std::nullopt};
+        if (areas) {
+            info.visibleFrame = fromQtF(pixels.toQt((*areas)[i].visible));
+            if (const auto& panel = (*areas)[i].bottomPanel) info.bottomPanel = fromQtF(pixels.toQt(*panel));
+        }
+        screens.push_back(info);
     }
     return screens;
 }
@@ -48,6 +67,10 @@ QRect Screens::toQt(const Rect& r) {
 
 Point Screens::fromQt(const QPointF& p) {
     return {p.x(), baseline() - p.y()};
+}
+
+QPointF Screens::toQt(Point p) {
+    return {p.x, baseline() - p.y};
 }
 
 }  // namespace pelm

@@ -4,6 +4,9 @@
 
 #include <QPointF>
 #include <QRect>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -14,6 +17,8 @@ struct ScreenInfo {
     Rect frame;
     Rect visibleFrame;  // the work area: without the top bar and the bottom panel
     double devicePixelRatio = 1;
+    // The bottom panel (our Dock) where its strut tells how far it reaches along the edge.
+    std::optional<Rect> bottomPanel;
 };
 
 class Screens {
@@ -27,6 +32,17 @@ class Screens {
     static Rect fromQt(const QRect& rect);
     static QRect toQt(const Rect& rect);
     static Point fromQt(const QPointF& point);
+    static QPointF toQt(Point point);
+};
+
+// Tells when a screen comes, goes or changes, or a work area changes: a panel appears, moves or gives up
+// its room. A burst of changes comes as one call, on the main thread.
+class ScreenWatch {
+  public:
+    static std::unique_ptr<ScreenWatch> make();
+    virtual ~ScreenWatch() = default;
+
+    std::function<void()> onChange;
 };
 
 }  // namespace pelm

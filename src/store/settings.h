@@ -16,6 +16,7 @@
 namespace pelm {
 
 class UserDefaults;
+struct Design;
 
 enum class MenuSize { small, medium, large };
 enum class MenuTab { pullAction, design, lookFeel, soundBehaviour, guide };
@@ -104,6 +105,11 @@ class Settings {
     std::optional<std::int64_t> lastRunBuild() const;
     QStringList whatsNewUnseen() const;
     void setWhatsNewUnseen(const QStringList& ids);
+
+    // A copy of a loaded design with the user's choices applied (size, cord style, glow, cord lengths, pull
+    // side, hidden pull cord, slot placement). Pass the design as loaded, never a configured copy.
+    // Any thread; off the main thread it uses the last measured screen height.
+    Design configured(const Design& design) const;
 
     // The address a website pull opens for what the user typed; nothing when it is no usable address.
     static std::optional<QUrl> websiteURL(const QString& text);

@@ -1,4 +1,4 @@
-// Changes two settings together as fast as it can, until it is killed.
+// Changes a setting as fast as it can, until it is killed.
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,8 +11,10 @@ int main(int argc, char** argv) {
     pelm::UserDefaults defaults(QString::fromLocal8Bit(argv[1]), QStringLiteral("domain"));
     defaults.set(QStringLiteral("Padding"), pelm::Value(QString(20000, QLatin1Char('p'))));
     for (std::int64_t i = 0;; ++i) {
-        defaults.set(QStringLiteral("Counter"), pelm::Value(i));
-        defaults.set(QStringLiteral("Copy"), pelm::Value(i));
+        // One key per change, so that each write carries a whole pair.
+        defaults.set(QStringLiteral("Pair"),
+                     pelm::Value(pelm::ValueDict{{QStringLiteral("Counter"), pelm::Value(i)},
+                                                 {QStringLiteral("Copy"), pelm::Value(i)}}));
         defaults.synchronize();
         if (i == 0) {
             std::puts("writing");

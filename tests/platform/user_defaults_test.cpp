@@ -194,9 +194,10 @@ TEST(UserDefaults, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         auto parsed = parseJsonObject(f.readAll());
         ASSERT_TRUE(std::holds_alternative<ValueDict>(parsed)) << "round " << round;
-        const ValueDict& d = std::get<ValueDict>(parsed);
-        // Every write is whole: the counter and its copy always agree.
-        ASSERT_EQ(d.at("Counter"), d.at("Copy")) << "round " << round;
+        const ValueDict& pair = *std::get<ValueDict>(parsed).at("Pair").dict();
+        // Every write is whole: the counter and its copy always agree, and the padding is all there.
+        ASSERT_EQ(pair.at("Counter"), pair.at("Copy")) << "round " << round;
+        ASSERT_EQ(std::get<ValueDict>(parsed).at("Padding").text()->size(), 20000) << "round " << round;
         ++seenWhole;
     }
     EXPECT_EQ(seenWhole, 30);

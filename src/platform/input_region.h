@@ -1,0 +1,37 @@
+#pragma once
+
+// Where a window notices the pointer: the whole window, nowhere, or a few rectangles of it. Rectangles count
+// in the window's own points, y upward from its bottom-left corner.
+
+#include <QRect>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace pelm {
+
+class InputRegion {
+  public:
+    static InputRegion whole() { return InputRegion(true, {}); }
+    static InputRegion none() { return InputRegion(false, {}); }
+    static InputRegion of(std::vector<Rect> rects);
+
+    bool isWhole() const { return whole_; }
+    bool isEmpty() const { return !whole_ && rects_.empty(); }
+    const std::vector<Rect>& rects() const { return rects_; }
+    bool contains(Point point, Size windowSize) const;
+
+    // The rectangles in device pixels of a window `windowSize` points big at `scale` pixels a point, y
+    // downward from its top-left corner as the display counts them. Grown outward to whole pixels, so a
+    // hover never starts later at one scale than at another.
+    std::vector<QRect> devicePixels(Size windowSize, double scale) const;
+
+    friend bool operator==(const InputRegion&, const InputRegion&) = default;
+
+  private:
+    InputRegion(bool whole, std::vector<Rect> rects) : whole_(whole), rects_(std::move(rects)) {}
+    bool whole_ = false;
+    std::vector<Rect> rects_;
+};
+
+}  // namespace pelm

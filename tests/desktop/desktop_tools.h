@@ -1,0 +1,68 @@
+#pragma once
+
+// Looking at the test desktop from outside the program: its own tools, screenshots, and a window of
+// another program to click on.
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "platform/geometry.h"
+
+namespace desktop {
+
+// Lets the event loop run until `done` holds or the time is up; answers `done`.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 3000);
+// Lets the event loop run for a while: for things that must not happen.
+void settle(int milliseconds = 300);
+
+// Runs a desktop tool to its end while the event loop goes on; its standard output.
+QString run(const QString& tool, const QStringList& arguments);
+
+// Moves the pointer to (x, y) pixels from the display's top-left and waits until it is there.
+void movePointer(int x, int y);
+
+// The whole display as it shows now.
+QImage screenshot();
+
+// Keeps a picture for a person to look at, when PELM_SCREENSHOTS names a folder.
+void keep(const QImage& image, const QString& name);
+
+// The active window as the window manager has it.
+QString activeWindow();
+
+// An ordinary window of another program that the window manager manages; it logs what the pointer does
+// to it.
+class OtherWindow {
+  public:
+    // At (x, y) from the top-left of the display, in pixels.
+    OtherWindow(int x, int y, int width, int height);
+    ~OtherWindow();
+
+    QString id() const { return id_; }
+    int pid() const;
+    // The presses it heard so far.
+    int presses();
+
+  private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    QString id_;
+};
+
+}  // namespace desktop
+
+namespace pelm {
+// Readable failures.
+inline void PrintTo(const Point& p, std::ostream* out) {
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << " x " << r.height() << ")";
+}
+}  // namespace pelm
