@@ -217,6 +217,15 @@ TEST_F(Browsers, AFileNameFullOfShellCharactersArrivesAsOneUntouchedArgument) {
     EXPECT_FALSE(QFile::exists(out.path() + "/boom"));
     EXPECT_FALSE(QFile::exists("boom"));
 
+    // An application's launcher starts the application.
+    result.reset();
+    const QString launcher =
+        QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/applications/pelm-fake-a.desktop";
+    workspace.openDefault(launcher, [&](std::optional<QString> e) { result = e; });
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(out.path() + "/pelm-fake-a.desktop.args"); }, 10000));
+
     // A file that is not there is no success.
     result.reset();
     workspace.openDefault(out.path() + "/missing.txt", [&](std::optional<QString> e) { result = e; });
