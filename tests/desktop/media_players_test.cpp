@@ -66,8 +66,11 @@ TEST_F(PlayPause, ThePlayingPlayerPausesAndPlaysAgain) {
 
     EXPECT_EQ(press().outcome, MediaPlayers::Outcome::sent);
     EXPECT_TRUE(waitFor([&] { return mpv.status() == "Paused"; }));
+    // A paused player sends no sound.
+    EXPECT_TRUE(waitFor([&] { return !players.playingSound().contains("mpv"); }));
     EXPECT_EQ(press().outcome, MediaPlayers::Outcome::sent);
     EXPECT_TRUE(waitFor([&] { return mpv.status() == "Playing"; }));
+    EXPECT_TRUE(waitFor([&] { return players.playingSound().contains("mpv"); }));
 }
 
 TEST_F(PlayPause, OfTwoPlayersTheOneThatPlaysIsPausedAndLaterTheOneThatPlayedLastPlays) {

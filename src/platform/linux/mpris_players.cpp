@@ -81,8 +81,12 @@ void MprisPlayers::changed() {
 
 void MprisPlayers::busStateChanged() {
     const bool now = bus_.connected();
+    // A new connection (after the bus came back) needs its own subscriptions.
+    if (now && subscribedTo_ != bus_.connection()->name()) subscribed_ = false;
     if (now && !subscribed_) {
         auto connection = *bus_.connection();
+        subscribedTo_ = connection.name();
+        known_.clear();
         // No sender is named: naming one would make Qt look up its owner and wait for the answer.
         connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus"),
                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,

@@ -48,6 +48,7 @@ class MprisPlayers final : public QObject, public MediaPlayers {
 
     AsyncSessionBus& bus_;
     bool subscribed_ = false;
+    QString subscribedTo_;
     bool wasReachable_ = false;
     std::map<QString, Known> known_;
     std::uint64_t nextOrder_ = 0;

@@ -41,7 +41,7 @@ XClient::XClient() {
     // Replies read while waiting can bring events along that the socket no longer announces.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(
             QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr)) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &XClient::dispatch);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { dispatchQueued(); });
     }
 }
 
@@ -104,12 +104,20 @@ QByteArray XClient::bytes(xcb_window_t window, const char* property, xcb_atom_t 
 
 void XClient::dispatch() {
     if (!connection_) return;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        // A copy of the handlers: one may add or remove others.
-        const auto handlers = handlers_;
-        for (const auto& [id, handler] : handlers) handler(*event);
-        std::free(event);
-    }
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) hand(event);
+}
+
+void XClient::dispatchQueued() {
+    if (!connection_) return;
+    // Only what is already read: no call to the display, so an idle loop stays idle.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) hand(event);
+}
+
+void XClient::hand(xcb_generic_event_t* event) {
+    // A copy of the handlers: one may add or remove others.
+    const auto handlers = handlers_;
+    for (const auto& [id, handler] : handlers) handler(*event);
+    std::free(event);
 }
 
 }  // namespace pelm::linux_desktop

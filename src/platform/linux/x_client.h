@@ -45,6 +45,9 @@ class XClient : public QObject {
     void dispatch();
 
   private:
+    void dispatchQueued();
+    void hand(xcb_generic_event_t* event);
+
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     std::uint32_t rootMask_ = 0;
