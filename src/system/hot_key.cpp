@@ -113,6 +113,14 @@ QString HotKey::keyName(std::uint32_t keyCode) const {
     return QStringLiteral("Key ") + QString::number(keyCode);
 }
 
+std::optional<HotKey::KeyPress> HotKey::KeyPress::fromNative(std::uint32_t nativeScanCode,
+                                                             Qt::KeyboardModifiers modifiers) {
+    const auto code = macKeyCodeForNative(nativeScanCode);
+    if (!code) return std::nullopt;
+    return KeyPress{*code, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
+                    modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::MetaModifier)};
+}
+
 std::optional<HotKey::Shortcut> HotKey::label(const KeyPress& press) const {
     QString symbols;
     std::uint32_t mask = 0;

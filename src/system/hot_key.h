@@ -4,6 +4,7 @@
 // under "PullShortcut", the test against the desktop's own shortcuts, and its label.
 
 #include <QString>
+#include <Qt>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,11 @@ class HotKey {
         bool option = false;
         bool shift = false;
         bool command = false;
+
+        // From a Qt key event's native scan code (the X key code) and modifiers; Qt names Super "Meta".
+        // Nothing for a key the table does not know.
+        static std::optional<KeyPress> fromNative(std::uint32_t nativeScanCode,
+                                                  Qt::KeyboardModifiers modifiers);
     };
 
     // What `registerShortcut` gives (the Part's codes 0 to 4).

@@ -122,6 +122,22 @@ TEST(HotKey, Labels) {
     EXPECT_EQ(HotKey::keyNames().size(), 35u);
 }
 
+TEST(HotKey, ARecordedQtKeyEventBecomesTheMacsNumbers) {
+    // X key code 33 is P; Qt calls Super "Meta".
+    const auto press = HotKey::KeyPress::fromNative(33, Qt::MetaModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(press);
+    fakes::GlobalKeys keys;
+    keys.names = {{keyP, QStringLiteral("p")}};
+    HotKey hotKey(keys);
+    const auto shortcut = hotKey.label(*press);
+    ASSERT_TRUE(shortcut);
+    EXPECT_EQ(shortcut->keyCode, keyP);
+    EXPECT_EQ(shortcut->modifiers, macmods::command | macmods::shift);
+    EXPECT_EQ(shortcut->label, "⇧⌘P");
+    EXPECT_EQ(HotKey::KeyPress::fromNative(33, Qt::ControlModifier | Qt::AltModifier)->option, true);
+    EXPECT_FALSE(HotKey::KeyPress::fromNative(255, Qt::ControlModifier));
+}
+
 TEST(KeyTable, MacCodesAndDisplayCodesGoBothWays) {
     // P, Space, Escape and F5 on an X server's evdev codes.
     EXPECT_EQ(nativeKeyCodeForMac(35), 33u);
