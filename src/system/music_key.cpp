@@ -104,7 +104,12 @@ void MusicKey::permissionTimerFired() {
         showAllSetAlert();
         return;
     }
-    if (Clock::shared().uptime() - watchStart_ > watchSeconds) permissionTimer_.cancel();
+    if (Clock::shared().uptime() - watchStart_ > watchSeconds) {
+        permissionTimer_.cancel();
+        return;
+    }
+    // The grant that stands for the Mac's is a bus that answers again: each tick tries it.
+    players_.reconnect();
 }
 
 void MusicKey::showAllSetAlert() {

@@ -171,3 +171,58 @@ TEST(PlayPauseBus, AHungBusDaemonDoesNotHoldTheMainThread) {
     daemon.kill();
     daemon.waitForFinished(5000);
 }
+
+namespace {
+
+class AnsweringAlerts final : public Alerts {
+  public:
+    int run(const Alert& alert) override {
+        shown << alert.message;
+        return 0;
+    }
+    QStringList shown;
+};
+
+}  // namespace
+
+TEST(PlayPauseBus, WhenTheBusComesBackTheGuidanceSaysAllSet) {
+    QTemporaryDir dir;
+    const QString address = "unix:path=" + dir.path() + "/bus";
+    auto startDaemon = [&](QProcess& daemon) {
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--address=" + address});
+        return daemon.waitForStarted(5000) && waitFor([&] { return QFile::exists(dir.path() + "/bus"); });
+    };
+    QProcess first;
+    ASSERT_TRUE(startDaemon(first));
+    linux_desktop::AsyncSessionBus bus{address};
+    linux_desktop::MprisPlayers players{bus};
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};
+    AnsweringAlerts alerts;
+    MusicKey music{players, defaults, alerts};
+    ASSERT_TRUE(waitFor([&] { return music.isAllowed(); }));
+
+    // The bus goes away: nothing is allowed, and a press says why.
+    first.kill();
+    first.waitForFinished(5000);
+    QFile::remove(dir.path() + "/bus");
+    ASSERT_TRUE(waitFor([&] { return !music.isAllowed(); }));
+    std::optional<MusicKey::Result> result;
+    music.press(0, [&](MusicKey::Result r) { result = r; });
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->outcome, MediaPlayers::Outcome::unreachable);
+
+    int allowed = 0;
+    music.onAllowed = [&] { ++allowed; };
+    // Asked while the bus is still away, the watch finds it once it is back.
+    music.requestPermission();
+    waitFor([] { return false; }, 1500);
+    EXPECT_EQ(allowed, 0);
+    QProcess second;
+    ASSERT_TRUE(startDaemon(second));
+    EXPECT_TRUE(waitFor([&] { return allowed == 1; }, 5000));
+    EXPECT_EQ(alerts.shown, QStringList{"All set"});
+    EXPECT_FALSE(music.watching());
+    second.kill();
+    second.waitForFinished(5000);
+}

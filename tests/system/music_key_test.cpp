@@ -111,6 +111,7 @@ TEST_F(MusicKeyTest, AccessThatArrivesIsToldOnceWithinASecond) {
     music.requestPermission();
     clock.advance(5);
     EXPECT_EQ(allowed, 0);
+    EXPECT_EQ(players.reconnects, 6);  // the request's own try, then one each second
     players.isReachable = true;
     clock.advance(1.0);
     EXPECT_EQ(allowed, 1);
