@@ -76,7 +76,7 @@ void LightMotion::reset() {
     pose_.stretch = pose_.angle = pose_.swingAngle = pose_.leverPull = 0;
     pose_.handleOffset = {};
     knob_ = knobVelocity_ = {};
-    swingVelocity_ = leverVelocity_ = 0;
+    stretchVelocity_ = angleVelocity_ = swingVelocity_ = leverVelocity_ = 0;
     targets_.lever = 0;
 }
 

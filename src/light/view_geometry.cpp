@@ -139,6 +139,14 @@ ArtPlacement ViewGeometry::artPlacement(const LightPose& pose) const {
     return {cord.end, cord.angle};
 }
 
+Point ViewGeometry::handleBottom(const LightPose& pose) const {
+    const CordPoints cord = cordPoints(pose);
+    if (!showsPullString()) return cord.end - Point{0, 0.75 * design_.objectHang};
+    const double rest = design_.pullString ? design_.pullString->restLength : 0;
+    return rotatedPullAnchor(cord.end, cord.angle) +
+           Point{pose.hoverDrift, -rest - design_.handleSize().height};
+}
+
 Point ViewGeometry::contentPoint(const LightPose& pose, Point artPoint) const {
     const ArtPlacement art = artPlacement(pose);
     return art.position + turned((artPoint - design_.cordAnchor) * design_.artScale, art.angle);

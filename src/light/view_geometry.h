@@ -65,6 +65,10 @@ class ViewGeometry {
     // The largest share of the swing angle at which the handle still fits; 0 when none does.
     double clampSwingAngle(const LightPose& pose, double swingAngle, double margin) const;
     ArtPlacement artPlacement(const LightPose& pose) const;
+    // The bottom of the pull handle where it hangs, with the drift but not the handle's own offset or
+    // swing; for a design without a string, three quarters down its hang. What hangs by the light (the
+    // hint) is placed at it.
+    Point handleBottom(const LightPose& pose) const;
     // A point in art units in content coordinates.
     Point contentPoint(const LightPose& pose, Point artPoint) const;
     // Whether a content point touches the handle or the string; false when the view shows none. The

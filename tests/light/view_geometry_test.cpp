@@ -40,6 +40,7 @@ TEST_F(ViewGeometryTest, TheCordAndStringAtRest) {
     EXPECT_DOUBLE_EQ(string.handle.y, string.top.y - 16.5);
     EXPECT_DOUBLE_EQ(string.end.y, string.top.y - 10);
     EXPECT_EQ(string.direction, (Point{0, -1}));
+    EXPECT_EQ(view.handleBottom({}), string.handle);
 }
 
 TEST_F(ViewGeometryTest, TheLeanIsHeldWithinTheLimitAndTurnsTheString) {
@@ -68,6 +69,8 @@ TEST_F(ViewGeometryTest, WithoutAStringTheHoverDriftLeansTheCord) {
     // atan(3 / (30 + 29.5)).
     EXPECT_DOUBLE_EQ(objectView.cordPoints(pose).angle, std::atan(3 / 59.5));
     EXPECT_DOUBLE_EQ(objectView.swingLength().drop, 15);  // half the object hang
+    const CordPoints cord = objectView.cordPoints(pose);
+    EXPECT_EQ(objectView.handleBottom(pose), (cord.end - Point{0, 22.5}));
     // With a string the drift moves the handle instead.
     EXPECT_DOUBLE_EQ(view.cordPoints(pose).angle, 0);
     EXPECT_DOUBLE_EQ(view.stringGeometry(pose).handle.x, 71);
