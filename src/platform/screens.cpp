@@ -55,6 +55,13 @@ double Screens::primaryHeight() {
     return screens.empty() ? 900.0 : screens.front().frame.height();
 }
 
+const ScreenInfo* Screens::containing(Point point, const std::vector<ScreenInfo>& screens) {
+    for (const auto& screen : screens) {
+        if (screen.frame.contains(point)) return &screen;
+    }
+    return screens.empty() ? nullptr : &screens.front();
+}
+
 Rect Screens::fromQt(const QRect& r) {
     return Rect::of(r.x(), baseline() - (r.y() + r.height()), r.width(), r.height());
 }

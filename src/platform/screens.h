@@ -28,6 +28,9 @@ class Screens {
     // The height of the primary screen, 900 when there is none.
     static double primaryHeight();
 
+    // The first screen whose frame holds the point, else the first screen; none without screens.
+    static const ScreenInfo* containing(Point point, const std::vector<ScreenInfo>& screens);
+
     // Between Qt's global coordinates (y down) and ours.
     static Rect fromQt(const QRect& rect);
     static QRect toQt(const Rect& rect);

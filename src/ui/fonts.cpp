@@ -1,6 +1,8 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 #include "platform/bundle.h"
@@ -35,16 +37,25 @@ bool registerFamily(const Bundle& bundle, const QString& family, const QStringLi
     return any || QFontDatabase::hasFamily(family);
 }
 
+// Our sizes count points as the light's windows do, one point a logical pixel; Qt's point sizes follow
+// the screen's dots per inch, so a size is turned into Qt's points through that.
+double qtPoints(double size) {
+    double dpi = 96;
+    if (auto* screen = QGuiApplication::primaryScreen()) dpi = screen->logicalDotsPerInchY();
+    if (!(dpi > 0)) dpi = 96;
+    return size * 72.0 / dpi;
+}
+
 QFont systemFont(double size, QFont::Weight weight) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(size);
+    font.setPointSizeF(qtPoints(size));
     font.setWeight(weight);
     return font;
 }
 
 QFont familyFont(const QString& family, double size, QFont::Weight weight) {
     QFont font(family);
-    font.setPointSizeF(size);
+    font.setPointSizeF(qtPoints(size));
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

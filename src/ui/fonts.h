@@ -17,7 +17,7 @@ void registerCaveatFont(const Bundle& bundle);
 bool spaceGroteskAvailable();
 bool caveatAvailable();
 
-// The text font at a size in points.
+// The text font at a size in points, one point a logical pixel whatever the screen's dots per inch.
 QFont appFont(double size, FontWeight weight);
 // The hint's handwriting, always semibold; the system font at 70 % of the size when Caveat is missing.
 QFont handwritingFont(double size);

@@ -18,7 +18,7 @@ TEST(Fonts, WithoutTheFilesTextFallsBackToTheSystemFont) {
     EXPECT_FALSE(spaceGroteskAvailable());
     EXPECT_FALSE(caveatAvailable());
     const QFont hint = handwritingFont(20);
-    EXPECT_DOUBLE_EQ(hint.pointSizeF(), 14);
+    EXPECT_EQ(QFontInfo(hint).pixelSize(), 14);
     EXPECT_EQ(hint.weight(), QFont::Medium);
     EXPECT_NE(QFontInfo(appFont(12, FontWeight::bold)).family(), "Space Grotesk");
 }
@@ -30,7 +30,7 @@ TEST(Fonts, TheBundlesFacesGiveFourDistinctWeights) {
     ASSERT_TRUE(spaceGroteskAvailable());
     ASSERT_TRUE(caveatAvailable());
     EXPECT_EQ(QFontInfo(handwritingFont(20)).family(), "Caveat");
-    EXPECT_DOUBLE_EQ(handwritingFont(20).pointSizeF(), 20);
+    EXPECT_EQ(QFontInfo(handwritingFont(20)).pixelSize(), 20);
     double previous = 0;
     for (auto weight : {FontWeight::regular, FontWeight::medium, FontWeight::semibold, FontWeight::bold}) {
         const QFont font = appFont(15, weight);
