@@ -1,6 +1,6 @@
 #pragma once
 
-// The browser of website pulls (Part 3.107): the browser used last among the running ones, else the one
+// The browser of website pulls: the browser used last among the running ones, else the one
 // started last, else the desktop's default handler. A browser is an application that opens https
 // addresses, other than this program.
 

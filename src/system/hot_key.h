@@ -1,6 +1,6 @@
 #pragma once
 
-// The one global pull shortcut (Part 3.106): registering and replacing it, the presses, its saved form
+// The one global pull shortcut: registering and replacing it, the presses, its saved form
 // under "PullShortcut", the test against the desktop's own shortcuts, and its label.
 
 #include <QString>

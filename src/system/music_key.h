@@ -1,6 +1,6 @@
 #pragma once
 
-// The Play/Pause key and its permission (Part 3.102), on this desktop: Play/Pause goes over MPRIS to the
+// The Play/Pause key and its permission, on this desktop: Play/Pause goes over MPRIS to the
 // player that plays, else to the one that played last. "Allowed" means the session bus is reachable; the
 // guidance of the Part then helps the user get the bus back and watches for it.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Wallpapers for Light and Dark Mode (Part 3.104). The chosen pictures are copied into the program's
+// Wallpapers for Light and Dark Mode. The chosen pictures are copied into the program's
 // Wallpapers folder; after each Dark/Light switch the picture of the new mode goes on the desktop. Before
 // the first change of a place (GNOME: every screen at once; Plasma: one screen), its picture and options
 // are saved under "WallpaperOriginal", so that "restore" can bring them back.
