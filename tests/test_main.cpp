@@ -9,13 +9,17 @@
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    const QByteArray path = home.path().toLocal8Bit();
-    setenv("HOME", path.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
-    setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST")) unsetenv("DISPLAY");
+    // The test desktop is private already, and its services (the settings store among them) share its
+    // home and session bus with the programs that run in it.
+    if (qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST")) {
+        const QByteArray path = home.path().toLocal8Bit();
+        setenv("HOME", path.constData(), 1);
+        setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
+        setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
+        setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("DISPLAY");
+    }
     setenv("TZ", "UTC", 1);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
