@@ -114,49 +114,67 @@ void DesktopKeepAwake::release(HoldID id) {
     if (holds_.empty() && suspended_) suspendScreenSaver(false);
 }
 
+namespace {
+
+// A service that is not there is a desktop without it, not a problem worth a line in the log.
+bool worthLogging(const QDBusMessage& reply) {
+    const QString name = reply.errorName();
+    return name != QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") &&
+           name != QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+}
+
+}  // namespace
+
 void DesktopKeepAwake::inhibitScreenSaver(const std::shared_ptr<Hold>& hold, const QString& reason) {
-    if (!screenSaverPresent_) return;
-    auto message = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
-                                                  QStringLiteral("Inhibit"));
-    message << QStringLiteral("Pelmlight") << reason;
     std::weak_ptr<Hold> weak = hold;
-    session_.call(message, kCallLimitMilliseconds, this, [this, weak](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            systemLog(QStringLiteral("Pelmlight: the screen saver service refused to hold off: ") +
-                      reply.errorMessage());
-            return;
-        }
-        const uint cookie = reply.arguments().first().toUInt();
-        auto held = weak.lock();
-        if (held && !held->released) {
-            held->screenSaverCookie = cookie;
-            return;
-        }
-        // Released before the answer came.
-        auto undo = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
-                                                   QStringLiteral("UnInhibit"));
-        undo << cookie;
-        session_.call(undo, kCallLimitMilliseconds, this, [](const QDBusMessage&) {});
+    // Sent once the bus is connected, which at launch may be a moment later.
+    session_.whenConnected(this, [this, weak, reason](QDBusConnection) {
+        if (auto held = weak.lock(); !held || held->released) return;
+        auto message = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
+                                                      QStringLiteral("Inhibit"));
+        message << QStringLiteral("Pelmlight") << reason;
+        session_.call(message, kCallLimitMilliseconds, this, [this, weak](const QDBusMessage& reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                if (worthLogging(reply))
+                    systemLog(QStringLiteral("Pelmlight: the screen saver service refused to hold off: ") +
+                              reply.errorMessage());
+                return;
+            }
+            const uint cookie = reply.arguments().first().toUInt();
+            auto held = weak.lock();
+            if (held && !held->released) {
+                held->screenSaverCookie = cookie;
+                return;
+            }
+            // Released before the answer came.
+            auto undo = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
+                                                       QStringLiteral("UnInhibit"));
+            undo << cookie;
+            session_.call(undo, kCallLimitMilliseconds, this, [](const QDBusMessage&) {});
+        });
     });
 }
 
 void DesktopKeepAwake::inhibitIdle(const std::shared_ptr<Hold>& hold, const QString& reason) {
-    if (!logindPresent_) return;
-    auto message = QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
-                                                  QStringLiteral("org.freedesktop.login1.Manager"),
-                                                  QStringLiteral("Inhibit"));
-    message << QStringLiteral("idle") << QStringLiteral("Pelmlight") << reason << QStringLiteral("block");
     std::weak_ptr<Hold> weak = hold;
-    system_.call(message, kCallLimitMilliseconds, this, [weak](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            systemLog(QStringLiteral("Pelmlight: logind refused the idle inhibitor: ") +
-                      reply.errorMessage());
-            return;
-        }
-        const auto file = reply.arguments().first().value<QDBusUnixFileDescriptor>();
-        auto held = weak.lock();
-        // Our copy of the file is closed with the message's when the hold is gone already.
-        if (file.isValid() && held && !held->released) held->idleInhibitor = ::dup(file.fileDescriptor());
+    system_.whenConnected(this, [this, weak, reason](QDBusConnection) {
+        if (auto held = weak.lock(); !held || held->released) return;
+        auto message = QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
+                                                      QStringLiteral("org.freedesktop.login1.Manager"),
+                                                      QStringLiteral("Inhibit"));
+        message << QStringLiteral("idle") << QStringLiteral("Pelmlight") << reason << QStringLiteral("block");
+        system_.call(message, kCallLimitMilliseconds, this, [weak](const QDBusMessage& reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                if (worthLogging(reply))
+                    systemLog(QStringLiteral("Pelmlight: logind refused the idle inhibitor: ") +
+                              reply.errorMessage());
+                return;
+            }
+            const auto file = reply.arguments().first().value<QDBusUnixFileDescriptor>();
+            auto held = weak.lock();
+            // Our copy of the file is closed with the message's when the hold is gone already.
+            if (file.isValid() && held && !held->released) held->idleInhibitor = ::dup(file.fileDescriptor());
+        });
     });
 }
 
