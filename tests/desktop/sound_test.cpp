@@ -167,6 +167,8 @@ TEST_F(Sounds, TheVeryFirstSoundPlaysWholeAndPlayingHoldsTheMainThreadUnderAMill
         plays.push_back(static_cast<double>(held.nsecsElapsed()) / 1e6);
         spin(5);
     }
+    // The server plays the last one out, whoever asked for it; the next test must not hear it.
+    spin(400);
     std::sort(plays.begin(), plays.end());
     std::cout << "[ figures  ] Sound.play on the main thread: first " << first << " ms, median " << plays[25]
               << " ms, longest " << plays.back() << " ms\n";

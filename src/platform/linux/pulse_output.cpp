@@ -1,6 +1,7 @@
 #include "platform/linux/pulse_output.h"
 
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -174,7 +175,10 @@ void PulseOutput::contextStateChanged() {
             return setState(State::ready);
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            return setState(State::failed);
+            setState(State::failed);
+            // A play that awaits an answer must not wait for a connection that is gone.
+            pa_threaded_mainloop_signal(loop_, 0);
+            return;
         default:
             return;
     }
@@ -271,6 +275,7 @@ void PulseOutput::play(const QString& name, double volume, Playing& playing) {
     if (!loop_) return;
     Locked locked(loop_);
     if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY) return;
+    if (playing.connection == connection_) awaitAnswer(playing);
     // The server runs requests in order: the old play ends before the new one begins.
     if (playing.connection == connection_ && playing.index != PA_INVALID_INDEX) {
         if (auto* stop = pa_context_kill_sink_input(context_, playing.index, nullptr, nullptr))
@@ -278,15 +283,42 @@ void PulseOutput::play(const QString& name, double volume, Playing& playing) {
     }
     playing.connection = connection_;
     playing.index = PA_INVALID_INDEX;
+    playing.loop = loop_;
     if (playing.starting) pa_operation_unref(playing.starting);
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
     // The answer names the server's stream of this play, which the next play of the sound stops.
     playing.starting = pa_context_play_sample_with_proplist(
         context_, name.toUtf8().constData(), nullptr, pa_sw_volume_from_linear(volume), properties,
-        [](pa_context*, uint32_t index, void* data) { static_cast<Playing*>(data)->index = index; },
+        [](pa_context*, uint32_t index, void* data) {
+            auto* answered = static_cast<Playing*>(data);
+            answered->index = index;
+            pa_threaded_mainloop_signal(answered->loop, 0);
+        },
         &playing);
     pa_proplist_free(properties);
+}
+
+// A sound asked for again straight away may not know its previous play's stream yet; without it that
+// play could not be stopped, so the answer is awaited, briefly. Called with PulseAudio's lock held.
+void PulseOutput::awaitAnswer(Playing& playing) {
+    if (!playing.starting || pa_operation_get_state(playing.starting) != PA_OPERATION_RUNNING) return;
+    struct Limit {
+        pa_threaded_mainloop* loop;
+        bool passed = false;
+    } limit{loop_};
+    pa_time_event* timer = pa_context_rttime_new(
+        context_, pa_rtclock_now() + static_cast<pa_usec_t>(kAnswerLimitSeconds * PA_USEC_PER_SEC),
+        [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
+            auto* expired = static_cast<Limit*>(data);
+            expired->passed = true;
+            pa_threaded_mainloop_signal(expired->loop, 0);
+        },
+        &limit);
+    while (!limit.passed && pa_operation_get_state(playing.starting) == PA_OPERATION_RUNNING &&
+           pa_context_get_state(context_) == PA_CONTEXT_READY)
+        pa_threaded_mainloop_wait(loop_);
+    if (timer) pa_threaded_mainloop_get_api(loop_)->time_free(timer);
 }
 
 void PulseOutput::forget(Playing& playing) {

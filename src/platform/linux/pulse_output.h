@@ -36,6 +36,7 @@ class PulseOutput final : public AudioOutput {
         std::uint32_t index = UINT32_MAX;  // the server's stream of the latest play
         std::uint64_t connection = 0;
         pa_operation* starting = nullptr;  // the latest play, until the server has answered
+        pa_threaded_mainloop* loop = nullptr;
     };
     // The number of the connection, made anew when there is none; 0 when none could be made in time.
     // Each new connection has a new number.
@@ -48,9 +49,12 @@ class PulseOutput final : public AudioOutput {
 
     static constexpr double kConnectLimitSeconds = 2;
     static constexpr double kUploadLimitSeconds = 2;
+    // How long a play waits to learn which of the server's streams the sound's previous play is.
+    static constexpr double kAnswerLimitSeconds = 0.3;
 
   private:
     enum class State { none, connecting, ready, failed };
+    void awaitAnswer(Playing& playing);
     void contextStateChanged();
     void setState(State state);
 
