@@ -294,3 +294,50 @@ TEST(LoginSession, ALockedSessionIsInactiveAndSleepIsTold) {
     ASSERT_TRUE(waitFor([&] { return !watch.asleep(); }, 5000));
     EXPECT_EQ(asleep, (std::vector<bool>{true, false}));
 }
+
+// The session's screen saver service, where a desktop has one, is asked to hold off as well.
+TEST(ScreenSaverService, IsAskedToHoldOffAndToLetGo) {
+    QProcess service;
+    service.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+         QStringLiteral("org.freedesktop.ScreenSaver")});
+    ASSERT_TRUE(service.waitForStarted(5000));
+    const auto call = [](const QString& method, const QStringList& arguments) {
+        return runProgram(
+            QStringLiteral("gdbus"),
+            QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("-d"),
+                        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("-o"),
+                        QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("-m"), method} +
+                arguments);
+    };
+    ASSERT_TRUE(waitFor(
+        [&] { return busNameOwnerProcess(QStringLiteral("org.freedesktop.ScreenSaver"), false) > 0; }, 8000));
+    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+                   {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"),
+                    QStringLiteral("ss"), QStringLiteral("u"), QStringLiteral("ret = 7")})
+                  .status,
+              0);
+    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+                   {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"),
+                    QStringLiteral("u"), QString(), QString()})
+                  .status,
+              0);
+    const auto calls = [&] { return call(QStringLiteral("org.freedesktop.DBus.Mock.GetCalls"), {}).output; };
+
+    CoffeeMode coffee;
+    ASSERT_TRUE(coffee.start(std::nullopt));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return calls().contains(QStringLiteral("'Inhibit', [<'Pelmlight'>, <'Pelmlight Coffee mode"));
+        },
+        5000))
+        << calls().toStdString();
+    spin(200);
+    coffee.stop(QStringLiteral("pull"));
+    EXPECT_TRUE(waitFor([&] { return calls().contains(QStringLiteral("'UnInhibit', [<uint32 7>]")); }, 5000))
+        << calls().toStdString();
+    service.kill();
+    service.waitForFinished(5000);
+}
