@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
 
 using pelm::ColorSchemeStore;
 using pelm::linux_desktop::PlasmaColorScheme;
@@ -68,7 +69,9 @@ TEST_F(PlasmaStore, TheToolSwitchesAndTheFileConfirmsIt) {
     ASSERT_TRUE(opened(store));
     EXPECT_EQ(store.access(), ColorSchemeStore::Access::allowed);
 
-    const auto outcome = store.write(true, 10);
+    // On a worker thread, as the switch writes.
+    ColorSchemeStore::Outcome outcome;
+    std::thread([&] { outcome = store.write(true, 10); }).join();
     EXPECT_EQ(outcome.result, ColorSchemeStore::Result::written) << outcome.message.toStdString();
     EXPECT_TRUE(settle([&] { return store.dark(); }));
     writeGlobals("[General]\nColorScheme=BreezeLight\n");

@@ -229,17 +229,15 @@ void GSettingsColorScheme::writerAnswered(GDBusConnection* bus, const QString& e
         return finishOpening(false);
     }
     bus_ = bus;
-    g_signal_connect_swapped(
-        bus_, "closed",
-        G_CALLBACK(+[](GSettingsColorScheme* self, gboolean, GError*, GDBusConnection* closed) {
-            (void)closed;
-            self->connectionClosed(nullptr);
-        }),
-        this);
+    g_signal_connect_swapped(bus_, "closed",
+                             G_CALLBACK(+[](GSettingsColorScheme* self, gboolean, GError*, GDBusConnection*) {
+                                 self->connectionClosed();
+                             }),
+                             this);
     finishOpening(true);
 }
 
-void GSettingsColorScheme::connectionClosed(GDBusConnection*) {
+void GSettingsColorScheme::connectionClosed() {
     // Our connection is gone; the next switch opens a new one.
     open_ = false;
     if (bus_) {

@@ -45,7 +45,7 @@ class GSettingsColorScheme final : public ColorSchemeStore {
     void writableChanged();
     void connectionMade(GDBusConnection* bus, const QString& error);
     void writerAnswered(GDBusConnection* bus, const QString& error);
-    void connectionClosed(GDBusConnection* bus);
+    void connectionClosed();
 
   private:
     void runStoreThread();

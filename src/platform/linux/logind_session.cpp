@@ -6,8 +6,6 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 
-#include "platform/main_thread.h"
-
 namespace pelm::linux_desktop {
 namespace {
 
