@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -17,6 +19,11 @@ constexpr bool kNoScreen = false;
 
 int main(int argc, char** argv) {
     const bool onDesktop = !qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST");
+    // Desktop tests use the home and buses of the desktop they run in, so that must be the private one.
+    if (onDesktop && qEnvironmentVariableIsEmpty("DESKTOP_DIR")) {
+        std::fputs("desktop tests run only inside scripts/desktop\n", stderr);
+        return 1;
+    }
     QTemporaryDir home;
     // The private test desktop has a home of its own already, and its buses and settings store belong to
     // it: a home that differs from the desktop's would read another settings database than its dconf
