@@ -13,7 +13,7 @@
 #include <iostream>
 #include <optional>
 
-#include "desktop_tools.h"
+#include "service_tools.h"
 #include "system/appearance.h"
 
 using pelm::Appearance;

@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "desktop_tools.h"
+#include "service_tools.h"
 #include "platform/linux/async_bus.h"
 #include "platform/linux/logind_session.h"
 #include "platform/linux/upower_sources.h"

@@ -13,7 +13,7 @@
 #include <iostream>
 #include <numbers>
 
-#include "desktop_tools.h"
+#include "service_tools.h"
 #include "platform/bundle.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/user_defaults.h"

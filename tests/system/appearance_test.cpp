@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "service_fakes.h"
 #include "platform/clock.h"
 
 using namespace pelm;

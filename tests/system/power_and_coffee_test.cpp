@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "service_fakes.h"
 #include "store/event_log.h"
 #include "system/coffee_mode.h"
 #include "system/power_watch.h"

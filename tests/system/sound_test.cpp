@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "fakes.h"
+#include "service_fakes.h"
 #include "platform/user_defaults.h"
 #include "store/keys.h"
 #include "store/settings.h"
