@@ -44,7 +44,17 @@ def resized(image, k):
     return image.convert("RGBa").resize((w, h), Image.LANCZOS).convert("RGBA")
 
 
+_PHOTO = {}
+
+
 def busy_photo(w, h, seed=7):
+    """A crop of one made-up photograph, made once."""
+    if "photo" not in _PHOTO:
+        _PHOTO["photo"] = _make_photo(1400, 2600, seed)
+    return _PHOTO["photo"].crop((0, 0, min(w, 1400), min(h, 2600))).resize((w, h)) if w > 1400 or h > 2600 else _PHOTO["photo"].crop((0, 0, w, h))
+
+
+def _make_photo(w, h, seed):
     """A made-up photograph: a sunset, hills, trees and out-of-focus lights, busy in colour and detail."""
     rng = np.random.default_rng(seed)
     y, x = np.mgrid[0:h, 0:w].astype(np.float32)
@@ -157,6 +167,15 @@ class Scene:
 
     def paste(self, picture, x, y):
         self.image.alpha_composite(picture, (int(round(x)), int(round(y))))
+
+
+def composite(destination, picture, x, y):
+    """Lays a picture over another at (x, y), cutting off what falls outside."""
+    left, top = max(0, -x), max(0, -y)
+    right = min(picture.width, destination.width - x)
+    bottom = min(picture.height, destination.height - y)
+    if right > left and bottom > top:
+        destination.alpha_composite(picture.crop((left, top, right, bottom)), (x + left, y + top))
 
 
 def turned(picture, angle, pivot):
@@ -419,38 +438,39 @@ def draw_light(folder, d, k, lit, dark, pull, coffee=False, glow_size="medium"):
         chain_end = resized(Image.open(os.path.join(folder, d["slot"]["chainEnd"])).convert("RGBA"), k)
         scene.alpha_composite(chain_end, (int(end[0] - chain_end.width / 2), int(end[1] + (d["slot"]["chainEndBelowHole"] - 30) * k)))
     px, py = pivot[0] * k, pivot[1] * k
-    scene.alpha_composite(small, (int(end[0] - px), int(end[1] - py))) if end[0] - px >= 0 and end[1] - py >= 0 else scene.paste(small, (int(end[0] - px), int(end[1] - py)), small)
-    if lit and "lights" in d and pull:
-        pass
+    composite(scene, small, int(end[0] - px), int(end[1] - py))
     bbox = scene.getbbox() or (0, 0, 1, 1)
     return scene.crop((0, 0, scene.width, min(scene.height, bbox[3] + 10)))
 
 
-def sheet(folder, d, out_path):
-    rows = []
-    for label, k in SIZES:
-        cells = []
-        for lit, pull, coffee in ((False, False, False), (True, False, False), (True, True, False), (False, True, False), (True, False, True)):
-            if coffee and "coffeeLook" not in d:
-                continue
+def sheet(folder, d, out_path, sizes=SIZES):
+    """One picture per size: a row for each look (unlit, lit, lit in mid-pull, unlit in mid-pull, coffee),
+    a column for each background (white with the light-mode glow, black, the photograph)."""
+    looks = [("unlit", False, False, False), ("lit", True, False, False), ("lit, mid-pull", True, True, False),
+             ("unlit, mid-pull", False, True, False)]
+    if "coffeeLook" in d:
+        looks.append(("coffee", True, False, True))
+    for label, k in sizes:
+        grid = []
+        for name, lit, pull, coffee in looks:
+            cells = []
             for background in ("white", "black", "photo"):
-                dark = background != "white"
-                light = draw_light(folder, d, k, lit, dark, pull, coffee)
-                if background == "photo":
-                    bg = busy_photo(light.width, light.height)
-                else:
-                    bg = Image.new("RGBA", light.size, background)
+                light = draw_light(folder, d, k, lit, background != "white", pull, coffee)
+                bg = busy_photo(light.width, light.height) if background == "photo" else Image.new("RGBA", light.size, background)
                 bg.alpha_composite(light)
                 cells.append(bg)
-        h = max(c.height for c in cells)
-        row = Image.new("RGBA", (sum(c.width for c in cells) + 4 * len(cells), h + 18), (90, 90, 90, 255))
-        x = 0
-        for c in cells:
-            row.paste(c, (x, 18))
-            x += c.width + 4
-        ImageDraw.Draw(row).text((4, 3), f"{d['id']} {label}: unlit, lit, mid-pull lit, mid-pull unlit, coffee", fill=(255, 255, 255, 255))
-        rows.append(row)
-        rows[-1].save(out_path.replace(".png", f"-{label.replace('%', '').replace(' ', '-')}.png"))
+            grid.append((name, cells))
+        cw = max(c.width for _, cells in grid for c in cells)
+        ch = max(c.height for _, cells in grid for c in cells)
+        out = Image.new("RGBA", (3 * (cw + 4), len(grid) * (ch + 16) + 16), (90, 90, 90, 255))
+        draw = ImageDraw.Draw(out)
+        draw.text((4, 2), f"{d['id']} at {label}", fill=(255, 255, 255, 255))
+        for r, (name, cells) in enumerate(grid):
+            y = 16 + r * (ch + 16)
+            draw.text((4, y + 2), name, fill=(255, 255, 255, 255))
+            for c, cell in enumerate(cells):
+                out.paste(cell, (c * (cw + 4), y + 14))
+        out.save(out_path.replace(".png", f"-{label.replace('%', '').replace(' ', '-')}.png"))
 
 
 def main():

@@ -203,7 +203,7 @@ def lead_wires(canvas, lit):
 
 def bulb(canvas, lit):
     g = revolution(canvas, CX, 0, glass_radius)
-    body, glints = glass(g, tint=(0.60, 0.60, 0.56), density=0.085, inner_share=0.4)
+    body, glints = glass(g, tint=(0.58, 0.58, 0.54), density=0.09, inner_share=0.45, edge=0.75)
     back_wires, heat_back = wires(canvas, lit, front=False)
     front_wires, heat_front = wires(canvas, lit, front=True)
     inside = stacked(body, back_wires, lead_wires(canvas, lit), stem(canvas, lit), front_wires)
@@ -220,31 +220,34 @@ def bulb(canvas, lit):
     return over(inside, glints)
 
 
-def knob():
+def knob(scale=1.2):
     """handle.png: a small brass eye and ferrule on a turned, varnished wooden acorn."""
-    kw, kh = 30, 52
+    kw, kh = round(30 * scale), round(52 * scale)
     c = Canvas(kw, kh)
     cx = kw / 2
+    S = scale
 
     def wood_radius(y):
+        y = y / S
         t = np.clip((y - 13) / 38, 0, 1)
         r = 9.6 + 4.4 * np.sin(np.clip(t * 1.45, 0, math.pi / 2)) - 12.0 * smoothstep(0.55, 1.0, t) ** 1.6
-        return np.where((y >= 13) & (y < 51.5), np.maximum(r, 0.01), 0)
+        return np.where((y >= 13) & (y < 51.5), np.maximum(r, 0.01), 0) * S
 
     wood = revolution(c, cx, 0, wood_radius)
-    grain = noise(c, 3, seed=4, octaves=2)
+    grain = noise(c, 3 * S, seed=4, octaves=2)
     streak = 0.9 + 0.1 * np.sin(wood.across * 6 + grain * 3)
     base = np.array([0.78, 0.50, 0.24], np.float32) * streak[..., None]
     w = glossy(wood, base, gloss=0.75, shininess=60, env_share=0.45)
-    ring = (c.Y > 12) & (c.Y < 15.5)
+    ring = (c.Y > 12 * S) & (c.Y < 15.5 * S)
     w[..., :3] *= np.where(ring, 0.6, 1)[..., None]
 
     def cap_radius(y):
+        y = y / S
         d = np.sqrt(np.maximum(0, 1 - ((13.5 - y) / 8.8) ** 2))
-        return np.where((y >= 4.2) & (y < 14), np.maximum(3.0, 9.8 * d), 0)
+        return np.where((y >= 4.2) & (y < 14), np.maximum(3.0, 9.8 * d), 0) * S
 
     cap = brass(revolution(c, cx, 0, cap_radius))
-    eye = tube(c, [(cx + 2.6 * math.sin(a), 3.0 - 2.6 * math.cos(a)) for a in np.linspace(0, 2 * math.pi, 40)], 0.9)
+    eye = tube(c, [(cx + 2.6 * S * math.sin(a), (3.0 - 2.6 * math.cos(a)) * S) for a in np.linspace(0, 2 * math.pi, 40)], 0.9 * S)
     e = brass(eye)
     return c.picture(stacked(c.empty(), w, cap, e)), (cx, 0.5)
 
