@@ -9,16 +9,16 @@ import design_folder
 from looks import cloth, glossy, stacked
 from paint import Canvas, Surface, layer, noise, over, revolution, smoothstep, tube
 
-W, H = 150, 318
+W, H = 150, 326
 KX = 75
 KNOT_Y = 16
-CHILLI_JOINT = 148
+CHILLI_JOINT = 134
 LEMON_JOINT = 228
 RESERVOIR = 760  # thread above the picture, fed out when the charm hangs lower
 THREAD = np.array([0.11, 0.10, 0.10], np.float32)
 CHILLI = np.array([0.18, 0.56, 0.10], np.float32)
 LEMON = np.array([1.0, 0.88, 0.12], np.float32)
-FAN = [(-12, -30), (-7.5, -18), (-2.8, -6), (2.8, 6), (7.5, 18), (12, 30)]
+FAN = [(-10, -27), (-5, -13), (0, 1.5), (5, 14), (10, 28)]
 
 
 def thread_layer(canvas, top, bottom):
@@ -58,15 +58,15 @@ def chilli(canvas, dx, degrees, seed):
     top = np.array([KX + dx, CHILLI_JOINT - 1.0])
     down = np.array([math.sin(a), math.cos(a)])
     side = np.array([down[1], -down[0]])
-    bend = rng.uniform(-0.22, 0.22) + 0.12 * math.copysign(1, degrees)
-    length = 50 + rng.uniform(-3, 5)
+    bend = rng.uniform(-0.12, 0.12) + 0.26 * (1 if degrees >= 0 else -1)
+    length = 70 + rng.uniform(-5, 6)
     stalk = [top, top + down * 4 + side * 1.2, top + down * 8]
     body_pts = []
     for t in np.linspace(0, 1, 30):
         offset = side * bend * length * (t**2) * 0.5
         body_pts.append(top + down * (8 + length * t) + offset)
     out = canvas.empty()
-    s_body = tube(canvas, body_pts, lambda t: 6.8 * np.maximum(0, 1 - t**2.2) ** 0.6 + 0.5)
+    s_body = tube(canvas, body_pts, lambda t: 6.3 * np.maximum(0, 1 - t**2.6) ** 0.55 * (0.88 + 0.12 * np.sin(np.clip(t * 4, 0, math.pi / 2))) + 0.6)
     ridge = 0.92 + 0.08 * np.cos(s_body.across * 5 + s_body.along * 8)
     shade = CHILLI * (0.9 + 0.2 * rng.random()) * ridge[..., None]
     out = over(out, glossy(s_body, shade, gloss=1.0, shininess=60, env_share=0.7, ambient=0.22))
@@ -78,13 +78,13 @@ def chilli(canvas, dx, degrees, seed):
 
 
 def lemon(canvas):
-    centre = LEMON_JOINT + 39
+    centre = LEMON_JOINT + 42
 
     def radius(y):
-        t = (y - centre) / 37.0
-        r = 27.5 * np.sqrt(np.maximum(0, 1 - t * t)) ** 0.85
-        nub = 3.2 * np.sqrt(np.maximum(0, 1 - ((y - (centre + 38.5)) / 3.2) ** 2))
-        stem = 4.0 * np.sqrt(np.maximum(0, 1 - ((y - (centre - 37.5)) / 2.6) ** 2))
+        t = (y - centre) / 40.0
+        r = 30.5 * np.sqrt(np.maximum(0, 1 - t * t)) ** 0.85
+        nub = 3.2 * np.sqrt(np.maximum(0, 1 - ((y - (centre + 41.5)) / 3.2) ** 2))
+        stem = 4.0 * np.sqrt(np.maximum(0, 1 - ((y - (centre - 40.5)) / 2.6) ** 2))
         return np.maximum(np.maximum(r, nub), stem) * (y > LEMON_JOINT)
 
     s = revolution(canvas, KX, 0, radius, axis_angle=0.0)
@@ -93,13 +93,13 @@ def lemon(canvas):
     ny = s.ny + np.roll(pores, 3, axis=0) * 0.18
     nz = np.sqrt(np.maximum(0.01, 1 - nx * nx - ny * ny))
     bumpy = Surface(s.cover, nx, ny, nz)
-    tone = 1 - 0.25 * smoothstep(0.5, 1.0, np.abs((canvas.Y - centre) / 38.0))
+    tone = 1 - 0.25 * smoothstep(0.5, 1.0, np.abs((canvas.Y - centre) / 41.0))
     colour = LEMON * tone[..., None] + np.array([-0.2, 0.05, 0], np.float32) * (1 - tone)[..., None]
     out = glossy(bumpy, colour, gloss=0.55, shininess=30, env_share=0.4, ambient=0.34)
-    tail = thread_layer(canvas, centre + 36, centre + 46)
-    tip_knot = tube(canvas, [(KX - 2.6, centre + 44), (KX + 2.6, centre + 45.5), (KX - 1, centre + 47.5)], 1.8)
-    ends = [tube(canvas, [(KX - 1, centre + 47.5), (KX - 3.5, centre + 50), (KX - 4.5, centre + 52.5)], 0.9),
-            tube(canvas, [(KX + 1, centre + 47.5), (KX + 2.5, centre + 50.5), (KX + 4.0, centre + 53)], 0.9)]
+    tail = thread_layer(canvas, centre + 39, centre + 49)
+    tip_knot = tube(canvas, [(KX - 2.6, centre + 47), (KX + 2.6, centre + 48.5), (KX - 1, centre + 50.5)], 1.8)
+    ends = [tube(canvas, [(KX - 1, centre + 50.5), (KX - 3.5, centre + 53), (KX - 4.5, centre + 55.5)], 0.9),
+            tube(canvas, [(KX + 1, centre + 50.5), (KX + 2.5, centre + 53.5), (KX + 4.0, centre + 56)], 0.9)]
     out = stacked(tail, out, cloth(tip_knot, THREAD * 1.8, sheen=0.35), *[cloth(e, THREAD * 1.8, sheen=0.3) for e in ends])
     return out
 

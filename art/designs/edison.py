@@ -104,30 +104,26 @@ def cage_point(angle, y, radius=CAGE):
 
 
 def filament_paths():
-    """The squirrel cage: one wire zigzagging between ten hooks at the top and ten at the bottom, and the
+    """The squirrel cage: one wire zigzagging between eight hooks at the top and eight at the bottom, and the
     support wires from the stem to every other hook. Each path comes with its depth (positive: in front)."""
     hooks = 8
     strands, supports = [], []
+
+    def strand(a_from, a_to, y_from, y_to):
+        pts, depth = [], 0.0
+        for t in np.linspace(0, 1, 24):
+            bow = 1 + 0.09 * math.sin(t * math.pi)
+            x, _, z = cage_point(a_from + (a_to - a_from) * t, 0, CAGE * bow)
+            pts.append((x, y_from + (y_to - y_from) * t))
+            depth += z
+        return pts, depth / 24
+
     for k in range(hooks):
         a0 = 2 * math.pi * k / hooks + 0.18
         a1 = a0 + math.pi / hooks
         a2 = a0 + 2 * math.pi / hooks
-        pts, depth = [], 0.0
-        for t in np.linspace(0, 1, 24):
-            ang = a0 + (a1 - a0) * t
-            bow = 1 + 0.09 * math.sin(t * math.pi)
-            x, _, z = cage_point(ang, 0, CAGE * bow)
-            pts.append((x, FILAMENT_TOP + (FILAMENT_BOTTOM - FILAMENT_TOP) * t))
-            depth += z
-        strands.append((pts, depth / 24))
-        pts, depth = [], 0.0
-        for t in np.linspace(0, 1, 24):
-            ang = a1 + (a2 - a1) * t
-            bow = 1 + 0.09 * math.sin(t * math.pi)
-            x, _, z = cage_point(ang, 0, CAGE * bow)
-            pts.append((x, FILAMENT_BOTTOM + (FILAMENT_TOP - FILAMENT_BOTTOM) * t))
-            depth += z
-        strands.append((pts, depth / 24))
+        strands.append(strand(a0, a1, FILAMENT_TOP, FILAMENT_BOTTOM))
+        strands.append(strand(a1, a2, FILAMENT_BOTTOM, FILAMENT_TOP))
         if k % 2 == 0:
             x, _, z = cage_point(a0, 0)
             supports.append(([(CX, 206), ((CX + x) / 2, 207), (x, FILAMENT_TOP - 1.5)], z))

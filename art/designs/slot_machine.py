@@ -153,8 +153,12 @@ def body(canvas, lit):
     out = over(out, chrome(Surface(np.clip(bezel - plate, 0, 1), bs.nx, bs.ny, bs.nz)))
     out = over(out, layer(np.array([0.10, 0.08, 0.08], np.float32), plate))
     for x, y, w, h in REELS:
-        frame = filled(canvas, lambda ctx, x=x, y=y, w=w, h=h: rounded(ctx, x - 1.5, y - 1.5, w + 3, h + 3, 3))
+        frame = filled(canvas, lambda ctx, x=x, y=y, w=w, h=h: rounded(ctx, x - 2, y - 2, w + 4, h + 4, 3))
         out = over(out, chrome(inflate(canvas, frame, 0.3), dark=0.2))
+    # The windows themselves are open: the reels behind them show through.
+    for x, y, w, h in REELS:
+        hole = filled(canvas, lambda ctx, x=x, y=y, w=w, h=h: ctx.rectangle(x, y, w, h))
+        out = out * (1 - hole)[..., None]
     # Three buttons and the payout tray with a few coins in it.
     for i, colour in enumerate(("#ffb21e", "#2fd158", "#ff3b30")):
         bx = 72 + 28 * i
@@ -205,8 +209,7 @@ def windows(canvas, lit):
         inside = filled(canvas, lambda ctx, x=x, y=y, w=w, h=h: ctx.rectangle(x, y, w, h))
         v = (canvas.Y - (y + h / 2)) / (h / 2)
         turn = np.clip(np.abs(v), 0, 1) ** 2.2
-        shade = (0.55 + 0.35 * turn) if not lit else 0.72 * turn
-        shade = shade if not lit else shade
+        shade = 0.30 + 0.55 * turn if not lit else 0.62 * turn
         dark = layer(np.array([0.0, 0.0, 0.0], np.float32), inside * shade)
         out = over(out, dark)
         if lit:
