@@ -23,14 +23,15 @@ const Design* find(const std::vector<Design>& designs, const QString& id) {
 
 TEST(ShippedDesigns, AllSixLoadLiveWithNothingDefaultedOrLogged) {
     testing::internal::CaptureStderr();
-    const Design::List list = Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs")));
+    const Design::List list =
+        Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs")));
     const std::string log = testing::internal::GetCapturedStderr();
 
     ASSERT_FALSE(list.stop) << list.stop->toStdString();
     EXPECT_EQ(log, "");
     const std::map<QString, QString> names{
-        {"00-edison", "Edison"},   {"01-fairy-lights", "Fairy lights"}, {"02-bauble", "Bauble"},
-        {"03-oiri", "Oiri"},       {"04-charm", "Vaviv Everid"},        {"05-slot-machine", "Slot machine"},
+        {"00-edison", "Edison"}, {"01-fairy-lights", "Fairy lights"}, {"02-bauble", "Bauble"},
+        {"03-oiri", "Oiri"},     {"04-charm", "Vaviv Everid"},        {"05-slot-machine", "Slot machine"},
     };
     ASSERT_EQ(list.designs.size(), names.size());
     for (const auto& [id, name] : names) {
@@ -45,7 +46,8 @@ TEST(ShippedDesigns, AllSixLoadLiveWithNothingDefaultedOrLogged) {
 }
 
 TEST(ShippedDesigns, EachCarriesWhatItsLookNeeds) {
-    const Design::List list = Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs")));
+    const Design::List list =
+        Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs")));
     ASSERT_FALSE(list.stop);
 
     const Design& edison = *find(list.designs, "00-edison");
@@ -56,6 +58,10 @@ TEST(ShippedDesigns, EachCarriesWhatItsLookNeeds) {
     EXPECT_GT(edison.lightOn.warmUp, 0);
     // The cord is sampled where it enters the picture, so the drawn cord continues it without a seam.
     EXPECT_TRUE(edison.wireStripOff && edison.wireStripOn);
+    // The string hangs from a ring beside the socket, in front of the wider glass below, and its default
+    // length is the middle of its range, where a reset of the settings puts it too.
+    EXPECT_TRUE(edison.ringCentre);
+    EXPECT_DOUBLE_EQ(edison.defaultCord, 50);
 
     const Design& fairy = *find(list.designs, "01-fairy-lights");
     EXPECT_GE(fairy.lights.size(), 10u);
