@@ -15,7 +15,7 @@ TOP, BOTTOM = 46, 262
 TURNS = 3.2
 START_ANGLE = -1.2
 TILT = 0.2  # seen from a little above: the loops are ellipses
-WIRE = np.array([0.13, 0.30, 0.16], np.float32)
+WIRE = np.array([0.17, 0.38, 0.20], np.float32)
 COLOURS = ["#ff3b30", "#ffb21e", "#2fd158", "#3d8bff", "#ff4fb0"]
 LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 4.9, 6.6
 
@@ -73,7 +73,7 @@ def lamp(canvas, x, y, colour, lit, dim):
 def wire_piece(canvas, t0, t1):
     t = np.linspace(t0, t1, max(3, int((t1 - t0) * 900)))
     x, y, _ = spiral(t)
-    s = tube(canvas, list(zip(x, y)), 1.35)
+    s = tube(canvas, list(zip(x, y)), 1.8)
     twist = 0.82 + 0.18 * np.cos(s.along * (t1 - t0) * 900 + s.across * 2.5)
     return glossy(s, WIRE * twist[..., None], gloss=0.7, shininess=22, env_share=0.55)
 
