@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/arguments.h"
 #include "platform/clock.h"
+#include "platform/system_log.h"
 
 namespace pelm::harness {
 namespace {
@@ -25,7 +26,10 @@ void scheduleQuit(PelmApp& app, const Arguments& arguments) {
 }  // namespace
 
 void scanSwitches(PelmApp& app, const Arguments& arguments) {
+    // The timed test events stand in the middle of the order; the quit moment is the last of them.
     scheduleQuit(app, arguments);
+    if (arguments.has(u"--print-design"))
+        printLine(QStringLiteral("Pelmlight design at launch: ") + app.shownDesign().id);
 }
 
 }  // namespace pelm::harness

@@ -11,10 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "service_tools.h"
 #include "platform/linux/async_bus.h"
 #include "platform/linux/logind_session.h"
 #include "platform/linux/upower_sources.h"
+#include "service_tools.h"
 #include "system/coffee_mode.h"
 #include "system/power_watch.h"
 

@@ -13,10 +13,10 @@
 #include <iostream>
 #include <numbers>
 
-#include "service_tools.h"
 #include "platform/bundle.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/user_defaults.h"
+#include "service_tools.h"
 #include "store/keys.h"
 #include "store/settings.h"
 #include "system/sound.h"
