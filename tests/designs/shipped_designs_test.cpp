@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "art_render.h"
 #include "designs/design.h"
+#include "designs/image_art.h"
 #include "platform/bundle.h"
 
 using namespace pelm;
@@ -96,4 +98,32 @@ TEST(ShippedDesigns, EachCarriesWhatItsLookNeeds) {
 
     // Every design swings in its own way.
     for (const Design& d : list.designs) EXPECT_TRUE(d.swingAll) << d.id.toStdString();
+}
+
+// Each shipped design drawn by its art, lit and unlit, over a dark and a light desktop; kept for a person
+// to look at when PELM_ART_PICTURES names a folder.
+TEST(ShippedDesigns, EachDrawsLitAndUnlitThroughItsArt) {
+    const auto list = Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs")));
+    ASSERT_FALSE(list.stop);
+    for (const Design& loaded : list.designs) {
+        DesignChoices choices;
+        choices.sizePercent = 100;
+        ImageArt art(loaded.configured(choices));
+        for (const bool darkDesktop : {true, false}) {
+            const artfixture::Scene scene = artfixture::sceneOf(art, darkDesktop);
+            art.setDark(darkDesktop);
+            art.setLit(true, 0, 0);
+            const QImage lit = artfixture::render(scene, 2);
+            art.setLit(false, 0, 0);
+            const QImage unlit = artfixture::render(scene, 2);
+            // A charm has no lit look; everything that glows must look different lit.
+            if (art.hasGlow()) {
+                EXPECT_NE(lit, unlit) << loaded.id.toStdString();
+            }
+            const QString name = loaded.id + (darkDesktop ? QStringLiteral("-dark-desktop")
+                                                          : QStringLiteral("-light-desktop"));
+            artfixture::keep(lit, name + QStringLiteral("-lit"));
+            artfixture::keep(unlit, name + QStringLiteral("-unlit"));
+        }
+    }
 }
