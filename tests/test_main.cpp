@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
         setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
         setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
         setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        // No bus of the machine's: a test without a desktop must not reach the real one.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmlight-test-bus", 1);
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/pelmlight-test-bus", 1);
         unsetenv("DISPLAY");
     }
     setenv("TZ", "UTC", 1);
