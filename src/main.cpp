@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     application.beforeExit([&defaults] { defaults.synchronize(); });
     // Lives until the process ends; a quit does not tear it down under a worker that still uses it.
     auto* app = new PelmApp(defaults);
-    application.run([app, &arguments] {
-        app->finishLaunching();
+    application.run([app, &arguments, &application] {
+        if (!app->finishLaunching()) return application.quit(1);
         harness::scanSwitches(*app, arguments);
     });
 }

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "designs/design.h"
 #include "store/settings.h"
 
 namespace pelm {
@@ -22,10 +25,25 @@ class PelmApp : public QObject {
     // A launch with any argument of two hyphens, except the few that only shape onboarding and logging.
     static bool isTestRun(const QStringList& arguments);
 
-    // The launch sequence, on the main thread once the event loop runs.
-    void finishLaunching();
+    // The launch sequence, on the main thread once the event loop runs. False when the bundle has no
+    // usable design: the program then stops with its message.
+    bool finishLaunching();
+
+    // The designs that may be shown: available and live, in loading order.
+    static std::vector<Design> usableDesigns(const std::vector<Design>& designs);
+    // The saved design among them, if it is one of them.
+    static std::optional<Design> startDesign(const std::vector<Design>& designs,
+                                             const std::optional<QString>& saved);
+    // The design shown when the saved one is not usable.
+    static std::optional<Design> fallbackDesign(const std::vector<Design>& designs);
+    // The saved design, else the fallback, else the first usable design, else the first loaded one.
+    static const Design& chooseStartDesign(const std::vector<Design>& loaded,
+                                           const std::optional<QString>& saved);
 
     Settings& settings() { return settings_; }
+    const std::vector<Design>& designs() const { return designs_; }
+    // The design the light shows, with the user's choices applied.
+    const Design& shownDesign() const { return *shownDesign_; }
 
   private:
     // Tells a first install from an update by the build last run, and notes an update.
@@ -34,6 +52,8 @@ class PelmApp : public QObject {
     Settings settings_;
     bool testRun_ = false;
     bool tourPending_ = false;
+    std::vector<Design> designs_;
+    std::optional<Design> shownDesign_;
 };
 
 }  // namespace pelm

@@ -271,7 +271,7 @@ class Reader {
 std::array<double, 3> LayerMotion::limits() const {
     std::array<double, 3> radians{0, 0, 0};
     for (std::size_t i = 0; i < radians.size() && i < maxDegrees.size(); ++i) {
-        radians[i] = maxDegrees[i] * std::numbers::pi / 180;
+        radians[i] = maxDegrees[i] * (std::numbers::pi / 180);
     }
     return radians;
 }

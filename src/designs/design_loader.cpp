@@ -207,8 +207,10 @@ Design::LoadResult Design::load(const QString& folderPath) {
     d.wireWidthGiven = file.wireWidth ? *file.wireWidth * 0.5 : 2;
     d.stringWidth = file.stringWidth ? *file.stringWidth * 0.5 : 1.5;
     d.reviewed = file.reviewed.value_or(true);
-    d.handleSpring = file.handleSpring.value_or(900);
-    d.handleDamping = file.handleDamping.value_or(38);
+    // A handle that is not sprung back or not damped would swing for ever and keep the frame loop awake;
+    // such values take the defaults.
+    d.handleSpring = file.handleSpring.value_or(900) > 0 ? file.handleSpring.value_or(900) : 900;
+    d.handleDamping = file.handleDamping.value_or(38) > 0 ? file.handleDamping.value_or(38) : 38;
     d.pullInFront = file.pullInFront.value_or(false);
     d.glowColours = file.glow;
     d.glowColoursLight = file.glowLight;

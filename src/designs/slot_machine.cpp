@@ -54,8 +54,10 @@ double stripOffset(double centre, double windowHeight, double loopDistance) {
 }
 
 std::optional<Spec> Spec::load(const Layout& layout, const QString& folder) {
+    // A loop distance of 0 or less would divide by zero wherever a reel turns.
     if (layout.reels.size() != 3 || layout.leverFrames.isEmpty() ||
-        layout.balls.size() != static_cast<std::size_t>(layout.leverFrames.size())) {
+        layout.balls.size() != static_cast<std::size_t>(layout.leverFrames.size()) ||
+        !(layout.loopDistance > 0)) {
         return std::nullopt;
     }
     Spec spec;

@@ -27,8 +27,8 @@ struct Spec {
     QImage chainEnd;
 
     // Reads the pictures the layout names from the design folder; nothing when the layout is unusable
-    // (not three reels, no lever frame, balls that do not match the frames), a picture cannot be read,
-    // or the canvas would be absurdly large.
+    // (not three reels, no lever frame, balls that do not match the frames, a loop distance of 0 or less), a
+    // picture cannot be read, or the canvas would be absurdly large.
     static std::optional<Spec> load(const Layout& layout, const QString& folder);
 
     // The casing, in the Dock with the Dock top drawn into its "dockTop" rectangle.

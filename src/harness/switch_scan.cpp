@@ -37,7 +37,10 @@ void listenForTestNotifications(const Arguments& arguments) {
 
 void scanSwitches(PelmApp& app, const Arguments& arguments) {
     listenForTestNotifications(arguments);
+    // The timed test events stand in the middle of the order; the quit moment is the last of them.
     scheduleQuit(app, arguments);
+    if (arguments.has(u"--print-design"))
+        printLine(QStringLiteral("Pelmlight design at launch: ") + app.shownDesign().id);
 }
 
 }  // namespace pelm::harness

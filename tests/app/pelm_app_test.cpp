@@ -22,3 +22,37 @@ TEST(PelmApp, ATestRunIsAnySwitchButTheFewThatOnlyShapeOnboarding) {
     for (const auto& [args, expected] : cases)
         EXPECT_EQ(PelmApp::isTestRun(args), expected) << args.join(' ').toStdString();
 }
+
+namespace {
+Design design(const char* id, Design::Status status = Design::Status::live, bool available = true) {
+    Design d;
+    d.id = QString::fromLatin1(id);
+    d.status = status;
+    d.available = available;
+    return d;
+}
+}  // namespace
+
+TEST(PelmApp, TheStartDesignIsTheSavedUsableOneElseTheBaubleElseTheFirstUsableElseTheFirst) {
+    using S = Design::Status;
+    const std::vector<Design> all{design("00-edison"), design("01-draft", S::draft), design("02-bauble"),
+                                  design("03-gone", S::live, false)};
+    const std::vector<Design> noBauble{design("01-held", S::held), design("03-oiri"), design("04-charm")};
+    const std::vector<Design> noneUsable{design("05-draft", S::draft), design("06-held", S::held)};
+    const struct {
+        const std::vector<Design>* loaded;
+        std::optional<QString> saved;
+        const char* expected;
+    } cases[] = {
+        {&all, QStringLiteral("00-edison"), "00-edison"},
+        {&all, QStringLiteral("01-draft"), "02-bauble"},
+        {&all, QStringLiteral("03-gone"), "02-bauble"},
+        {&all, std::nullopt, "02-bauble"},
+        {&noBauble, QStringLiteral("x"), "03-oiri"},
+        {&noBauble, QStringLiteral("04-charm"), "04-charm"},
+        {&noneUsable, QStringLiteral("06-held"), "05-draft"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PelmApp::chooseStartDesign(*c.loaded, c.saved).id, c.expected)
+            << c.saved.value_or("none").toStdString();
+}

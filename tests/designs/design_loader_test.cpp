@@ -553,3 +553,17 @@ TEST_F(DesignLoad, TheBundlesDesignsFolder) {
         EXPECT_TRUE(list.stop);
     }
 }
+
+TEST_F(DesignLoad, AHandleThatWouldNeverComeToRestTakesTheDefaultSpring) {
+    const std::pair<const char*, std::pair<double, double>> cases[] = {
+        {R"({"name": "Object", "handleSpring": 700, "handleDamping": 30})", {700, 30}},
+        {R"({"name": "Object", "handleSpring": -1, "handleDamping": 0})", {900, 38}},
+        {R"({"name": "Object", "handleSpring": 0, "handleDamping": -5})", {900, 38}},
+    };
+    for (const auto& [json, expected] : cases) {
+        fixture::objectPictures(designs, "object");
+        const Design d = mustLoad(designs.add("object", json));
+        EXPECT_EQ(d.handleSpring, expected.first) << json;
+        EXPECT_EQ(d.handleDamping, expected.second) << json;
+    }
+}

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <random>
 
@@ -127,4 +131,36 @@ TEST(Launch, WithoutADisplayItSaysSoInOneLine) {
     ASSERT_TRUE(run.waitForFinished(10000));
     EXPECT_NE(run.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()).count('\n'), 1);
+}
+
+TEST(Launch, ItShowsTheDesignOfTheFirstInstallOrTheSavedOne) {
+    Program program;
+    program.start({"--print-design", "--quit-at", "0.3"});
+    ASSERT_TRUE(program.waitForExit(8000));
+    EXPECT_EQ(program.exitCode(), 0) << program.errors().toStdString();
+    EXPECT_TRUE(program.output().contains("Pelmlight design at launch: 00-edison\n"))
+        << program.output().toStdString();
+
+    program.writeFile(program.settingsPath(), R"({"DefaultsRound": 17, "Design": "03-oiri"})");
+    program.start({"--print-design", "--quit-at", "0.3"});
+    ASSERT_TRUE(program.waitForExit(8000));
+    EXPECT_TRUE(program.output().contains("Pelmlight design at launch: 03-oiri\n"))
+        << program.output().toStdString();
+}
+
+TEST(Launch, ABundleWithoutAUsableDesignStopsWithItsMessage) {
+    // A copy of the bundle whose designs folder is empty.
+    QTemporaryDir copy;
+    const QString bundle = QFileInfo(PELM_EXECUTABLE).absolutePath();
+    QProcess::execute("cp", {"-a", bundle + "/.", copy.path()});
+    QProcess::execute("rm", {"-rf", copy.path() + "/resources/Designs"});
+    QDir().mkpath(copy.path() + "/resources/Designs");
+    Program program;
+    QProcess run;
+    run.setProcessEnvironment(program.environment());
+    run.start(copy.path() + "/pelmlight", {"--quit-at", "3"});
+    ASSERT_TRUE(run.waitForFinished(8000));
+    EXPECT_NE(run.exitCode(), 0);
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
 }

@@ -13,6 +13,8 @@ Program::Program() : environment_(QProcessEnvironment::systemEnvironment()) {
     environment_.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/.local/share"));
     // A lock folder of its own, so that no ordinary instance of the person running the tests is in the way.
     QDir().mkpath(home_.path() + QStringLiteral("/run"));
+    QFile::setPermissions(home_.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/run"));
 }
 

@@ -1,0 +1,29 @@
+// The desktop's pictures: Plasma's shell on Plasma, GNOME's settings elsewhere (which say so when the
+// desktop does not have them).
+
+#include "platform/desktop_pictures.h"
+
+#include "platform/linux/gnome_background.h"
+#include "platform/linux/plasma_wallpaper.h"
+
+namespace pelm {
+namespace {
+DesktopPictures* installedPictures = nullptr;
+}
+
+DesktopPictures& DesktopPictures::shared() {
+    if (installedPictures) return *installedPictures;
+    static DesktopPictures* desktop = []() -> DesktopPictures* {
+        const QString desktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"));
+        if (desktops.split(QLatin1Char(':')).contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
+            return new linux_desktop::PlasmaWallpaper(linux_desktop::AsyncSessionBus::shared());
+        return new linux_desktop::GnomeBackground();
+    }();
+    return *desktop;
+}
+
+void DesktopPictures::install(DesktopPictures* pictures) {
+    installedPictures = pictures;
+}
+
+}  // namespace pelm

@@ -1,0 +1,130 @@
+#include "platform/linux/plasma_color_scheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace pelm::linux_desktop {
+
+PlasmaColorScheme::PlasmaColorScheme(QString configFolder, QString tool)
+    : folder_(std::move(configFolder)), tool_(std::move(tool)) {
+    // The file is replaced whole on every change, so the folder is watched too.
+    watcher_.addPath(folder_);
+    if (QFile::exists(globalsPath())) watcher_.addPath(globalsPath());
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reread(); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { reread(); });
+    dark_ = isDark(readGlobals());
+}
+
+QString PlasmaColorScheme::globalsPath() const {
+    return folder_ + QStringLiteral("/kdeglobals");
+}
+
+QString PlasmaColorScheme::toolPath() const {
+    return QStandardPaths::findExecutable(tool_);
+}
+
+PlasmaColorScheme::Globals PlasmaColorScheme::parseGlobals(const QByteArray& text) {
+    Globals globals;
+    QString group;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        // "[$i]" before any group locks the whole file.
+        if (group.isEmpty() && line == QStringLiteral("[$i]")) {
+            globals.locked = true;
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('['))) {
+            const bool lockedGroup = line.endsWith(QStringLiteral("[$i]"));
+            group = line.left(line.indexOf(QLatin1Char(']')) + 1);
+            if (lockedGroup && group == QStringLiteral("[General]")) globals.locked = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0) continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (group == QStringLiteral("[General]") && key.startsWith(QStringLiteral("ColorScheme"))) {
+            if (key.contains(QStringLiteral("[$i]"))) globals.locked = true;
+            globals.scheme = value;
+        } else if (group == QStringLiteral("[Colors:Window]") && key == QStringLiteral("BackgroundNormal")) {
+            const QStringList parts = value.split(QLatin1Char(','));
+            if (parts.size() >= 3) {
+                bool ok[3];
+                const double r = parts[0].toDouble(&ok[0]), g = parts[1].toDouble(&ok[1]),
+                             b = parts[2].toDouble(&ok[2]);
+                if (ok[0] && ok[1] && ok[2])
+                    globals.windowLightness = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+            }
+        }
+    }
+    return globals;
+}
+
+bool PlasmaColorScheme::isDark(const Globals& globals) {
+    if (globals.windowLightness) return *globals.windowLightness < 0.5;
+    return globals.scheme && globals.scheme->contains(QStringLiteral("dark"), Qt::CaseInsensitive);
+}
+
+PlasmaColorScheme::Globals PlasmaColorScheme::readGlobals() const {
+    QFile file(globalsPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return parseGlobals(file.readAll());
+}
+
+void PlasmaColorScheme::reread() {
+    if (QFile::exists(globalsPath()) && !watcher_.files().contains(globalsPath()))
+        watcher_.addPath(globalsPath());
+    const bool now = isDark(readGlobals());
+    if (dark_.exchange(now) == now) return;
+    if (onChange) onChange(now);
+}
+
+bool PlasmaColorScheme::exists() const {
+    return !toolPath().isEmpty();
+}
+
+ColorSchemeStore::Access PlasmaColorScheme::access() const {
+    if (!open_) return Access::notOpen;
+    const QFileInfo file(globalsPath());
+    const bool writable = file.exists() ? file.isWritable() : QFileInfo(folder_).isWritable();
+    if (!writable || readGlobals().locked) return Access::notPermitted;
+    return Access::allowed;
+}
+
+void PlasmaColorScheme::open(std::function<void(bool opened)> opened) {
+    open_ = exists();
+    opened(open_);
+}
+
+ColorSchemeStore::Outcome PlasmaColorScheme::write(bool dark, double limitSeconds) {
+    if (!open_) return {Result::notOpen, QStringLiteral("Plasma's %1 was not found.").arg(tool_)};
+    if (access() == Access::notPermitted)
+        return {Result::notPermitted, QStringLiteral("Plasma's colour scheme is locked.")};
+    const QString scheme = QString::fromLatin1(dark ? darkScheme : lightScheme);
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(toolPath(), {scheme});
+    if (!tool.waitForStarted(3000)) {
+        open_ = false;
+        return {Result::notOpen, QStringLiteral("Plasma's %1 could not be started.").arg(tool_)};
+    }
+    if (!tool.waitForFinished(static_cast<int>(std::max(0.0, limitSeconds) * 1000))) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        return {Result::connectionLost, QStringLiteral("Plasma's %1 did not finish in time.").arg(tool_)};
+    }
+    if (readGlobals().scheme == scheme) return {};
+    const QString said = QString::fromUtf8(tool.readAll()).trimmed();
+    return {Result::notKept,
+            said.isEmpty() ? QStringLiteral("Plasma did not take the colour scheme %1.").arg(scheme) : said};
+}
+
+bool PlasmaColorScheme::ask(double) {
+    return open_ && QFileInfo(globalsPath()).isReadable();
+}
+
+}  // namespace pelm::linux_desktop

@@ -1,0 +1,45 @@
+#include "platform/settings_program.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace pelm {
+namespace {
+
+struct Program {
+    const char* desktop;  // a word of XDG_CURRENT_DESKTOP, or nullptr for any desktop
+    const char* executable;
+    QStringList arguments;
+};
+
+}  // namespace
+
+bool openSettingsProgram(SettingsPage page) {
+    (void)page;  // the one page there is: Light and Dark
+    static const Program programs[] = {
+        {"KDE", "systemsettings", {QStringLiteral("kcm_colors")}},
+        {"KDE", "systemsettings5", {QStringLiteral("kcm_colors")}},
+        {"XFCE", "xfce4-appearance-settings", {}},
+        {"MATE", "mate-appearance-properties", {}},
+        {"X-Cinnamon", "cinnamon-settings", {QStringLiteral("themes")}},
+        {"LXQt", "lxqt-config-appearance", {}},
+        {nullptr, "gnome-control-center", {QStringLiteral("background")}},
+    };
+    const QStringList desktops =
+        QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
+    // The desktop's own program first; GNOME's serves the desktops built on it.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& program : programs) {
+            const bool own = program.desktop && desktops.contains(QLatin1String(program.desktop));
+            if (pass == 0 ? !own : program.desktop != nullptr) continue;
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.executable));
+            if (path.isEmpty()) continue;
+            if (QProcess::startDetached(path, program.arguments)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace pelm

@@ -1,0 +1,78 @@
+#include "service_tools.h"
+
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <cstdlib>
+
+Ran runProgram(const QString& program, const QStringList& arguments, int milliseconds,
+               const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Ran ran;
+    if (!process.waitForStarted(5000)) return ran;
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return ran;
+    }
+    ran.status = process.exitCode();
+    ran.output = QString::fromUtf8(process.readAllStandardOutput());
+    ran.errors = QString::fromUtf8(process.readAllStandardError());
+    return ran;
+}
+
+Ran systemBusCall(const QString& destination, const QString& object, const QString& method,
+                  const QStringList& arguments) {
+    return runProgram(QStringLiteral("gdbus"),
+                      QStringList{QStringLiteral("call"), QStringLiteral("--system"), QStringLiteral("-d"),
+                                  destination, QStringLiteral("-o"), object, QStringLiteral("-m"), method} +
+                          arguments);
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void spin(int milliseconds) {
+    waitFor([] { return false; }, milliseconds);
+}
+
+qint64 busNameOwnerProcess(const QString& name, bool systemBus) {
+    const Ran ran = runProgram(
+        QStringLiteral("gdbus"),
+        {QStringLiteral("call"), systemBus ? QStringLiteral("--system") : QStringLiteral("--session"),
+         QStringLiteral("-d"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("-o"),
+         QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("-m"),
+         QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"), name});
+    const auto match = QRegularExpression(QStringLiteral("uint32 (\\d+)")).match(ran.output);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+int screenSaverState() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return -1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* reply =
+        xcb_screensaver_query_info_reply(connection, xcb_screensaver_query_info(connection, root), nullptr);
+    const int state = reply ? reply->state : -1;
+    std::free(reply);
+    xcb_disconnect(connection);
+    return state;
+}

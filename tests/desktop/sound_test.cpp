@@ -1,0 +1,270 @@
+// The sounds through the test desktop's PulseAudio, recorded from the sink's monitor.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <iostream>
+#include <numbers>
+
+#include "platform/bundle.h"
+#include "platform/linux/pulse_output.h"
+#include "platform/user_defaults.h"
+#include "service_tools.h"
+#include "store/keys.h"
+#include "store/settings.h"
+#include "system/sound.h"
+
+using namespace pelm;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kLevel = 0.3;
+
+// A mono 16-bit WAV file of a tone that sweeps from one pitch to another, so that two copies of it that
+// overlap never cancel each other out.
+QByteArray tone(double from, double to, double seconds) {
+    const int frames = static_cast<int>(seconds * kRate);
+    QByteArray data(frames * 2, '\0');
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double phase = 2 * std::numbers::pi * (from * t + (to - from) * t * t / (2 * seconds));
+        const double value = kLevel * std::sin(phase);
+        qToLittleEndian<qint16>(static_cast<qint16>(std::lround(value * 32767)), data.data() + 2 * i);
+    }
+    QByteArray file("RIFF");
+    const auto add32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        file.append(b, 4);
+    };
+    const auto add16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        file.append(b, 2);
+    };
+    add32(static_cast<quint32>(36 + data.size()));
+    file.append("WAVEfmt ");
+    add32(16);
+    add16(1);
+    add16(1);
+    add32(kRate);
+    add32(kRate * 2);
+    add16(2);
+    add16(16);
+    file.append("data");
+    add32(static_cast<quint32>(data.size()));
+    return file + data;
+}
+
+// What a sink played, recorded from its monitor as mono 16-bit samples.
+class Recording {
+  public:
+    explicit Recording(const QString& source, const QString& server = {}) {
+        QStringList arguments{QStringLiteral("-d"),
+                              source,
+                              QStringLiteral("--raw"),
+                              QStringLiteral("--format=s16le"),
+                              QStringLiteral("--rate=48000"),
+                              QStringLiteral("--channels=1"),
+                              QStringLiteral("--latency-msec=5")};
+        if (!server.isEmpty()) arguments << QStringLiteral("--server=") + server;
+        recorder_.start(QStringLiteral("parec"), arguments);
+        recorder_.waitForStarted(5000);
+        // Recording once the monitor delivers: it sends silence all the time.
+        waitFor([this] { return take() > kRate / 10; }, 5000);
+        samples_.clear();
+    }
+    ~Recording() {
+        recorder_.kill();
+        recorder_.waitForFinished(2000);
+    }
+
+    // Samples whose level is above a tenth of the tone's.
+    struct Heard {
+        double seconds = 0;    // from the first loud sample to the last
+        double peak = 0;       // the loudest, 0 to 1
+        double twoAtOnce = 0;  // how long it was louder than one tone can be
+    };
+    Heard heard() {
+        take();
+        Heard heard;
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < static_cast<qsizetype>(samples_.size()); ++i) {
+            const double level = std::abs(samples_[static_cast<std::size_t>(i)]) / 32768.0;
+            heard.peak = std::max(heard.peak, level);
+            if (level > kLevel * 1.2) heard.twoAtOnce += 1.0 / kRate;
+            if (level > kLevel / 10) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        }
+        if (first >= 0) heard.seconds = static_cast<double>(last - first + 1) / kRate;
+        return heard;
+    }
+
+  private:
+    qsizetype take() {
+        const QByteArray bytes = recorder_.readAllStandardOutput();
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            samples_.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
+        return static_cast<qsizetype>(samples_.size());
+    }
+    QProcess recorder_;
+    std::vector<qint16> samples_;
+};
+
+class Sounds : public ::testing::Test {
+  protected:
+    Sounds()
+        : defaults_(folder_.filePath(QStringLiteral("config")), QStringLiteral("sounds")),
+          settings_(defaults_) {
+        QDir().mkpath(folder_.filePath(QStringLiteral("resources/Sounds")));
+        write(QStringLiteral("pull.wav"), tone(300, 1200, 0.3));
+        write(QStringLiteral("flickerC.wav"), tone(1500, 900, 0.3));
+        defaults_.set(keys::SoundOn, true);
+        defaults_.set(keys::FlickerSound, "c");
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(folder_.filePath(QStringLiteral("resources/Sounds/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Bundle bundle() const { return Bundle(folder_.path()); }
+
+    QTemporaryDir folder_;
+    UserDefaults defaults_;
+    Settings settings_;
+};
+
+}  // namespace
+
+TEST_F(Sounds, TheVeryFirstSoundPlaysWholeAndPlayingHoldsTheMainThreadUnderAMillisecond) {
+    Recording recording(QStringLiteral("null.monitor"));
+    linux_desktop::PulseOutput output;
+    const Bundle files = bundle();
+    Sound sound(settings_, output, files);
+    QElapsedTimer held;
+    held.start();
+    sound.play(Sound::Kind::pull);
+    const double first = static_cast<double>(held.nsecsElapsed()) / 1e6;
+    spin(800);
+    const auto heard = recording.heard();
+    EXPECT_NEAR(heard.seconds, 0.3, 0.01);
+    EXPECT_NEAR(heard.peak, kLevel, 0.03);
+
+    std::vector<double> plays;
+    for (int i = 0; i < 50; ++i) {
+        held.restart();
+        sound.play(Sound::Kind::pull);
+        plays.push_back(static_cast<double>(held.nsecsElapsed()) / 1e6);
+        spin(5);
+    }
+    // The server plays the last one out, whoever asked for it; the next test must not hear it.
+    spin(400);
+    std::sort(plays.begin(), plays.end());
+    std::cout << "[ figures  ] Sound.play on the main thread: first " << first << " ms, median " << plays[25]
+              << " ms, longest " << plays.back() << " ms\n";
+    EXPECT_LT(first, 1.0);
+    EXPECT_LT(plays.back(), 1.0);
+}
+
+TEST_F(Sounds, TheSameSoundStartsOverAndTwoSoundsOverlap) {
+    linux_desktop::PulseOutput output;
+    const Bundle files = bundle();
+    Sound sound(settings_, output, files);
+    sound.warmUp();
+    sound.player().waitUntilIdle();
+    {
+        Recording recording(QStringLiteral("null.monitor"));
+        sound.play(Sound::Kind::pull);
+        spin(100);
+        sound.play(Sound::Kind::pull);
+        spin(800);
+        const auto heard = recording.heard();
+        EXPECT_NEAR(heard.seconds, 0.4, 0.03) << "the second play starts it over";
+        EXPECT_LT(heard.twoAtOnce, 0.002) << "never two at once";
+        EXPECT_LT(heard.peak, kLevel * 1.1);
+    }
+    {
+        Recording recording(QStringLiteral("null.monitor"));
+        sound.play(Sound::Kind::pull);
+        spin(100);
+        sound.play(Sound::Kind::flicker);
+        spin(800);
+        const auto heard = recording.heard();
+        EXPECT_NEAR(heard.seconds, 0.4, 0.03);
+        EXPECT_GT(heard.twoAtOnce, 0.01) << "both at once while they overlap";
+    }
+}
+
+TEST_F(Sounds, WithoutAServerItIsSilentAndTheSoundComesBackWithTheServer) {
+    QTemporaryDir place;
+    const QString socket = place.filePath(QStringLiteral("pulse.sock"));
+    const QString server = QStringLiteral("unix:") + socket;
+    linux_desktop::PulseOutput output(server);
+    const Bundle files = bundle();
+    Sound sound(settings_, output, files);
+    QElapsedTimer held;
+    held.start();
+    sound.play(Sound::Kind::pull);
+    EXPECT_LT(held.elapsed(), 5);
+    sound.player().waitUntilIdle();
+
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.path());
+    environment.insert(QStringLiteral("HOME"), place.path());
+    // Its own server, which must not reach for the desktop's bus names.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const auto startServer = [&](QProcess& daemon) {
+        daemon.setProcessEnvironment(environment);
+        daemon.start(
+            QStringLiteral("pulseaudio"),
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+             QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
+             QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+             QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=second rate=48000")});
+        ASSERT_TRUE(daemon.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, 8000));
+    };
+    const auto playAndHear = [&] {
+        Recording recording(QStringLiteral("second.monitor"), server);
+        sound.play(Sound::Kind::pull);
+        spin(800);
+        return recording.heard();
+    };
+
+    QProcess daemon;
+    startServer(daemon);
+    EXPECT_NEAR(playAndHear().seconds, 0.3, 0.01) << "the first play once the server is there";
+
+    // A server that hangs holds only the sound queue.
+    ASSERT_GT(daemon.processId(), 0);
+    ::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP);
+    held.restart();
+    sound.play(Sound::Kind::pull);
+    EXPECT_LT(held.elapsed(), 5);
+    ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+    spin(500);
+
+    daemon.kill();
+    daemon.waitForFinished(5000);
+    QFile::remove(socket);
+    held.restart();
+    sound.play(Sound::Kind::pull);
+    EXPECT_LT(held.elapsed(), 5);
+    sound.player().waitUntilIdle();
+
+    QProcess again;
+    startServer(again);
+    EXPECT_NEAR(playAndHear().seconds, 0.3, 0.01) << "a new server, whose cache is empty";
+    again.kill();
+    again.waitForFinished(5000);
+}

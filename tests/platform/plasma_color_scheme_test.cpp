@@ -1,0 +1,99 @@
+// Plasma's colour scheme through a stand-in for its tool that does what the tool does to kdeglobals.
+
+#include "platform/linux/plasma_color_scheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+using pelm::ColorSchemeStore;
+using pelm::linux_desktop::PlasmaColorScheme;
+
+namespace {
+
+struct PlasmaStore : ::testing::Test {
+    QTemporaryDir config;
+    QTemporaryDir tools;
+    QString tool = tools.filePath(QStringLiteral("plasma-apply-colorscheme"));
+
+    // The tool writes the scheme it is given into kdeglobals, replacing the file as Plasma does; it refuses
+    // a scheme named in `missing`.
+    void makeTool(const QString& missing = QStringLiteral("none")) {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral(
+                         "#!/bin/sh\n"
+                         "if [ \"$1\" = %2 ]; then echo \"The color scheme $1 does not exist\"; exit 1; fi\n"
+                         "printf '[General]\\nColorScheme=%s\\n' \"$1\" > %1/kdeglobals.new\n"
+                         "mv %1/kdeglobals.new %1/kdeglobals\n")
+                         .arg(config.path(), missing)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    void writeGlobals(const QByteArray& text) {
+        QFile file(config.filePath(QStringLiteral("kdeglobals.new")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QFile::remove(config.filePath(QStringLiteral("kdeglobals")));
+        ASSERT_TRUE(file.rename(config.filePath(QStringLiteral("kdeglobals"))));
+    }
+    static bool settle(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    static bool opened(PlasmaColorScheme& store) {
+        bool result = false;
+        store.open([&](bool ok) { result = ok; });
+        return result;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlasmaStore, TheToolSwitchesAndTheFileConfirmsIt) {
+    makeTool();
+    writeGlobals("[General]\nColorScheme=BreezeLight\n");
+    PlasmaColorScheme store(config.path(), tool);
+    std::vector<bool> seen;
+    store.onChange = [&](bool dark) { seen.push_back(dark); };
+    EXPECT_TRUE(store.exists());
+    EXPECT_EQ(store.access(), ColorSchemeStore::Access::notOpen);
+    ASSERT_TRUE(opened(store));
+    EXPECT_EQ(store.access(), ColorSchemeStore::Access::allowed);
+
+    // On a worker thread, as the switch writes.
+    ColorSchemeStore::Outcome outcome;
+    std::thread([&] { outcome = store.write(true, 10); }).join();
+    EXPECT_EQ(outcome.result, ColorSchemeStore::Result::written) << outcome.message.toStdString();
+    EXPECT_TRUE(settle([&] { return store.dark(); }));
+    writeGlobals("[General]\nColorScheme=BreezeLight\n");
+    EXPECT_TRUE(settle([&] { return !store.dark(); })) << "changed by another program";
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlasmaStore, ARefusalALockAndAMissingToolAreNoSuccess) {
+    makeTool(QStringLiteral("BreezeDark"));
+    writeGlobals("[General]\nColorScheme=BreezeLight\n");
+    PlasmaColorScheme store(config.path(), tool);
+    ASSERT_TRUE(opened(store));
+    auto outcome = store.write(true, 10);
+    EXPECT_EQ(outcome.result, ColorSchemeStore::Result::notKept);
+    EXPECT_EQ(outcome.message, "The color scheme BreezeDark does not exist");
+
+    writeGlobals("[$i]\n[General]\nColorScheme=BreezeLight\n");
+    EXPECT_EQ(store.access(), ColorSchemeStore::Access::notPermitted);
+    EXPECT_EQ(store.write(true, 10).result, ColorSchemeStore::Result::notPermitted);
+
+    PlasmaColorScheme missing(config.path(), tools.filePath(QStringLiteral("no-such-tool")));
+    EXPECT_FALSE(missing.exists());
+    EXPECT_FALSE(opened(missing));
+    EXPECT_EQ(missing.write(true, 10).result, ColorSchemeStore::Result::notOpen);
+}

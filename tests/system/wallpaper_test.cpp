@@ -1,0 +1,421 @@
+// Wallpapers for Light and Dark Mode: choosing, applying with the saved desktop pictures, restoring,
+// tidying the folder, and the download against a loopback server.
+
+#include "system/wallpaper.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include "fakes.h"
+#include "loopback_server.h"
+#include "platform/http_fetch.h"
+#include "store/fixture.h"
+#include "store/keys.h"
+#include "store/settings.h"
+
+using namespace pelm;
+
+namespace {
+
+QString uriOf(const QString& path) {
+    return QStringLiteral("file://") + path;
+}
+
+DesktopPlace place(const char* key, Rect frame, const QString& uri) {
+    return DesktopPlace{QString::fromLatin1(key),
+                        {frame},
+                        DesktopPicture{uri, uri + QStringLiteral("-dark"), QStringLiteral("scaled"),
+                                       QStringLiteral("#123456")}};
+}
+
+QByteArray pngBytes() {
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct WallpaperTest : ::testing::Test {
+    DefaultsFolder folder;
+    std::unique_ptr<UserDefaults> defaults = folder.open();
+    Settings settings{*defaults};
+    fakes::DesktopPictures desktop;
+    Wallpaper wallpaper{settings, desktop};
+    QTemporaryDir sources;
+    const Rect left = Rect::of(0, 0, 1600, 1000);
+    const Rect right = Rect::of(1600, 0, 1280, 1024);
+
+    void SetUp() override {
+        QDir(*Wallpaper::folderPath()).removeRecursively();
+        desktop.places = {place("1", left, "file:///home/me/beach.jpg"),
+                          place("2", right, "file:///home/me/hills.jpg")};
+    }
+
+    QString picture(const QString& name) {
+        const QString path = sources.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(pngBytes());
+        return path;
+    }
+    QStringList folderFiles() const {
+        return QDir(*Wallpaper::folderPath()).entryList(QDir::Files, QDir::Name);
+    }
+    ValueDict saved() const {
+        auto v = defaults->value(keys::WallpaperOriginal);
+        return v && v->dict() ? *v->dict() : ValueDict{};
+    }
+};
+
+}  // namespace
+
+TEST_F(WallpaperTest, TheFolderIsInTheUsersDataFolder) {
+    EXPECT_TRUE(Wallpaper::folderPath()->endsWith("/.local/share/Pelmlight/Wallpapers"));
+}
+
+TEST_F(WallpaperTest, AChosenPictureIsCopiedUnderANewName) {
+    ASSERT_TRUE(wallpaper.choose(picture("Sunset.PNG"), true));
+    const auto dark = settings.wallpaperPath(true);
+    ASSERT_TRUE(dark);
+    const QString name = QFileInfo(*dark).fileName();
+    EXPECT_TRUE(
+        QRegularExpression("^dark-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.png$")
+            .match(name)
+            .hasMatch())
+        << name.toStdString();
+    EXPECT_TRUE(dark->startsWith(*Wallpaper::folderPath()));
+    EXPECT_TRUE(wallpaper.hasChosenPictures());
+
+    ASSERT_TRUE(wallpaper.choose(picture("noextension"), false));
+    EXPECT_TRUE(settings.wallpaperPath(false)->startsWith(*Wallpaper::folderPath() + "/light-"));
+    EXPECT_TRUE(settings.wallpaperPath(false)->endsWith(".jpg"));
+}
+
+TEST_F(WallpaperTest, AFileThatIsNoPictureChangesNothing) {
+    const QString text = sources.path() + "/notes.png";
+    QFile f(text);
+    f.open(QIODevice::WriteOnly);
+    f.write("just words");
+    f.close();
+    EXPECT_FALSE(wallpaper.choose(text, false));
+    EXPECT_FALSE(wallpaper.hasChosenPictures());
+    EXPECT_FALSE(QDir(*Wallpaper::folderPath()).exists());
+}
+
+TEST_F(WallpaperTest, AReplacedPictureStaysWhileAScreenShowsIt) {
+    ASSERT_TRUE(wallpaper.choose(picture("a.png"), false));
+    const QString old = *settings.wallpaperPath(false);
+    desktop.places[0].picture->uri = uriOf(old);
+    ASSERT_TRUE(wallpaper.choose(picture("b.png"), false));
+    EXPECT_TRUE(QFile::exists(old));
+    EXPECT_EQ(folderFiles().size(), 2);
+    desktop.places[0].picture->uri = "file:///home/me/beach.jpg";
+    wallpaper.cleanUp(true);
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_EQ(folderFiles().size(), 1);
+}
+
+TEST_F(WallpaperTest, TheFirstApplySavesEveryPlaceAndChangesOnlyTheTarget) {
+    ASSERT_TRUE(wallpaper.choose(picture("dark.png"), true));
+    std::optional<std::optional<QString>> result;
+    wallpaper.apply(true, right, [&](std::optional<QString> e) { result = e; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_EQ(desktop.shown[0].first, "2");
+    EXPECT_EQ(desktop.shown[0].second.uri, uriOf(*settings.wallpaperPath(true)));
+    EXPECT_EQ(desktop.places[0].picture->uri, "file:///home/me/beach.jpg");
+
+    const ValueDict originals = saved();
+    ASSERT_EQ(originals.size(), 2u);
+    const ValueDict& first = *originals.at("1").dict();
+    EXPECT_EQ(first.at("url"), Value("file:///home/me/beach.jpg"));
+    EXPECT_EQ(first.at("darkURL"), Value("file:///home/me/beach.jpg-dark"));
+    EXPECT_EQ(first.at("scaling"), Value("scaled"));
+    EXPECT_EQ(first.at("fill"), Value("#123456"));
+    EXPECT_TRUE(wallpaper.hasOriginal());
+
+    // A second apply saves nothing new: the pictures now shown are the program's own.
+    wallpaper.apply(true, left);
+    EXPECT_EQ(saved(), originals);
+    EXPECT_EQ(desktop.shown.back().first, "1");
+}
+
+TEST_F(WallpaperTest, NoGivenScreenMeansTheMainOneAndAllScreensMeansEvery) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    wallpaper.apply(false, std::nullopt);
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_EQ(desktop.shown[0].first, "1");
+    defaults->set(keys::WallpaperAllScreens, true);
+    wallpaper.apply(false, right);
+    EXPECT_EQ(desktop.shown.size(), 3u);
+}
+
+TEST_F(WallpaperTest, NothingChosenOrAMissingFileDoesNothing) {
+    wallpaper.apply(false, left);
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    QFile::remove(*settings.wallpaperPath(false));
+    wallpaper.apply(false, left);
+    EXPECT_TRUE(desktop.shown.empty());
+    EXPECT_FALSE(wallpaper.hasOriginal());
+}
+
+TEST_F(WallpaperTest, AScreenThatAlreadyShowsOurPictureIsNotSaved) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    desktop.places[1].picture->uri = uriOf(*settings.wallpaperPath(false));
+    wallpaper.apply(false, left);
+    EXPECT_EQ(saved().size(), 1u);
+    EXPECT_TRUE(saved().count("1"));
+}
+
+TEST_F(WallpaperTest, ADesktopWithoutPicturesFailsAndSaysSo) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    desktop.absent = QStringLiteral("this desktop keeps no pictures that Pelmlight can change");
+    std::optional<std::optional<QString>> result;
+    testing::internal::CaptureStderr();
+    wallpaper.apply(false, left, [&](std::optional<QString> e) { result = e; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ(**result, *desktop.absent);
+    EXPECT_NE(log.find("Pelmlight: could not set the wallpaper: this desktop keeps no pictures"),
+              std::string::npos);
+    EXPECT_FALSE(wallpaper.hasOriginal());
+}
+
+TEST_F(WallpaperTest, ARefusedPlaceIsLoggedAndTheOthersAreStillSet) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    defaults->set(keys::WallpaperAllScreens, true);
+    desktop.refusing = {"1"};
+    std::optional<std::optional<QString>> result;
+    testing::internal::CaptureStderr();
+    wallpaper.apply(false, left, [&](std::optional<QString> e) { result = e; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(desktop.shown.size(), 2u);
+    EXPECT_EQ(desktop.places[1].picture->uri, uriOf(*settings.wallpaperPath(false)));
+    ASSERT_TRUE(result && *result);
+    EXPECT_NE(log.find("Pelmlight: could not set the wallpaper: refused"), std::string::npos);
+    EXPECT_EQ(saved().size(), 2u);
+}
+
+TEST_F(WallpaperTest, RestoringBringsBackExactlyWhatWasSavedAndKeepsTheChosenPictures) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    ASSERT_TRUE(wallpaper.choose(picture("d.png"), true));
+    const auto before = desktop.places;
+    defaults->set(keys::WallpaperAllScreens, true);
+    wallpaper.apply(true, left);
+    std::optional<Wallpaper::RestoreResult> result;
+    wallpaper.restoreOriginals([&](Wallpaper::RestoreResult r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->restored, 2);
+    EXPECT_EQ(result->failed, 0);
+    EXPECT_EQ(desktop.places[0].picture, before[0].picture);
+    EXPECT_EQ(desktop.places[1].picture, before[1].picture);
+    EXPECT_FALSE(wallpaper.hasOriginal());
+    EXPECT_FALSE(defaults->contains(keys::WallpaperOriginal));
+    EXPECT_EQ(folderFiles().size(), 2);  // the chosen Light and Dark pictures
+}
+
+TEST_F(WallpaperTest, RestoringWithAScreenUnpluggedKeepsItsSavedPictureAndEveryFile) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    defaults->set(keys::WallpaperAllScreens, true);
+    wallpaper.apply(false, left);
+    const QString shownOnRight = desktop.places[1].picture->uri;
+    // The right screen is unplugged, and then a new picture is chosen.
+    desktop.places.pop_back();
+    ASSERT_TRUE(wallpaper.choose(picture("l2.png"), false));
+    const QStringList files = folderFiles();
+    ASSERT_EQ(files.size(), 2);
+
+    std::optional<Wallpaper::RestoreResult> result;
+    wallpaper.restoreOriginals([&](Wallpaper::RestoreResult r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->restored, 1);
+    EXPECT_EQ(result->waiting, 1);
+    EXPECT_EQ(desktop.places[0].picture->uri, "file:///home/me/beach.jpg");
+    // The unplugged screen's saved picture stays, and so does the picture it may still show.
+    ASSERT_EQ(saved().size(), 1u);
+    EXPECT_TRUE(saved().count("2"));
+    EXPECT_EQ(folderFiles(), files);
+    EXPECT_TRUE(QFile::exists(QUrl(shownOnRight).toLocalFile()));
+
+    // Plugged in again, the next restore brings it back too and tidies the folder.
+    desktop.places.push_back(place("2", right, shownOnRight));
+    wallpaper.restoreOriginals();
+    EXPECT_EQ(desktop.places[1].picture->uri, "file:///home/me/hills.jpg");
+    EXPECT_FALSE(wallpaper.hasOriginal());
+    EXPECT_EQ(folderFiles().size(), 1);
+}
+
+TEST_F(WallpaperTest, ARefusedRestoreKeepsTheSavedPictureAndTheFileOnScreen) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    defaults->set(keys::WallpaperAllScreens, true);
+    wallpaper.apply(false, left);
+    const QString shown = QUrl(desktop.places[0].picture->uri).toLocalFile();
+    ASSERT_TRUE(wallpaper.choose(picture("l2.png"), false));  // the first file is now only shown
+    desktop.refusing = {"1"};
+    std::optional<Wallpaper::RestoreResult> result;
+    testing::internal::CaptureStderr();
+    wallpaper.restoreOriginals([&](Wallpaper::RestoreResult r) { result = r; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->restored, 1);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_NE(log.find("Pelmlight: could not restore the wallpaper: refused"), std::string::npos);
+    EXPECT_EQ(saved().size(), 1u);
+    EXPECT_TRUE(saved().count("1"));
+    EXPECT_TRUE(QFile::exists(shown));
+}
+
+TEST_F(WallpaperTest, ADesktopThatCannotBeAskedKeepsEverything) {
+    ASSERT_TRUE(wallpaper.choose(picture("l.png"), false));
+    defaults->set(keys::WallpaperAllScreens, true);
+    wallpaper.apply(false, left);
+    desktop.absent = QStringLiteral("the Plasma shell did not answer");
+    std::optional<Wallpaper::RestoreResult> result;
+    testing::internal::CaptureStderr();
+    wallpaper.restoreOriginals([&](Wallpaper::RestoreResult r) { result = r; });
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->error, *desktop.absent);
+    EXPECT_EQ(saved().size(), 2u);
+}
+
+// ---- The download ----
+
+namespace {
+
+struct DownloadTest : WallpaperTest {
+    LoopbackServer server;
+
+    void SetUp() override {
+        WallpaperTest::SetUp();
+        FetchSession::trustForTests({LoopbackServer::certificate()});
+        Wallpaper::downloadSource() = QUrl(server.url("/pair.json"));
+    }
+    void TearDown() override {
+        Wallpaper::downloadSource().reset();
+        FetchSession::trustForTests({});
+    }
+    void serveDocument(const QString& light, const QString& dark) {
+        server.routes["/pair.json"].body =
+            QStringLiteral(R"({"light": "%1", "dark": "%2"})").arg(light, dark).toUtf8();
+    }
+    std::optional<bool> download(int milliseconds = 60000) {
+        std::optional<bool> result;
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        wallpaper.download([&](bool ok) {
+            result = ok;
+            loop.quit();
+        });
+        if (!result) loop.exec();
+        return result;
+    }
+};
+
+}  // namespace
+
+TEST_F(WallpaperTest, WithoutASourceTheDownloadEndsAtOnce) {
+    std::optional<bool> result;
+    wallpaper.download([&](bool ok) { result = ok; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    EXPECT_FALSE(wallpaper.isDownloading());
+}
+
+TEST_F(DownloadTest, APairIsFetchedStoredAndChosen) {
+    serveDocument(server.url("/l.png"), server.url("/d.JPG?size=big"));
+    server.routes["/l.png"].body = pngBytes();
+    server.routes["/d.JPG?size=big"].body = pngBytes();
+    EXPECT_EQ(download(), true);
+    EXPECT_FALSE(wallpaper.isDownloading());
+    const auto light = settings.wallpaperPath(false);
+    const auto dark = settings.wallpaperPath(true);
+    ASSERT_TRUE(light && dark);
+    EXPECT_TRUE(QFileInfo(*light).fileName().startsWith("light-"));
+    EXPECT_TRUE(light->endsWith(".png"));
+    EXPECT_TRUE(dark->endsWith(".jpg"));
+    QFile f(*dark);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), pngBytes());
+    EXPECT_EQ(server.requested, (QStringList{"/pair.json", "/l.png", "/d.JPG?size=big"}));
+}
+
+TEST_F(DownloadTest, AnAddressThatIsNotHttpsLoadsNothing) {
+    serveDocument(QStringLiteral("http://127.0.0.1:1/l.png"), server.url("/d.png"));
+    EXPECT_EQ(download(), false);
+    EXPECT_EQ(server.requested, QStringList{"/pair.json"});
+    EXPECT_FALSE(wallpaper.hasChosenPictures());
+}
+
+TEST_F(DownloadTest, AWrongDocumentOrStatusGivesFalse) {
+    server.routes["/pair.json"].body = R"(["light", "dark"])";
+    EXPECT_EQ(download(), false);
+    server.routes["/pair.json"] = {R"({"light": "x"})", 200};
+    EXPECT_EQ(download(), false);
+    serveDocument(server.url("/l.png"), server.url("/d.png"));
+    server.routes["/pair.json"].status = 500;
+    EXPECT_EQ(download(), false);
+    server.routes["/pair.json"].status = 200;
+    server.routes["/l.png"].body = "not a picture";
+    server.routes["/d.png"].body = pngBytes();
+    EXPECT_EQ(download(), false);
+    EXPECT_FALSE(wallpaper.hasChosenPictures());
+}
+
+TEST_F(DownloadTest, ADocumentOverItsLimitIsCutOffWhileItArrives) {
+    LoopbackServer::Route endless;
+    endless.body = R"({"light": ")";
+    endless.streamBytes = 64LL * 1024 * 1024;
+    server.routes["/pair.json"] = endless;
+    EXPECT_EQ(download(), false);
+    EXPECT_LT(server.streamed, 16LL * 1024 * 1024);
+    EXPECT_TRUE(server.requested == QStringList{"/pair.json"});
+}
+
+TEST_F(DownloadTest, APictureOverFortyMebibytesIsCutOffWhileItArrives) {
+    serveDocument(server.url("/l.png"), server.url("/d.png"));
+    LoopbackServer::Route huge;
+    huge.streamBytes = 400LL * 1024 * 1024;
+    server.routes["/l.png"] = huge;
+    EXPECT_EQ(download(), false);
+    EXPECT_LT(server.streamed, 80LL * 1024 * 1024);
+    EXPECT_GE(server.streamed, Wallpaper::maxPictureBytes);
+    EXPECT_FALSE(wallpaper.hasChosenPictures());
+
+    // A length that says too much ends it before the body.
+    LoopbackServer::Route claimed;
+    claimed.claimedLength = Wallpaper::maxPictureBytes + 1;
+    server.routes["/l.png"] = claimed;
+    server.streamed = 0;
+    EXPECT_EQ(download(), false);
+    EXPECT_LT(server.streamed, 16LL * 1024 * 1024);
+}
+
+TEST_F(DownloadTest, OnlyOneDownloadRunsAtATime) {
+    serveDocument(server.url("/l.png"), server.url("/d.png"));
+    server.routes["/l.png"].body = pngBytes();
+    server.routes["/d.png"].body = pngBytes();
+    std::optional<bool> second;
+    QEventLoop loop;
+    wallpaper.download([&](bool) { loop.quit(); });
+    EXPECT_TRUE(wallpaper.isDownloading());
+    wallpaper.download([&](bool ok) { second = ok; });
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(*second);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(wallpaper.isDownloading());
+}
