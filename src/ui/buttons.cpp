@@ -6,23 +6,12 @@
 #include <QResizeEvent>
 #include <cmath>
 
+#include "ui/rounded.h"
+
 namespace pelm {
 namespace {
 
 constexpr double titleShrink = 0.85;
-
-QPainterPath rounded(const QRectF& box, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
-    return path;
-}
-
-// A line drawn inside the edge of a rounded rectangle.
-void strokeInside(QPainter& painter, const QRectF& box, double radius, QColor colour, double width) {
-    if (colour.alpha() == 0 || width <= 0) return;
-    const double h = width / 2;
-    painter.strokePath(rounded(box.adjusted(h, h, -h, -h), std::max(0.0, radius - h)), QPen(colour, width));
-}
 
 }  // namespace
 
@@ -42,6 +31,11 @@ void TextButton::setTitle(QString title) {
 
 void TextButton::setInk(Ink ink) {
     ink_ = ink;
+    update();
+}
+
+void TextButton::setTitleAlignment(Qt::Alignment alignment) {
+    titleAlignment_ = alignment;
     update();
 }
 
@@ -90,7 +84,10 @@ void TextButton::paintTitle(QPainter& painter, QColor colour) {
     painter.setFont(font);
     painter.setPen(colour);
     const double baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPointF(box.center().x() - advance / 2, baseline), shown);
+    double x = box.center().x() - advance / 2;
+    if (titleAlignment_ & Qt::AlignLeft) x = box.left();
+    if (titleAlignment_ & Qt::AlignRight) x = box.right() - advance;
+    painter.drawText(QPointF(x, baseline), shown);
 }
 
 void TextButton::paintEvent(QPaintEvent*) {
@@ -109,7 +106,7 @@ PanelButton::PanelButton(const KitContext& kit, QString title, QWidget* parent)
 
 void PanelButton::paintBacking(QPainter& painter) {
     const double share = isDown() ? 0.16 : 0.08;
-    painter.fillPath(rounded(QRectF(rect()), px(6)), faded(colours().primary, share));
+    painter.fillPath(roundedRect(QRectF(rect()), px(6)), faded(colours().primary, share));
 }
 
 PillButton::PillButton(const KitContext& kit, QString title, Look look, double height, QWidget* parent)
@@ -121,10 +118,10 @@ void PillButton::paintBacking(QPainter& painter) {
     const QRectF box(rect());
     const double radius = box.height() / 2;
     if (look_ == Look::prominent) {
-        painter.fillPath(rounded(box, radius), colours().accent);
+        painter.fillPath(roundedRect(box, radius), colours().accent);
         return;
     }
-    painter.fillPath(rounded(box, radius), colours().cardFill);
+    painter.fillPath(roundedRect(box, radius), colours().cardFill);
     strokeInside(painter, box, radius, colours().hairline, px(0.5));
 }
 
@@ -141,7 +138,7 @@ ChipButton::ChipButton(const KitContext& kit, QString title, QWidget* parent)
 void ChipButton::paintBacking(QPainter& painter) {
     const QRectF box(rect());
     const double radius = px(6);
-    painter.fillPath(rounded(box, radius), isChosen() ? colours().accentWash : colours().faintFill);
+    painter.fillPath(roundedRect(box, radius), isChosen() ? colours().accentWash : colours().faintFill);
     if (isChosen()) strokeInside(painter, box, radius, colours().accent, px(1.2));
 }
 
@@ -202,7 +199,7 @@ void KeyBox::present(QString text, State state) {
 void KeyBox::paintBacking(QPainter& painter) {
     const QRectF box(rect());
     const double radius = px(5);
-    painter.fillPath(rounded(box, radius), colours().faintFill);
+    painter.fillPath(roundedRect(box, radius), colours().faintFill);
     if (state_ == State::recording) {
         strokeInside(painter, box, radius, colours().accent, px(1.5));
     } else {
@@ -254,7 +251,7 @@ void PictureWell::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isDown()) painter.setOpacity(0.7);
     const QRectF box(rect());
-    const QPainterPath shape = rounded(box, px(9));
+    const QPainterPath shape = roundedRect(box, px(9));
     painter.fillPath(shape, colours().faintFill);
     if (picture_.isNull()) {
         const QFont font = PanelStyle::shared().button.at(kit().scale()());
@@ -276,7 +273,7 @@ void PictureWell::paintEvent(QPaintEvent*) {
     const QSizeF label(metrics.horizontalAdvance(badge_) + px(10), metrics.height() + px(2));
     const QRectF pill(box.left() + px(4), box.bottom() - px(4) - label.height(), label.width(),
                       label.height());
-    painter.fillPath(rounded(pill, pill.height() / 2), QColor::fromRgbF(0, 0, 0, 0.55));
+    painter.fillPath(roundedRect(pill, pill.height() / 2), QColor::fromRgbF(0, 0, 0, 0.55));
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(pill, Qt::AlignCenter, badge_);

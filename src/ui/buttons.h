@@ -18,6 +18,8 @@ class TextButton : public KitButton {
     TextButton(const KitContext& kit, QString title, PanelFont font, QWidget* parent = nullptr);
     void setTitle(QString title);
     void setInk(Ink ink);
+    // Where the title sits when the button is wider than it: centred unless set.
+    void setTitleAlignment(Qt::Alignment alignment);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -38,6 +40,7 @@ class TextButton : public KitButton {
     QString title_;
     Ink ink_ = Ink::strong;
     bool underline_ = false;
+    Qt::Alignment titleAlignment_ = Qt::AlignHCenter;
     double padding_ = 0;
     double height_ = 0;
 };
@@ -81,11 +84,16 @@ class ChipButton : public TextButton {
     void checkStateSet() override { update(); }
 };
 
-// An in-panel link: underlined text.
+// An in-panel link: underlined text, or plain text that is pressed like one (the size presets).
 class LinkButton : public TextButton {
     Q_OBJECT
   public:
     LinkButton(const KitContext& kit, QString title, PanelFont font, Ink ink, QWidget* parent = nullptr);
+    void setUnderlined(bool underlined) {
+        setUnderline(underlined);
+        updateGeometry();
+        update();
+    }
 
   protected:
     double shapeRadius() const override { return px(3); }

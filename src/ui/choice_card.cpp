@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/rounded.h"
+
 namespace pelm {
 namespace {
 
@@ -140,15 +142,8 @@ void ChoiceCard::paintEvent(QPaintEvent*) {
     const double r = px(radius);
     if (!isEnabled()) painter.setOpacity(0.4);
 
-    QPainterPath shape;
-    shape.addRoundedRect(box, r, r);
-    painter.fillPath(shape, isChosen() ? c.chosenCardFill : c.cardFill);
-    if (isChosen()) {
-        const double w = px(0.5);
-        QPainterPath edge;
-        edge.addRoundedRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), r - w / 2, r - w / 2);
-        painter.strokePath(edge, QPen(c.hairline, w));
-    }
+    painter.fillPath(roundedRect(box, r), isChosen() ? c.chosenCardFill : c.cardFill);
+    if (isChosen()) strokeInside(painter, box, r, c.hairline, px(0.5));
 
     // A held press dims the content, as a plain button does.
     if (isDown()) painter.setOpacity(painter.opacity() * 0.7);

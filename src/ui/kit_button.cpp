@@ -30,15 +30,16 @@ Ring KitButton::focusRing() const {
                       kit_.scale()());
 }
 
-void KitButton::keyPressEvent(QKeyEvent* event) {
+bool clickOnReturn(QAbstractButton& button, QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // One press runs the action once; a held key does not repeat it.
-        if (!event->isAutoRepeat()) click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    if (!event->isAutoRepeat()) button.click();
+    event->accept();
+    return true;
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event) {
+    if (!clickOnReturn(*this, event)) QAbstractButton::keyPressEvent(event);
 }
 
 void KitButton::enterEvent(QEnterEvent* event) {

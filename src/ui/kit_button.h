@@ -14,6 +14,10 @@
 
 namespace pelm {
 
+// Return and Enter press a focused button once, as Space does; a held key does not repeat it. Returns
+// whether the key was one of them.
+bool clickOnReturn(QAbstractButton& button, QKeyEvent* event);
+
 class KitButton : public QAbstractButton, public RingShape {
     Q_OBJECT
   public:

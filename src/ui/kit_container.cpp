@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/rounded.h"
 #include "ui/text_view.h"
 
 namespace pelm {
@@ -45,14 +46,10 @@ void KitContainer::paintEvent(QPaintEvent*) {
     if (backing_.fill != Fill::none || backing_.border != Fill::none) {
         const QRectF box(rect());
         const double radius = std::min(kit_.px(backing_.radius), box.height() / 2);
-        QPainterPath path;
-        path.addRoundedRect(box, radius, radius);
-        painter.fillPath(path, fillColour(backing_.fill, colours));
+        painter.fillPath(roundedRect(box, radius), fillColour(backing_.fill, colours));
         if (backing_.border != Fill::none) {
-            const double w = kit_.px(backing_.borderWidth);
-            QPainterPath inner;
-            inner.addRoundedRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius - w / 2, radius - w / 2);
-            painter.strokePath(inner, QPen(fillColour(backing_.border, colours), w));
+            strokeInside(painter, box, radius, fillColour(backing_.border, colours),
+                         kit_.px(backing_.borderWidth));
         }
     }
     // A soft shadow is a few widening layers of the shape, fainter outward: a small blur looks the same

@@ -542,14 +542,29 @@ Link Link::font(PanelFont font) const {
     return copy;
 }
 
-Link Link::ink(Ink ink) const {
+Link Link::ink(Watch<Ink> ink) const {
     Link copy = *this;
-    copy.ink_ = ink;
+    copy.ink_ = std::move(ink);
+    return copy;
+}
+
+Link Link::plain() const {
+    Link copy = *this;
+    copy.underlined_ = false;
+    return copy;
+}
+
+Link Link::titleAlign(Qt::Alignment alignment) const {
+    Link copy = *this;
+    copy.titleAlignment_ = alignment;
     return copy;
 }
 
 QWidget* Link::make(Assembly& assembly) const {
-    auto* link = new LinkButton(assembly.kit(), QString(), font_, ink_, assembly.host());
+    auto* link = new LinkButton(assembly.kit(), QString(), font_, Ink::soft, assembly.host());
+    link->setUnderlined(underlined_);
+    link->setTitleAlignment(titleAlignment_);
+    ink_.bind(link, [link](Ink i) { link->setInk(i); });
     title_.bind(link, [link](const QString& t) { link->setTitle(t); });
     link->setAction(action_);
     return link;
@@ -623,7 +638,7 @@ QWidget* SymbolImage::make(Assembly& assembly) const {
 }
 
 QWidget* Picture::make(Assembly& assembly) const {
-    auto* view = new PictureView(assembly.kit(), frame_, assembly.host());
+    auto* view = new PictureView(assembly.kit(), box_, assembly.host());
     hideFromAccessibility(view);
     picture_.bind(view, [view](const QImage& picture) { view->setPicture(picture); });
     return view;

@@ -509,14 +509,19 @@ class Link : public Element<Link> {
     Link(Watch<QString> title, std::function<void()> action)
         : title_(std::move(title)), action_(std::move(action)) {}
     Link font(PanelFont font) const;
-    Link ink(Ink ink) const;
+    Link ink(Watch<Ink> ink) const;
+    // Plain text pressed like a link, with no underline.
+    Link plain() const;
+    Link titleAlign(Qt::Alignment alignment) const;
     QWidget* make(Assembly& assembly) const;
 
   private:
     Watch<QString> title_;
     std::function<void()> action_;
     PanelFont font_ = PanelStyle::shared().caption;
-    Ink ink_ = Ink::soft;
+    Watch<Ink> ink_ = Ink::soft;
+    bool underlined_ = true;
+    Qt::Alignment titleAlignment_ = Qt::AlignHCenter;
 };
 
 template <class T>
@@ -621,12 +626,12 @@ class SymbolImage : public Element<SymbolImage> {
 // A picture fitted into a frame of points.
 class Picture : public Element<Picture> {
   public:
-    Picture(Watch<QImage> picture, QSizeF frame) : picture_(std::move(picture)), frame_(frame) {}
+    Picture(Watch<QImage> picture, QSizeF box) : picture_(std::move(picture)), box_(box) {}
     QWidget* make(Assembly& assembly) const;
 
   private:
     Watch<QImage> picture_;
-    QSizeF frame_;
+    QSizeF box_;
 };
 
 // Any widget of the caller's, made with the host as its parent.

@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -21,7 +22,9 @@ class DrawnIconEngine : public QIconEngine {
     DrawnIconEngine(Drawing drawing, QColor colour) : drawing_(std::move(drawing)), colour_(colour) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPaintDevice* device =
+            painter->paintEngine() ? painter->paintEngine()->paintDevice() : painter->device();
+        const double ratio = device ? device->devicePixelRatioF() : 1.0;
         painter->drawImage(QRectF(rect), render(rect.size(), ratio));
     }
 

@@ -8,6 +8,7 @@
 
 #include "platform/appearance_mode.h"
 #include "ui/panel_style.h"
+#include "ui/rounded.h"
 
 namespace pelm {
 namespace {
@@ -130,16 +131,9 @@ void RingLayer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = PanelStyle::shared().colours().accent;
-    for (const auto& ring : rings) {
-        // Stroked inside its edge: the band runs from the outer edge inwards by the line's width.
-        const double half = ring.width / 2;
-        QPainterPath path;
-        path.addRoundedRect(ring.rect.adjusted(half, half, -half, -half), ring.radius - half,
-                            ring.radius - half);
-        painter.setPen(QPen(faded(accent, ring.opacity), ring.width));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
+    // Each band runs from the ring's outer edge inwards by the line's width.
+    for (const auto& ring : rings)
+        strokeInside(painter, ring.rect, ring.radius, faded(accent, ring.opacity), ring.width);
 }
 
 }  // namespace pelm

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
@@ -160,12 +161,16 @@ QImage symbolImage(Symbol symbol, double size, QColor colour, double pixelRatio,
 
 void drawSymbol(QPainter& painter, Symbol symbol, QPointF centre, double size, QColor colour,
                 std::optional<QColor> cutOut) {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // The engine's device, not the painter's: a widget drawn into a picture (for a render) has the
+    // picture's density, not its screen's.
+    const QPaintDevice* device =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
     const QImage image = symbolImage(symbol, size, colour, ratio, cutOut);
     const double side = image.width() / ratio;
     // On whole device pixels, so the symbol stays as sharp as it was drawn.
-    const QPointF device = painter.transform().map(centre - QPointF(side / 2, side / 2)) * ratio;
-    const QPointF snapped(std::round(device.x()) / ratio, std::round(device.y()) / ratio);
+    const QPointF onDevice = painter.transform().map(centre - QPointF(side / 2, side / 2)) * ratio;
+    const QPointF snapped(std::round(onDevice.x()) / ratio, std::round(onDevice.y()) / ratio);
     const QPointF origin = painter.transform().inverted().map(snapped);
     painter.drawImage(QRectF(origin, QSizeF(side, side)), image);
 }

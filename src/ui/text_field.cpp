@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/appearance_mode.h"
+#include "ui/rounded.h"
 
 namespace pelm {
 namespace {
@@ -45,7 +46,7 @@ void TextField::restyle() {
     p.setColor(QPalette::Base, Qt::transparent);
     p.setColor(QPalette::Window, Qt::transparent);
     p.setColor(QPalette::Text, c.strongText);
-    p.setColor(QPalette::PlaceholderText, c.softText);
+    p.setColor(QPalette::PlaceholderText, faded(c.primary, 0.3));
     p.setColor(QPalette::Highlight, faded(c.accent, 0.35));
     p.setColor(QPalette::HighlightedText, c.strongText);
     setPalette(p);
@@ -74,13 +75,8 @@ void TextField::paintEvent(QPaintEvent* event) {
         const auto& c = PanelStyle::shared().colours();
         const QRectF box(rect());
         const double r = kit_.px(radius);
-        QPainterPath shape;
-        shape.addRoundedRect(box, r, r);
-        painter.fillPath(shape, c.faintFill);
-        const double w = kit_.px(0.5);
-        QPainterPath edge;
-        edge.addRoundedRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), r - w / 2, r - w / 2);
-        painter.strokePath(edge, QPen(c.hairline, w));
+        painter.fillPath(roundedRect(box, r), c.faintFill);
+        strokeInside(painter, box, r, c.hairline, kit_.px(0.5));
     }
     QLineEdit::paintEvent(event);
 }

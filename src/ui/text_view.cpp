@@ -7,6 +7,7 @@
 
 #include "platform/appearance_mode.h"
 #include "ui/accessibility.h"
+#include "ui/tool_tip_style.h"
 
 namespace pelm {
 namespace {
@@ -29,6 +30,7 @@ double widestDigit(const QFontMetricsF& metrics) {
 
 void followKit(QWidget* widget, const KitContext& kit) {
     installKitAccessibility();
+    styleToolTips();
     kit.scale().onChange(widget, [widget] {
         widget->updateGeometry();
         widget->update();

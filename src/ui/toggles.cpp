@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "ui/kit_button.h"
+#include "ui/rounded.h"
 #include "ui/text_view.h"
 
 namespace pelm {
@@ -23,7 +25,6 @@ constexpr double titleGap = 6;
 KitToggle::KitToggle(const KitContext& kit, QString title, QWidget* parent)
     : QCheckBox(std::move(title), parent), kit_(kit) {
     setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     followKit(this, kit_);
 }
@@ -38,24 +39,7 @@ void KitToggle::setValue(bool on) {
 }
 
 void KitToggle::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (!event->isAutoRepeat()) click();
-        event->accept();
-        return;
-    }
-    QCheckBox::keyPressEvent(event);
-}
-
-void KitToggle::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QCheckBox::enterEvent(event);
-}
-
-void KitToggle::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QCheckBox::leaveEvent(event);
+    if (!clickOnReturn(*this, event)) QCheckBox::keyPressEvent(event);
 }
 
 ToggleSwitch::ToggleSwitch(const KitContext& kit, QWidget* parent) : KitToggle(kit, QString(), parent) {}
@@ -139,10 +123,7 @@ void TickBox::paintEvent(QPaintEvent*) {
         painter.strokePath(tick, pen);
     } else {
         painter.fillPath(shape, dark ? faded(c.primary, 0.1) : QColor(Qt::white));
-        const double w = px(0.75);
-        QPainterPath edge;
-        edge.addRoundedRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius - w / 2, radius - w / 2);
-        painter.strokePath(edge, QPen(faded(c.primary, dark ? 0.3 : 0.25), w));
+        strokeInside(painter, box, radius, faded(c.primary, dark ? 0.3 : 0.25), px(0.75));
     }
     if (isDown()) painter.fillPath(shape, faded(c.primary, 0.1));
 

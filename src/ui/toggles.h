@@ -24,16 +24,12 @@ class KitToggle : public QCheckBox, public RingShape {
   protected:
     void nextCheckState() override {}
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
     double px(double points) const { return kit_.px(points); }
     const KitContext& kit() const { return kit_; }
-    bool hovered() const { return hovered_; }
 
   private:
     KitContext kit_;
-    bool hovered_ = false;
 };
 
 // The small switch: a capsule with a white knob, accent while on.

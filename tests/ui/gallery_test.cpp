@@ -17,6 +17,8 @@
 #include "platform/appearance_mode.h"
 #include "ui/choice_card.h"
 #include "ui/kit_container.h"
+#include "ui/layout.h"
+#include "ui/marks.h"
 #include "ui/segment_switch.h"
 #include "ui/text_view.h"
 
@@ -101,6 +103,41 @@ TEST(Gallery, EveryGlyphTheKitWritesHasAFace) {
         }
         EXPECT_EQ(glyphs, text.size());
     }
+}
+
+// A picture drawn at one pixel a point and doubled repeats every pixel in pairs along a row.
+bool doubled(const QImage& image) {
+    for (int offset : {0, 1}) {
+        bool pairs = true;
+        for (int y = 0; y < image.height() && pairs; ++y) {
+            for (int x = offset; x + 1 < image.width(); x += 2) {
+                if (image.pixel(x, y) != image.pixel(x + 1, y)) {
+                    pairs = false;
+                    break;
+                }
+            }
+        }
+        if (pairs) return true;
+    }
+    return false;
+}
+
+TEST(Gallery, SymbolsAreDrawnAtThePicturesOwnDensity) {
+    KitWindow w;
+    auto* root = layout::build(layout::Row{layout::SymbolImage(Symbol::globe, 22)}, w.kit, w.window.get());
+    w.window->resize(root->sizeHint());
+    root->resize(root->sizeHint());
+    w.show();
+    QImage image(root->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    w.window->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0;
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_FALSE(doubled(image));
 }
 
 TEST(Gallery, ItChangesWithTheModeAtOnce) {

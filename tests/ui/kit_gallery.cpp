@@ -4,6 +4,7 @@
 
 #include "ui/icon_shapes.h"
 #include "ui/layout.h"
+#include "ui/menu_bar_icon.h"
 
 namespace pelm {
 
@@ -56,6 +57,10 @@ KitContainer* buildGallery(GalleryModel& m, QWidget* parent) {
     };
     Q_UNUSED(style);
 
+    auto trayPicture = [](const MenuBarImage& image, Mode mode) {
+        const QColor ink = PanelStyle::shared().colours(mode).strongText;
+        return image.tinted(ink).pixmap(QSize(36, 36)).toImage();
+    };
     auto root = Column{
         spacing(10),
         padding(Margins{16, 20, 16, 20}),
@@ -140,6 +145,28 @@ KitContainer* buildGallery(GalleryModel& m, QWidget* parent) {
                  [&m](bool on) { m.alwaysStill.set(on); }),
         Row{spacing(8), Label("Click mode"), Stretch{},
             Toggle(m.clickMode, [&m](bool on) { m.clickMode.set(on); })},
+        Row{spacing(8),
+            ShortcutBox(
+                computed([&m] { return m.recording() ? QStringLiteral("Type the keys…") : m.shortcut(); },
+                         m.recording, m.shortcut),
+                computed([&m] { return m.recording() ? KeyBox::State::recording : KeyBox::State::set; },
+                         m.recording),
+                [&m] { m.recording.set(!m.recording()); })
+                .minWidth(110),
+            ShortcutBox("Not set", KeyBox::State::empty, [] {}).minWidth(110),
+            Field(
+                QString(), [](const QString&) {}, "pelmlight.example"),
+            Button("Check for updates", [] {}).enabled(false)},
+        Row{spacing(14), SymbolImage(Symbol::handTap, 12), SymbolImage(Symbol::lightbulb, 12),
+            SymbolImage(Symbol::paintBrush, 12), SymbolImage(Symbol::speakerOn, 12),
+            SymbolImage(Symbol::questionMark, 12), SymbolImage(Symbol::power, 12.5),
+            SymbolImage(Symbol::downloadArrow, 14), SymbolImage(Symbol::clockwiseArrow, 14),
+            SymbolImage(Symbol::sparklesFilled, 11), SymbolImage(Symbol::triangleUp, 8),
+            SymbolImage(Symbol::arrowUpLeft, 14), SymbolImage(Symbol::check, 14),
+            Picture(trayPicture(MenuBarIcon::bulbDark(), PanelStyle::currentMode()), QSizeF(18, 18)),
+            Picture(trayPicture(MenuBarIcon::bulbLit(), PanelStyle::currentMode()), QSizeF(18, 18)),
+            Picture(trayPicture(MenuBarIcon::coffee(), PanelStyle::currentMode()), QSizeF(18, 18)),
+            Stretch{}},
         Row{spacing(10), Link("Show the tour again", [] {}),
             Link("Settings", [] {}).font(PanelStyle::shared().label).ink(Ink::strong), Stretch{4},
             Pill("Change", [] {}), Pill("Install Update", [] {}).prominent(28),

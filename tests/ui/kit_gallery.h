@@ -37,6 +37,7 @@ struct GalleryModel {
     Published<bool> clickMode{true};
     Published<int> lookPart{0};
     Published<bool> tourOnSize{false};
+    Published<bool> recording{true};
     int resets = 0;
     KitContext kit{scale, keyboardUsed};
 };
