@@ -355,9 +355,10 @@ Text Text::oneLine(double minimumScale, Qt::TextElideMode elide) const {
     return copy;
 }
 
-Text Text::wraps(int maxLines) const {
+Text Text::wraps(int maxLines, double minimumScale) const {
     Text copy = *this;
     copy.wraps_ = maxLines;
+    copy.minimumScale_ = minimumScale;
     return copy;
 }
 
@@ -388,7 +389,7 @@ Text Text::heading() const {
 QWidget* Text::make(Assembly& assembly) const {
     auto* view = new TextView(assembly.kit(), font_, assembly.host());
     if (wraps_) {
-        view->setWraps(*wraps_);
+        view->setWraps(*wraps_, minimumScale_);
     } else {
         view->setOneLine(minimumScale_, elide_);
     }

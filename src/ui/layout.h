@@ -256,7 +256,7 @@ class Text : public Element<Text> {
     Text font(PanelFont font) const;
     Text ink(Watch<Ink> ink) const;
     Text oneLine(double minimumScale = 1, Qt::TextElideMode elide = Qt::ElideRight) const;
-    Text wraps(int maxLines = 0) const;
+    Text wraps(int maxLines = 0, double minimumScale = 1) const;
     Text underlined() const;
     Text centred() const;
     Text evenDigits() const;

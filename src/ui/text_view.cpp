@@ -62,9 +62,10 @@ void TextView::setUnderline(bool underline) {
     changed();
 }
 
-void TextView::setWraps(int maxLines) {
+void TextView::setWraps(int maxLines, double minimumScale) {
     wraps_ = true;
     maxLines_ = maxLines;
+    minimumScale_ = minimumScale;
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -127,8 +128,22 @@ QSize TextView::minimumSizeHint() const {
     return {up(naturalWidth(f) * minimumScale_) + 1, up(metrics.height())};
 }
 
+QFont TextView::wrappedFont(int width) const {
+    QFont f = scaledFont();
+    if (maxLines_ <= 0 || minimumScale_ >= 1) return f;
+    const double full = f.pointSizeF();
+    for (double factor = 1; factor >= minimumScale_ - 0.001; factor -= 0.05) {
+        f.setPointSizeF(full * std::max(factor, minimumScale_));
+        const QFontMetricsF metrics(f);
+        const double height =
+            metrics.boundingRect(QRectF(0, 0, width, tallEnough), Qt::TextWordWrap, text()).height();
+        if (height <= maxLines_ * metrics.lineSpacing() + 0.5) break;
+    }
+    return f;
+}
+
 int TextView::heightForWidth(int width) const {
-    const QFont f = scaledFont();
+    const QFont f = wraps_ ? wrappedFont(width) : scaledFont();
     const QFontMetricsF metrics(f);
     if (!wraps_) return up(metrics.height());
     const QRectF box = metrics.boundingRect(QRectF(0, 0, width, tallEnough), Qt::TextWordWrap, text());
@@ -155,7 +170,7 @@ void TextView::paintEvent(QPaintEvent*) {
     painter.setPen(PanelStyle::shared().colours().ink(ink_));
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     if (wraps_) {
-        const QFont f = scaledFont();
+        const QFont f = wrappedFont(width());
         painter.setFont(f);
         const QFontMetricsF metrics(f);
         if (maxLines_ <= 0) {

@@ -21,8 +21,9 @@ class TextView : public QLabel {
     void setInk(Ink ink);
     Ink ink() const { return ink_; }
     void setUnderline(bool underline);
-    // Wrapped text, at most `maxLines` lines when that is above 0 (the last one ends in an ellipsis).
-    void setWraps(int maxLines = 0);
+    // Wrapped text, at most `maxLines` lines when that is above 0: a text that needs more first shrinks
+    // down to `minimumScale` of its size, then its last line ends in an ellipsis.
+    void setWraps(int maxLines = 0, double minimumScale = 1);
     // One line, shrinking down to `minimumScale` of its size before it is cut.
     void setOneLine(double minimumScale = 1, Qt::TextElideMode elide = Qt::ElideRight);
     // Digits each take the room of the widest one, so a changing number stands still.
@@ -48,6 +49,8 @@ class TextView : public QLabel {
 
   private:
     QFont scaledFont() const;
+    // The font a wrapped text is set in at `width`: smaller when it would need too many lines.
+    QFont wrappedFont(int width) const;
     double naturalWidth(const QFont& font) const;
     void changed();
 
