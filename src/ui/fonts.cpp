@@ -53,8 +53,18 @@ QFont systemFont(double size, QFont::Weight weight) {
     return font;
 }
 
+// Space Grotesk has no signs of the modifier keys (⌘ ⌥ ⌃ ⇧) nor some arrows; a glyph a face lacks is
+// taken from the next face of the list that has it, one glyph at a time.
+const QStringList& fallbackFamilies() {
+    static const QStringList families{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"),
+                                      QStringLiteral("Noto Sans Symbols"),
+                                      QStringLiteral("Noto Sans Symbols 2")};
+    return families;
+}
+
 QFont familyFont(const QString& family, double size, QFont::Weight weight) {
     QFont font(family);
+    font.setFamilies(QStringList{family} + fallbackFamilies());
     font.setPointSizeF(qtPoints(size));
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferAntialias);

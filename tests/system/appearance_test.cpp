@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "service_fakes.h"
 #include "platform/clock.h"
+#include "service_fakes.h"
 
 using namespace pelm;
 using namespace pelm::testing;

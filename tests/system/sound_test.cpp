@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "service_fakes.h"
 #include "platform/user_defaults.h"
+#include "service_fakes.h"
 #include "store/keys.h"
 #include "store/settings.h"
 
