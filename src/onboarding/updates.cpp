@@ -41,8 +41,9 @@ Updates::Updates(UserDefaults& defaults, QStringList arguments, UpdaterMaker mak
 Updates::~Updates() = default;
 
 bool Updates::showsCard() const {
-    return (available_ && !cardHidden_) || phase_.kind == Phase::Kind::downloading ||
-           phase_.kind == Phase::Kind::restarting;
+    const Phase::Kind kind = phase_().kind;
+    return (available_() && !cardHidden_()) || kind == Phase::Kind::downloading ||
+           kind == Phase::Kind::restarting;
 }
 
 QString Updates::versionText(const Bundle& bundle) {
@@ -67,38 +68,38 @@ void Updates::start() {
             testFeed_ = url.toString(QUrl::FullyEncoded);
     }
     auto updater = makeUpdater_(*this, argumentsWithoutTests(arguments_));
-    updater->setAutomaticChecks(!autoChecksOff_);
+    updater->setAutomaticChecks(!autoChecksOff_());
     updater->setCheckInterval(kDay);
     if (auto problem = updater->start()) {
         logUpdates(Updater::name() + QStringLiteral(" did not start: ") + *problem);
         return;
     }
     updater_ = std::move(updater);
-    if (autoChecksOff_ && !testFeed_) return;
+    if (autoChecksOff_() && !testFeed_) return;
     Clock::shared().after(kFirstCheckDelay, this, [this] {
         if (updater_) updater_->checkInBackground();
     });
 }
 
 void Updates::checkNow() {
-    if (available_) {
-        setCardHidden(false);
+    if (available_()) {
+        cardHidden_.set(false);
         return;
     }
     if (!updater_ || !updater_->canCheckForUpdates()) return;
     userAsked_ = true;
-    setPhase(Phase::Kind::checking);
+    phase_.set(Phase::Kind::checking);
     updater_->checkForUpdates();
 }
 
 void Updates::setAutoChecksOff(bool off) {
-    setAutoChecksOffValue(off);
+    autoChecksOff_.set(off);
     defaults_.set(keys::UpdatesAutoChecksOff, Value(off));
     if (updater_) updater_->setAutomaticChecks(!off);
 }
 
 void Updates::hideCard() {
-    setCardHidden(true);
+    cardHidden_.set(true);
     const double until = static_cast<double>(Clock::shared().now().toMSecsSinceEpoch()) / 1000.0 + kDay;
     defaults_.set(keys::UpdateCardHiddenUntil, Value(Date{until}));
 }
@@ -106,34 +107,8 @@ void Updates::hideCard() {
 void Updates::install() {
     if (!foundReply_) return;
     auto reply = std::exchange(foundReply_, nullptr);
-    setPhase(Phase::Kind::downloading);
+    phase_.set(Phase::Kind::downloading);
     reply(UpdateChoice::install);
-}
-
-// ---- Published values ----
-
-void Updates::setAvailable(std::optional<QString> available) {
-    if (available_ == available) return;
-    available_ = std::move(available);
-    Q_EMIT changed();
-}
-
-void Updates::setCardHidden(bool hidden) {
-    if (cardHidden_ == hidden) return;
-    cardHidden_ = hidden;
-    Q_EMIT changed();
-}
-
-void Updates::setPhase(Phase phase) {
-    if (phase_ == phase) return;
-    phase_ = std::move(phase);
-    Q_EMIT changed();
-}
-
-void Updates::setAutoChecksOffValue(bool off) {
-    if (autoChecksOff_ == off) return;
-    autoChecksOff_ = off;
-    Q_EMIT changed();
 }
 
 // ---- The updater's questions and reports ----
@@ -147,55 +122,55 @@ bool Updates::shouldPromptForPermission() {
 }
 
 void Updates::permissionRequest(std::function<void(bool automaticChecks)> reply) {
-    reply(!autoChecksOff_);
+    reply(!autoChecksOff_());
 }
 
 void Updates::userCheckStarted(std::function<void()>) {
-    setPhase(Phase::Kind::checking);
+    phase_.set(Phase::Kind::checking);
 }
 
 void Updates::updateFound(const UpdateItem& item, std::function<void(UpdateChoice)> reply) {
     foundReply_ = std::move(reply);
-    setAvailable(item.displayVersion);
-    setPhase(Phase::Kind::idle);
+    available_.set(item.displayVersion);
+    phase_.set(Phase::Kind::idle);
     // A check that the user started always shows the card.
     auto until = defaults_.value(keys::UpdateCardHiddenUntil);
     auto date = until ? until->date() : std::nullopt;
-    setCardHidden(!userAsked_ && date && *date > Clock::shared().now());
+    cardHidden_.set(!userAsked_ && date && *date > Clock::shared().now());
     userAsked_ = false;
     logUpdates(QStringLiteral("update %1 available").arg(item.displayVersion));
 }
 
 void Updates::noUpdateFound(const QString&, std::function<void()> acknowledge) {
-    setPhase(userAsked_ ? Phase::Kind::upToDate : Phase::Kind::idle);
+    phase_.set(userAsked_ ? Phase::Kind::upToDate : Phase::Kind::idle);
     userAsked_ = false;
     acknowledge();
 }
 
 void Updates::updaterError(const QString& description, std::function<void()> acknowledge) {
     logUpdates(QStringLiteral("update error: ") + description);
-    const bool waited =
-        userAsked_ || phase_.kind == Phase::Kind::downloading || phase_.kind == Phase::Kind::restarting;
-    setPhase(waited ? Phase::failed(QString::fromLatin1(failureMessage)) : Phase(Phase::Kind::idle));
+    const Phase::Kind kind = phase_().kind;
+    const bool waited = userAsked_ || kind == Phase::Kind::downloading || kind == Phase::Kind::restarting;
+    phase_.set(waited ? Phase::failed(QString::fromLatin1(failureMessage)) : Phase(Phase::Kind::idle));
     userAsked_ = false;
     acknowledge();
 }
 
 void Updates::downloadStarted(std::function<void()>) {
-    setPhase(Phase::Kind::downloading);
+    phase_.set(Phase::Kind::downloading);
 }
 
 void Updates::readyToInstall(std::function<void(UpdateChoice)> reply) {
-    setPhase(Phase::Kind::restarting);
+    phase_.set(Phase::Kind::restarting);
     logUpdates(QStringLiteral("installing %1 and restarting")
-                   .arg(available_.value_or(QStringLiteral("the update"))));
+                   .arg(available_().value_or(QStringLiteral("the update"))));
     // The user already chose to install; the short pause lets the card say so.
     Clock::shared().after(kInstallDelay, nullptr,
                           [reply = std::move(reply)] { reply(UpdateChoice::install); });
 }
 
 void Updates::installing() {
-    setPhase(Phase::Kind::restarting);
+    phase_.set(Phase::Kind::restarting);
 }
 
 void Updates::installed(std::function<void()> acknowledge) {
@@ -203,14 +178,14 @@ void Updates::installed(std::function<void()> acknowledge) {
 }
 
 void Updates::showUpdateInFocus() {
-    setCardHidden(false);
+    cardHidden_.set(false);
 }
 
 void Updates::dismissInstallation() {
-    if (phase_.kind == Phase::Kind::restarting || foundReply_) return;
-    setAvailable(std::nullopt);
-    if (phase_.kind != Phase::Kind::failed && phase_.kind != Phase::Kind::upToDate)
-        setPhase(Phase::Kind::idle);
+    const Phase::Kind kind = phase_().kind;
+    if (kind == Phase::Kind::restarting || foundReply_) return;
+    available_.set(std::nullopt);
+    if (kind != Phase::Kind::failed && kind != Phase::Kind::upToDate) phase_.set(Phase::Kind::idle);
 }
 
 }  // namespace pelm

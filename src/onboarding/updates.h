@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/updater.h"
+#include "ui/observable.h"
 
 namespace pelm {
 
@@ -19,7 +20,6 @@ class Bundle;
 class UserDefaults;
 
 class Updates final : public QObject, private UpdaterDriver {
-    Q_OBJECT
   public:
     // Where the current check or install stands.
     struct Phase {
@@ -47,11 +47,11 @@ class Updates final : public QObject, private UpdaterDriver {
     Updates(UserDefaults& defaults, QStringList arguments, UpdaterMaker makeUpdater);
     ~Updates() override;
 
-    // Published: each change emits changed().
-    const std::optional<QString>& available() const { return available_; }
-    bool cardHidden() const { return cardHidden_; }
-    const Phase& phase() const { return phase_; }
-    bool autoChecksOff() const { return autoChecksOff_; }
+    // Published, for the update card, the panel's size and the Help page's updates row to watch.
+    const Published<std::optional<QString>>& available() const { return available_; }
+    const Published<bool>& cardHidden() const { return cardHidden_; }
+    const Published<Phase>& phase() const { return phase_; }
+    const Published<bool>& autoChecksOff() const { return autoChecksOff_; }
     // Whether the update card takes room in the panel.
     bool showsCard() const;
     // A found update waits for the install answer.
@@ -74,15 +74,7 @@ class Updates final : public QObject, private UpdaterDriver {
     // The update card's install button, and the install test notification.
     void install();
 
-  Q_SIGNALS:
-    void changed();
-
   private:
-    void setAvailable(std::optional<QString> available);
-    void setCardHidden(bool hidden);
-    void setPhase(Phase phase);
-    void setAutoChecksOffValue(bool off);
-
     // The updater's questions and reports.
     std::optional<QString> feedAddress() override;
     bool shouldPromptForPermission() override;
@@ -106,10 +98,10 @@ class Updates final : public QObject, private UpdaterDriver {
     QStringList arguments_;
     UpdaterMaker makeUpdater_;
 
-    std::optional<QString> available_;
-    bool cardHidden_ = false;
-    Phase phase_;
-    bool autoChecksOff_ = false;
+    Published<std::optional<QString>> available_;
+    Published<bool> cardHidden_{false};
+    Published<Phase> phase_;
+    Published<bool> autoChecksOff_;
     std::unique_ptr<Updater> updater_;
     std::function<void(UpdateChoice)> foundReply_;
     bool userAsked_ = false;

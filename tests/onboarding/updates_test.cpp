@@ -44,6 +44,7 @@ struct Rig {
     QStringList relaunch;
     std::optional<QString> startProblem;
     std::unique_ptr<Updates> updates;
+    QObject watcher;
     int changes = 0;
 
     void make(QStringList arguments = {"pelmlight"}) {
@@ -56,7 +57,7 @@ struct Rig {
                 relaunch = args;
                 return updater;
             });
-        QObject::connect(updates.get(), &Updates::changed, [this] { ++changes; });
+        updates->autoChecksOff().onChange(&watcher, [this] { ++changes; });
     }
     UpdaterDriver& driver() { return *fake->driver; }
 
@@ -97,7 +98,7 @@ TEST(Updates, WithAutomaticChecksOffOnlyATestFeedBringsTheFirstCheck) {
         rig.defaults.set(keys::UpdatesAutoChecksOff, Value(true));
         rig.make(feed ? QStringList{"pelmlight", "--update-feed", "http://127.0.0.1:8080/feed.json"}
                       : QStringList{"pelmlight"});
-        EXPECT_TRUE(rig.updates->autoChecksOff());
+        EXPECT_TRUE(rig.updates->autoChecksOff().value());
         rig.updates->start();
         EXPECT_FALSE(rig.fake->automaticChecks);
         rig.clock.advance(10);
@@ -145,7 +146,7 @@ TEST(Updates, AnUpdaterThatCannotStartIsLoggedAndEverythingElseIgnored) {
               "updates: The updater did not start: this build has no key to check updates with");
     rig.updates->checkNow();
     rig.clock.advance(10);
-    EXPECT_EQ(rig.updates->phase(), Kind::idle);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::idle);
     EXPECT_FALSE(rig.updates->showsCard());
 }
 
@@ -155,25 +156,25 @@ TEST(Updates, NothingFoundIsUpToDateOnlyWhenTheUserAsked) {
     rig.updates->start();
     rig.updates->checkNow();
     EXPECT_EQ(rig.fake->userChecks, 1);
-    EXPECT_EQ(rig.updates->phase(), Kind::checking);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::checking);
     EXPECT_FALSE(rig.updates->showsCard());
     int acknowledged = 0;
     rig.driver().noUpdateFound("newest", [&] { ++acknowledged; });
-    EXPECT_EQ(rig.updates->phase(), Kind::upToDate);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::upToDate);
     EXPECT_EQ(acknowledged, 1);
     // The dismissal that follows keeps what the user was told.
     rig.driver().dismissInstallation();
-    EXPECT_EQ(rig.updates->phase(), Kind::upToDate);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::upToDate);
 
     rig.driver().noUpdateFound("newest", [&] { ++acknowledged; });
-    EXPECT_EQ(rig.updates->phase(), Kind::idle);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::idle);
     EXPECT_EQ(acknowledged, 2);
 
     // While a check may not start, the button does nothing.
     rig.fake->canCheck = false;
     rig.updates->checkNow();
     EXPECT_EQ(rig.fake->userChecks, 1);
-    EXPECT_EQ(rig.updates->phase(), Kind::idle);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::idle);
 }
 
 TEST(Updates, AFoundUpdateShowsTheCardUnlessHiddenInTheLastDayByABackgroundCheck) {
@@ -181,7 +182,7 @@ TEST(Updates, AFoundUpdateShowsTheCardUnlessHiddenInTheLastDayByABackgroundCheck
     rig.make();
     rig.updates->start();
     rig.find("2.1");
-    EXPECT_EQ(rig.updates->available(), "2.1");
+    EXPECT_EQ(rig.updates->available().value(), "2.1");
     EXPECT_TRUE(rig.updates->showsCard());
     EXPECT_EQ(rig.lastEvent(), "updates: update 2.1 available");
 
@@ -211,8 +212,8 @@ TEST(Updates, AUserCheckShowsAFoundUpdateEvenWhenTheCardWasHidden) {
     rig.updates->hideCard();
     rig.updates->checkNow();
     rig.find();
-    EXPECT_FALSE(rig.updates->cardHidden());
-    EXPECT_EQ(rig.updates->phase(), Kind::idle);
+    EXPECT_FALSE(rig.updates->cardHidden().value());
+    EXPECT_EQ(rig.updates->phase().value(), Kind::idle);
 }
 
 TEST(Updates, InstallAnswersOnceThenTheUpdaterSaysWhenItRestarts) {
@@ -220,13 +221,13 @@ TEST(Updates, InstallAnswersOnceThenTheUpdaterSaysWhenItRestarts) {
     rig.make();
     rig.updates->start();
     rig.updates->install();  // no question waits: nothing happens
-    EXPECT_EQ(rig.updates->phase(), Kind::idle);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::idle);
     EXPECT_TRUE(rig.answers.empty());
 
     rig.find();
     EXPECT_TRUE(rig.updates->awaitsAnswer());
     rig.updates->install();
-    EXPECT_EQ(rig.updates->phase(), Kind::downloading);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::downloading);
     EXPECT_EQ(rig.answers, std::vector<UpdateChoice>{UpdateChoice::install});
     EXPECT_FALSE(rig.updates->awaitsAnswer());
     rig.updates->install();
@@ -235,7 +236,7 @@ TEST(Updates, InstallAnswersOnceThenTheUpdaterSaysWhenItRestarts) {
 
     bool installAnswered = false;
     rig.driver().readyToInstall([&](UpdateChoice c) { installAnswered = c == UpdateChoice::install; });
-    EXPECT_EQ(rig.updates->phase(), Kind::restarting);
+    EXPECT_EQ(rig.updates->phase().value(), Kind::restarting);
     EXPECT_EQ(rig.lastEvent(), "updates: installing 2.1 and restarting");
     rig.clock.advance(0.7);
     EXPECT_FALSE(installAnswered);
@@ -243,8 +244,8 @@ TEST(Updates, InstallAnswersOnceThenTheUpdaterSaysWhenItRestarts) {
     EXPECT_TRUE(installAnswered);
     // Once the install began, a dismissal changes nothing.
     rig.driver().dismissInstallation();
-    EXPECT_EQ(rig.updates->phase(), Kind::restarting);
-    EXPECT_EQ(rig.updates->available(), "2.1");
+    EXPECT_EQ(rig.updates->phase().value(), Kind::restarting);
+    EXPECT_EQ(rig.updates->available().value(), "2.1");
 }
 
 TEST(Updates, ErrorsFailOnlyWhatTheUserWaitsFor) {
@@ -274,15 +275,15 @@ TEST(Updates, ErrorsFailOnlyWhatTheUserWaitsFor) {
         c.before(rig);
         bool acknowledged = false;
         rig.driver().updaterError("cannot reach the update server", [&] { acknowledged = true; });
-        EXPECT_EQ(rig.updates->phase(), c.expected) << c.name;
+        EXPECT_EQ(rig.updates->phase().value(), c.expected) << c.name;
         EXPECT_TRUE(acknowledged) << c.name;
         EXPECT_EQ(rig.lastEvent(), "updates: update error: cannot reach the update server") << c.name;
         // The dismissal keeps the failure and forgets the update, so that a new check can start.
         rig.driver().dismissInstallation();
-        EXPECT_EQ(rig.updates->phase(), c.expected) << c.name;
-        EXPECT_FALSE(rig.updates->available()) << c.name;
+        EXPECT_EQ(rig.updates->phase().value(), c.expected) << c.name;
+        EXPECT_FALSE(rig.updates->available().value()) << c.name;
         rig.updates->checkNow();
-        EXPECT_EQ(rig.updates->phase(), Kind::checking) << c.name;
+        EXPECT_EQ(rig.updates->phase().value(), Kind::checking) << c.name;
     }
 }
 
@@ -292,7 +293,7 @@ TEST(Updates, ADismissalWhileAQuestionWaitsChangesNothing) {
     rig.updates->start();
     rig.find();
     rig.driver().dismissInstallation();
-    EXPECT_EQ(rig.updates->available(), "2.1");
+    EXPECT_EQ(rig.updates->available().value(), "2.1");
     EXPECT_TRUE(rig.updates->awaitsAnswer());
 }
 
@@ -302,7 +303,7 @@ TEST(Updates, AutomaticChecksFollowTheSwitchAndAreStored) {
     rig.updates->start();
     const int before = rig.changes;
     rig.updates->setAutoChecksOff(true);
-    EXPECT_TRUE(rig.updates->autoChecksOff());
+    EXPECT_TRUE(rig.updates->autoChecksOff().value());
     EXPECT_FALSE(rig.fake->automaticChecks);
     EXPECT_EQ(rig.defaults.value(keys::UpdatesAutoChecksOff), Value(true));
     EXPECT_EQ(rig.changes, before + 1);
