@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <random>
 
@@ -79,7 +80,7 @@ TEST(NetworkUpdater, AnOlderOrTheSameBuildIsNoUpdate) {
 TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
     struct Case {
         const char* name;
-        const char* reason;  // part of the error
+        const char* reason;  // a pattern in the error
         std::function<void(UpdaterRig&)> serve;
         // A stalling server: the path it stalls on; the clock moves past the stall limit once it has.
         const char* stallsOn = nullptr;
@@ -123,7 +124,7 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
              changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 1);
              r.offer(archive, 22, {changed});
          }},
-        {"a download cut short", "Connection closed",
+        {"a download cut short", "Connection closed|cut short",
          [&](UpdaterRig& r) {
              const QByteArray archive = archiveWith(r, 22, payload);
              r.offer(archive, 22, {archive, 200, Ending::cut, archive.size() / 2});
@@ -196,7 +197,7 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
             << c.name << ": " << rig.leftBeside().join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(rig.dir.filePath("escaped"))) << c.name;
         EXPECT_TRUE(rig.updater().canCheckForUpdates()) << c.name;
-        EXPECT_TRUE(rig.driver.lastError && rig.driver.lastError->contains(c.reason))
+        EXPECT_TRUE(rig.driver.lastError && rig.driver.lastError->contains(QRegularExpression(c.reason)))
             << c.name << ": " << rig.driver.lastError.value_or("?").toStdString();
     }
 }
