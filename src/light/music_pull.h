@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,7 +43,7 @@ class MusicPull {
     // The hidden rule; true when it fired (the video page opened) and the pull goes on without the key.
     bool checkHiddenSequence();
     // No browser or player that started before `since` runs, and no program but the sound server and
-    // this one sends sound.
+    // this one sends sound. An invalid `since` stands for the distant future: every one that runs counts.
     bool nothingToPlay(const QDateTime& since) const;
     // One "music" line, echoed on standard output with "--log-music".
     void logMusic(const QString& text);
@@ -64,8 +65,9 @@ class MusicPull {
     std::vector<QDateTime> hiddenPulls_;
     bool hiddenDone_ = false;
     std::optional<Seconds> musicLogStart_;
-    // The follow-up lines are dropped with it.
+    // The follow-up lines and the press's answer are dropped with it.
     QObject anchor_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace pelm

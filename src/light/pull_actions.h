@@ -116,7 +116,8 @@ class PullActions {
     void toggleBulb(bool test, bool darkLight);
     void changeBulb(bool lit, bool afterRealPull);
     // The Dark/Light switch's answer for the pull whose light change is `bulbChange`.
-    void switchFinished(const std::optional<Appearance::Failure>& failure, bool dark, std::uint64_t bulbChange);
+    void switchFinished(const std::optional<Appearance::Failure>& failure, bool dark,
+                        std::uint64_t bulbChange);
     void switchBlocked(const Appearance::Failure& failure, std::uint64_t bulbChange);
     void playPullSound();
     // The pull sound and the caption, with no change of the light: for a pull whose action cannot run.
