@@ -4,6 +4,8 @@
 
 #include "light/caption_panel.h"
 #include "light/note_panel.h"
+#include "light/view_geometry.h"
+#include "light_fixture.h"
 #include "platform/floating_window.h"
 #include "pull_rig.h"
 
@@ -74,4 +76,23 @@ TEST(PullFeedback, TheCaptionShowsOnceARunAndItsClickOpensTheMakersSite) {
     EXPECT_EQ(rig.workspace.openedDefault,
               QStringList{QStringLiteral(
                   "https://brindle.example/?utm_source=pelm&utm_medium=app&utm_content=caption")});
+}
+
+TEST(PullFeedback, NotesHangFromTheHandlesBottomOrUnderTheWholeObject) {
+    setCurrentSwingPreset(SwingPreset::natural);
+    const Design stringDesign = lightfixture::pullString(), objectDesign = lightfixture::object();
+    const BulbGeometry stringGeometry = BulbGeometry::of(stringDesign, ClickMode::off);
+    const ViewGeometry string(stringDesign, stringGeometry, 1, {136, 298});
+    LightPose pose;
+    pose.angle = 0.2;
+    pose.hoverDrift = 3;
+    // For a light that hangs by a string: the bottom of the handle, where the hint points too.
+    const Point bottom = string.handleBottom(pose);
+    EXPECT_NEAR(lowestHangingPoint(string, pose).x, bottom.x, 1e-9);
+    EXPECT_NEAR(lowestHangingPoint(string, pose).y, bottom.y, 1e-9);
+
+    const BulbGeometry objectGeometry = BulbGeometry::of(objectDesign, ClickMode::off);
+    const ViewGeometry object(objectDesign, objectGeometry, 1, {136, 298});
+    const Point end = object.cordPoints(pose).end;
+    EXPECT_EQ(lowestHangingPoint(object, pose), (Point{end.x, end.y - 30}));
 }
