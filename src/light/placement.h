@@ -54,7 +54,7 @@ double cordCenterX(std::optional<double> halfWidth, const ScreenInfo& screen, do
 // the defaults: 48-point tiles, nothing pinned, recent programs shown.
 struct DockTiles {
     struct Tile {
-        QString program;   // the program it starts; empty for a spacer or a folder
+        QString program;  // the program it starts; empty for a spacer or a folder
         bool smallSpacer = false;
     };
     double tileSize = 48;

@@ -127,7 +127,8 @@ class VisibilityHost {
     virtual void rebuildLight() = 0;
     // The displays sleep or the session is locked.
     virtual bool nobodyLooks() const = 0;
-    // The pointer came near the light: the Dark/Light switch readies itself when it is a pull action.
+    // The pointer came onto the light and Dark/Light is a pull action: the switch readies itself
+    // (Appearance::hoverCheck).
     virtual void hoverCheck() = 0;
 };
 
@@ -189,6 +190,7 @@ class LightVisibility {
   private:
     void apply(const FullScreenHiding::Steps& steps, const QString& reason);
     bool pointerOnLight() const;
+    void spaceChangeSeen();
 
     Links links_;
     FullScreenHiding hiding_;
@@ -197,7 +199,8 @@ class LightVisibility {
     WorkItem fadeWork_;
     std::unique_ptr<FloatingWindow> slideSensor_;
     int spaceChanges_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool observing_ = false;
+    WorkItem spaceSettles_;
 };
 
 }  // namespace pelm
