@@ -530,6 +530,8 @@ void BulbView::pulseCheck() {
 void BulbView::resizeEvent(QResizeEvent* event) {
     LayerWidget::resizeEvent(event);
     layoutContent();
+    // The cord hangs from the top centre, which moved with the size.
+    updateLayers();
 }
 
 }  // namespace pelm

@@ -372,15 +372,31 @@ TEST_F(BulbViewTest, ThePictureAtRatioTwoHasTwiceThePixelsAndSharpEdges) {
     EXPECT_GT(energy(one), 0) << "the light is drawn at all";
 }
 
-TEST_F(BulbViewTest, EveryShippedDesignIsDrawnInItsWindow) {
+// With PELM_ART_PICTURES set to a folder, the pictures are kept there for a person to look at.
+TEST_F(BulbViewTest, EveryShippedDesignIsDrawnInItsWindowAtRestAndSwung) {
+    const QString folder = qEnvironmentVariable("PELM_ART_PICTURES");
     for (const Design& loaded : shippedDesigns()) {
         SCOPED_TRACE(loaded.id.toStdString());
         auto view = viewOf(loaded.configured({}));
-        const QImage picture = view->picture(1);
-        int opaque = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 200;
+        for (const bool swung : {false, true}) {
+            if (swung) {
+                view->pose.angle = 0.25;
+                view->pose.stretch = view->geometry().maxDip / 2;
+                view->pose.handleOffset = {4, -12};
+                view->pose.chainLag = {0.2, -0.15};
+                view->pose.leverPull = 12;
+                view->updateLayers();
+            }
+            const QImage picture = view->picture(1);
+            int opaque = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 200;
+            }
+            EXPECT_GT(opaque, 200);
+            if (folder.isEmpty()) continue;
+            const QString name = folder + QLatin1Char('/') + loaded.id + (swung ? "-swung" : "-rest");
+            picture.save(name + QStringLiteral("@1x.png"));
+            view->picture(2).save(name + QStringLiteral("@2x.png"));
         }
-        EXPECT_GT(opaque, 200);
     }
 }
