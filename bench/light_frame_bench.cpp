@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 
+#include "designs/fairy_lights.h"
+#include "designs/image_art.h"
 #include "light/bulb_geometry.h"
 #include "light/bulb_view.h"
 #include "platform/bundle.h"
@@ -37,7 +39,8 @@ void swingPose(LightPose& pose, const BulbGeometry& geometry, int frame) {
     pose.leverPull = 10 * (1 + std::sin(t * 2.0));
 }
 
-void frame(benchmark::State& state, const QString& id, double ratio) {
+// `chasing`: the fairy lights run their chase and step on every frame, their worst case.
+void frame(benchmark::State& state, const QString& id, double ratio, bool chasing) {
     const Design* found = nullptr;
     for (const Design& d : designs()) {
         if (d.id == id) found = &d;
@@ -53,6 +56,8 @@ void frame(benchmark::State& state, const QString& id, double ratio) {
     const Size size = ViewGeometry(design, geometry, 1, {}).preferredSize();
     BulbView view(design, ClickMode::off, size);
     view.setLit(true, 0, 0);
+    FairyLights* lights = chasing ? view.art().lights() : nullptr;
+    if (lights) lights->setPattern(FairyLights::Pattern::chase);
 
     QImage window(static_cast<int>(std::ceil(size.width * ratio)),
                   static_cast<int>(std::ceil(size.height * ratio)), QImage::Format_ARGB32_Premultiplied);
@@ -61,6 +66,7 @@ void frame(benchmark::State& state, const QString& id, double ratio) {
     for (auto _ : state) {
         swingPose(view.pose, view.geometry(), n++);
         view.updateLayers();
+        if (lights) lights->tick();
         window.fill(Qt::transparent);
         QPainter painter(&window);
         paintLayerTree(painter, view.rootLayer(), size.height, Clock::shared().uptime());
@@ -76,14 +82,19 @@ void frame(benchmark::State& state, const QString& id, double ratio) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    for (const QString id :
-         {"00-edison", "01-fairy-lights", "02-bauble", "03-oiri", "04-charm", "05-slot-machine"}) {
-        for (const double ratio : {1.0, 2.0}) {
-            const std::string name = "frame/" + id.toStdString() + "/ratio" + std::to_string(int(ratio));
-            benchmark::RegisterBenchmark(name.c_str(), [id, ratio](benchmark::State& s) {
-                frame(s, id, ratio);
-            })->Unit(benchmark::kMillisecond);
+    auto add = [](const QString& id, double ratio, bool chasing) {
+        const std::string name =
+            "frame/" + id.toStdString() + (chasing ? "-chasing" : "") + "/ratio" + std::to_string(int(ratio));
+        benchmark::RegisterBenchmark(name.c_str(), [id, ratio, chasing](benchmark::State& s) {
+            frame(s, id, ratio, chasing);
+        })->Unit(benchmark::kMillisecond);
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const QString id :
+             {"00-edison", "01-fairy-lights", "02-bauble", "03-oiri", "04-charm", "05-slot-machine"}) {
+            add(id, ratio, false);
         }
+        add(QStringLiteral("01-fairy-lights"), ratio, true);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
