@@ -16,13 +16,12 @@
 #include "platform/layers/picture_layer.h"
 #include "platform/layers/renderer.h"
 #include "platform/layers/shape_layer.h"
-#include "platform/layers/transaction.h"
 #include "store/event_log.h"
 
 namespace pelm {
 namespace {
 
-// The black cord style's colour, and the line of the art's own chain and ring in that style.
+// The black cord style's colour: a dark grey, as a black flex looks against a desktop.
 const QColor blackCord = QColor::fromRgbF(0.067f, 0.067f, 0.067f, 1);
 
 // A thin line never goes below its own width or one point, whichever is smaller.
@@ -530,6 +529,8 @@ void BulbView::pulseCheck() {
 void BulbView::resizeEvent(QResizeEvent* event) {
     LayerWidget::resizeEvent(event);
     layoutContent();
+    // The cord hangs from the top centre, which moved with the size.
+    updateLayers();
 }
 
 }  // namespace pelm

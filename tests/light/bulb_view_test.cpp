@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <cmath>
 
+#include "designs/desktop_state.h"
 #include "designs/image_art.h"
+#include "designs/slot_machine_art.h"
 #include "light/bulb_panel.h"
 #include "light_fixture.h"
 #include "platform/bundle.h"
@@ -328,22 +330,26 @@ TEST_F(BulbViewTest, TheViewsOwnFadeRunsOnTheClockAndStops) {
     EXPECT_EQ(view->rootLayer().presented().opacity, 1);
 }
 
-TEST_F(BulbViewTest, ThePulseCheckPrintsItsLineAfterThirtySamples) {
-    ManualClock clock;
-    ScopedClock scoped(clock);
-    auto view = viewOf(object());
-    testing::internal::CaptureStdout();
-    view->pulseCheck();
-    clock.advance(0.29);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    testing::internal::CaptureStdout();
-    clock.advance(0.02);
-    const std::string line = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(line.rfind("Pelmlight pulse: object size 1.00, ", 0), 0u) << line;
-    EXPECT_NE(
-        line.find(" layers, largest change in size or place 0.000 pt, click mode off, animated: opacity\n"),
-        std::string::npos)
-        << line;
+TEST_F(BulbViewTest, ThePulseCheckPrintsItsLineAfterThirtySamplesWithOrWithoutThePulse) {
+    for (const bool reduced : {false, true}) {
+        ManualClock clock;
+        ScopedClock scoped(clock);
+        setDesktopReducesMotion(reduced);
+        auto view = viewOf(object());
+        testing::internal::CaptureStdout();
+        view->pulseCheck();
+        clock.advance(0.29);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        testing::internal::CaptureStdout();
+        clock.advance(0.02);
+        const std::string line = testing::internal::GetCapturedStdout();
+        setDesktopReducesMotion(false);
+        EXPECT_EQ(line.rfind("Pelmlight pulse: object size 1.00, ", 0), 0u) << line;
+        const std::string end = reduced ? "animated: \n" : "animated: opacity\n";
+        EXPECT_NE(line.find(" layers, largest change in size or place 0.000 pt, click mode off, " + end),
+                  std::string::npos)
+            << line;
+    }
 }
 
 TEST_F(BulbViewTest, ThePictureAtRatioTwoHasTwiceThePixelsAndSharpEdges) {
@@ -372,15 +378,71 @@ TEST_F(BulbViewTest, ThePictureAtRatioTwoHasTwiceThePixelsAndSharpEdges) {
     EXPECT_GT(energy(one), 0) << "the light is drawn at all";
 }
 
-TEST_F(BulbViewTest, EveryShippedDesignIsDrawnInItsWindow) {
+// With PELM_ART_PICTURES set to a folder, the pictures are kept there for a person to look at.
+TEST_F(BulbViewTest, EveryShippedDesignIsDrawnInItsWindowAtRestAndSwung) {
+    const QString folder = qEnvironmentVariable("PELM_ART_PICTURES");
     for (const Design& loaded : shippedDesigns()) {
         SCOPED_TRACE(loaded.id.toStdString());
         auto view = viewOf(loaded.configured({}));
-        const QImage picture = view->picture(1);
-        int opaque = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 200;
+        for (const bool swung : {false, true}) {
+            if (swung) {
+                view->pose.angle = 0.25;
+                view->pose.stretch = view->geometry().maxDip / 2;
+                view->pose.handleOffset = {4, -12};
+                view->pose.chainLag = {0.2, -0.15};
+                view->pose.leverPull = 12;
+                view->updateLayers();
+            }
+            const QImage picture = view->picture(1);
+            int opaque = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 200;
+            }
+            EXPECT_GT(opaque, 200);
+            if (folder.isEmpty()) continue;
+            const QString name = folder + QLatin1Char('/') + loaded.id + (swung ? "-swung" : "-rest");
+            picture.save(name + QStringLiteral("@1x.png"));
+            view->picture(2).save(name + QStringLiteral("@2x.png"));
         }
-        EXPECT_GT(opaque, 200);
     }
+}
+
+TEST_F(BulbViewTest, ASlotMachineSwingsAboutItsRingHoleAndIsHitWhereItSwung) {
+    const auto designs = shippedDesigns();
+    auto view = viewOf(shipped(designs, QStringLiteral("05-slot-machine")).configured({}));
+    SlotMachineArt* slot = view->art().slot();
+    ASSERT_NE(slot, nullptr);
+    FrameOnlyWindow window(Rect::of(0, 0, view->width(), view->height()));
+    view->setWindow(&window);
+
+    const double reach =
+        SlotMachine::leverTravel(slot->spec()) * 0.5 * view->design().fitScale * view->design().artScale;
+    view->pose.leverPull = reach;
+    view->pose.chainLag.chillies = 0.35;
+    view->updateLayers();
+    EXPECT_EQ(slot->leverFrame(), int(slot->spec().lever.size()) - 1) << "fully pulled";
+
+    const SlotMachine::Spec& spec = slot->spec();
+    const Point pivot{spec.layout.ringHole.x * 0.5 * slot->fit(),
+                      (spec.canvas.height() - spec.layout.ringHole.y) * 0.5 * slot->fit()};
+    const Point turned = slot->lagTransform().map(pivot);
+    EXPECT_NEAR(turned.x, pivot.x, 1e-9);
+    EXPECT_NEAR(turned.y, pivot.y, 1e-9);
+
+    // A point of the machine is hit where the swing took it, and not where it was.
+    const Design& d = view->design();
+    std::optional<Point> gone, came;
+    for (double y = 2; y < d.artSize.height * 0.6; y += 2) {
+        for (double x = 2; x < d.artSize.width * 0.6; x += 2) {
+            const Point p{x, y};
+            if (!d.isSolid(p)) continue;
+            const Point swung = slot->lagTransform().map(p);
+            if (!came && !d.isSolid(swung)) came = swung;
+            if (!gone && !d.isSolid(slot->lagTransform().inverted().map(p))) gone = p;
+        }
+    }
+    ASSERT_TRUE(came && gone);
+    auto screen = [&](Point art) { return view->screenPoint(view->layout().contentPoint(view->pose, art)); };
+    EXPECT_TRUE(view->hitPart(screen(*came), 0));
+    EXPECT_FALSE(view->hitPart(screen(*gone), 0));
 }
