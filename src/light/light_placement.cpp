@@ -23,20 +23,24 @@ void LightPlacement::refreshWindowList() {
     // Without a screen the desktop counts as in sight and nothing as full screen.
     if (screens.empty()) {
         state_.refresh(true, false);
+        state_.topPanelAbove = false;
         return;
     }
     const bool inFront = links_.windows.fullScreenInFront();
     state_.refresh(!inFront, inFront);
+    state_.topPanelAbove = state_.fullScreenInFront &&
+                           topPanelAboveFullScreen(links_.windows.windows(), screens.front(),
+                                                   static_cast<int>(QCoreApplication::applicationPid()));
 }
 
 bool LightPlacement::menuBarHidden() const {
     const std::vector<ScreenInfo> screens = Screens::all();
-    if (screens.empty()) return state_.fullScreenInFront;
-    return pelm::menuBarHidden(screens.front(), state_.fullScreenInFront);
+    if (screens.empty()) return state_.barCoveredByFullScreen();
+    return pelm::menuBarHidden(screens.front(), state_.barCoveredByFullScreen());
 }
 
 double LightPlacement::hangTop(const ScreenInfo& screen) const {
-    return pelm::hangTop(screen, pelm::menuBarHidden(screen, state_.fullScreenInFront));
+    return pelm::hangTop(screen, pelm::menuBarHidden(screen, state_.barCoveredByFullScreen()));
 }
 
 std::optional<double> LightPlacement::fixedHalfWidth() {
@@ -84,7 +88,7 @@ std::optional<Rect> LightPlacement::frameAt(std::optional<double> cordOffset) {
     const std::optional<StandPlacement> stand = standPlacement();
     return panelFrame(first, fixedHalfWidth(), stand ? std::optional<double>(stand->y) : std::nullopt,
                       cordOffset.value_or(savedCordOffset()), links_.view.preferredSize(),
-                      pelm::menuBarHidden(first, state_.fullScreenInFront));
+                      pelm::menuBarHidden(first, state_.barCoveredByFullScreen()));
 }
 
 void LightPlacement::place(const QString& reason) {

@@ -19,11 +19,38 @@ void WindowListState::refresh(bool desktopInSight, bool fullScreenAppInFront) {
     }
 }
 
-bool menuBarHidden(const ScreenInfo& screen, bool fullScreenInFront) {
+namespace {
+
+// The stretch of the screen above its work area: where a top panel takes room.
+Rect topStrip(const ScreenInfo& screen) {
+    const double bottom = screen.visibleFrame.maxY();
+    return Rect::of(screen.frame.minX(), bottom, screen.frame.width(), screen.frame.maxY() - bottom);
+}
+
+}  // namespace
+
+bool menuBarHidden(const ScreenInfo& screen, bool coveredByFullScreen) {
     // A top panel that takes room leaves the work area's top below the screen's; one that hides itself, or
-    // none at all, leaves the top free. A full-screen window covers whatever panel there is.
+    // none at all, leaves the top free.
     const bool topPanelShown = screen.visibleFrame.maxY() < screen.frame.maxY() - 1;
-    return !topPanelShown || fullScreenInFront;
+    return !topPanelShown || coveredByFullScreen;
+}
+
+bool topPanelAboveFullScreen(const std::vector<ClientWindow>& windows, const ScreenInfo& screen, int ownPid) {
+    const Rect strip = topStrip(screen);
+    if (!(strip.height() > 1)) return false;
+    std::optional<std::size_t> fullScreen;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const ClientWindow& window = windows[i];
+        if (window.fullScreen && !window.minimised && !(window.pid != 0 && window.pid == ownPid))
+            fullScreen = i;
+    }
+    if (!fullScreen) return false;
+    return std::any_of(windows.begin() + static_cast<std::ptrdiff_t>(*fullScreen) + 1, windows.end(),
+                       [&](const ClientWindow& window) {
+                           return window.kind == WindowKind::dock && !window.minimised &&
+                                  window.frame.intersects(strip);
+                       });
 }
 
 double hangTop(const ScreenInfo& screen, bool menuBarHidden) {

@@ -22,6 +22,7 @@ class BulbPanel;
 class BulbView;
 class Settings;
 class WindowList;
+struct ClientWindow;
 struct Design;
 
 // ---- The geometry ----
@@ -35,13 +36,21 @@ struct WindowListState {
     bool desktopSeenOnce = false;
     // Another program's full-screen window covers the first screen.
     bool fullScreenInFront = false;
+    // The top panel stays in sight over that window.
+    bool topPanelAbove = false;
+
+    // The top panel is out of the way because of a full-screen window.
+    bool barCoveredByFullScreen() const { return fullScreenInFront && !topPanelAbove; }
 
     void refresh(bool desktopInSight, bool fullScreenAppInFront);
 };
 
 // The top panel (our menu bar) is out of the way: the screen has none that takes room, or a full-screen
-// window covers it.
-bool menuBarHidden(const ScreenInfo& screen, bool fullScreenInFront);
+// window covers it (`coveredByFullScreen`).
+bool menuBarHidden(const ScreenInfo& screen, bool coveredByFullScreen);
+// Whether a panel at the top of `screen` stands above the frontmost full-screen window of another process,
+// in the stacking order of `windows` (lowest first): some desktops keep their panels above everything.
+bool topPanelAboveFullScreen(const std::vector<ClientWindow>& windows, const ScreenInfo& screen, int ownPid);
 // The y from which a light hangs on `screen`.
 double hangTop(const ScreenInfo& screen, bool menuBarHidden);
 // How near either edge the cord may come: 20 points, or the design's half-width when that is larger.

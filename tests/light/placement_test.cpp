@@ -6,6 +6,7 @@
 
 #include "light/light_fixture.h"
 #include "light/placement.h"
+#include "platform/window_list.h"
 
 using namespace pelm;
 
@@ -188,4 +189,26 @@ TEST(MovedText, NamesAVerticalMoveOnly) {
               "moved down 80 pt to the bottom edge after Dock settings changed");
     EXPECT_FALSE(movedText(at, at.offsetBy(40, 0), "Space changed", {}));
     EXPECT_FALSE(movedText(at, Rect::of(1432, 702, 136, 300), "Space changed", {}));
+}
+
+TEST(TopPanel, StaysInSightOnlyWhenAPanelStandsAboveTheFullScreenWindow) {
+    auto window = [](WindowKind kind, Rect frame, bool fullScreen, int pid) {
+        ClientWindow w;
+        w.kind = kind;
+        w.frame = frame;
+        w.fullScreen = fullScreen;
+        w.pid = pid;
+        return w;
+    };
+    const ClientWindow bar = window(WindowKind::dock, Rect::of(0, 970, 1600, 30), false, 7);
+    const ClientWindow video = window(WindowKind::normal, screenFrame, true, 8);
+    const ClientWindow ours = window(WindowKind::normal, screenFrame, true, 99);
+    const ClientWindow bottomBar = window(WindowKind::dock, Rect::of(0, 0, 1600, 48), false, 7);
+    EXPECT_TRUE(topPanelAboveFullScreen({video, bar}, withPanels, 99));
+    EXPECT_FALSE(topPanelAboveFullScreen({bar, video}, withPanels, 99));
+    EXPECT_FALSE(topPanelAboveFullScreen({video, bottomBar}, withPanels, 99));
+    EXPECT_FALSE(topPanelAboveFullScreen({bar}, withPanels, 99));
+    // Our own full-screen window does not count; without room at the top there is no panel to keep.
+    EXPECT_TRUE(topPanelAboveFullScreen({video, bar, ours}, withPanels, 99));
+    EXPECT_FALSE(topPanelAboveFullScreen({video, bar}, bare, 99));
 }
