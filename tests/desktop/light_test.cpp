@@ -163,8 +163,10 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     const QRect moved = findLight()->frame;
     EXPECT_NEAR(moved.left(), light.frame.left() - 300, 2);
 
+    ASSERT_TRUE(program.running()) << program.errors().toStdString();
     program.terminate();
-    ASSERT_TRUE(program.waitForExit(5000));
+    program.waitForExit(5000);
+    ASSERT_FALSE(program.running());
     start();
     EXPECT_NEAR(light.frame.left(), moved.left(), 1);
 }
