@@ -37,8 +37,11 @@ class BulbPanel {
     void animateFrame(const Rect& frame, Seconds duration);
     // Sets the frame at once, ending a move under way.
     void setFrame(const Rect& frame);
+    bool isMoving() const;
 
   private:
+    void stepMove(Seconds now);
+
     std::unique_ptr<FloatingWindow> window_;
     std::unique_ptr<WindowFade> fade_;
     BulbView* view_ = nullptr;

@@ -69,6 +69,13 @@ class BulbView : public LayerWidget {
     // The pose: written by the pull engine, then updateLayers(). setDesign zeroes it but the hover drift.
     LightPose pose;
 
+    // The view's own layers: the pull engine hides and shows string and handle at relayout.
+    const ShapeLayer& cordLayer() const { return *cordLayer_; }
+    const PictureLayer& wireLayer() const { return *wireLayer_; }
+    ShapeLayer& stringLayer() const { return *stringLayer_; }
+    Layer& handleLayer() const { return *handleLayer_; }
+    const Layer& contentLayer() const { return *contentLayer_; }
+
     // The geometry operations for the design, geometry, scale and size as they are now.
     ViewGeometry layout() const;
     bool showsPullString() const { return layout().showsPullString(); }
@@ -124,6 +131,9 @@ class BulbView : public LayerWidget {
   private:
     void setupLayers();
     void attachArt();
+    // The strip picture of the cord from its top to its end, tapering where it meets the art.
+    void layoutStrip(Point top, Point end, double angle);
+    Size viewSize() const;
 
     BulbInput* input_ = nullptr;
     FloatingWindow* window_ = nullptr;
@@ -144,6 +154,7 @@ class BulbView : public LayerWidget {
         friend bool operator==(const CoffeeLook&, const CoffeeLook&) = default;
     };
     std::optional<CoffeeLook> coffeeLook_;
+    bool pressOpenedSettings_ = false;
 };
 
 }  // namespace pelm

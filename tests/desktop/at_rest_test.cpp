@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QPainter>
-#include <QTimer>
 
 #include "desktop_tools.h"
 #include "platform/floating_window.h"
@@ -14,23 +10,6 @@
 #include "platform/window_list.h"
 
 using namespace pelm;
-
-namespace {
-
-// How often the kernel switched to and away from any thread of this process so far.
-long long contextSwitches() {
-    long long total = 0;
-    for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status("/proc/self/task/" + thread + "/status");
-        if (!status.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.contains("ctxt_switches")) total += line.split(':').value(1).trimmed().toLongLong();
-        }
-    }
-    return total;
-}
-
-}  // namespace
 
 TEST(AtRest, AStillDesktopWakesNothing) {
     desktop::OtherWindow other(200, 200, 300, 200);
@@ -46,11 +25,6 @@ TEST(AtRest, AStillDesktopWakesNothing) {
     screens->onChange = [&] { ++heard; };
     desktop::settle(500);
 
-    const long long before = contextSwitches();
-    // The real event loop, blocked as the program's would be, with one timer to end it.
-    QEventLoop loop;
-    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_LE(contextSwitches() - before, 6);
+    EXPECT_LE(desktop::contextSwitchesWhileIdle(2000), 6);
     EXPECT_EQ(heard, 0);
 }

@@ -4,10 +4,14 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 namespace desktop {
 
@@ -38,7 +42,32 @@ QString run(const QString& tool, const QStringList& arguments) {
 void movePointer(int x, int y) {
     // Not xdotool's own waiting: it waits forever for a move to where the pointer already is.
     run("xdotool", {"mousemove", QString::number(x), QString::number(y)});
-    EXPECT_TRUE(waitUntil([&] { return QCursor::pos() == QPoint(x, y); })) << x << ", " << y;
+    // Qt speaks of the pointer in points, which are pixels only at a pixel ratio of 1.
+    const double ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_TRUE(waitUntil([&] {
+        return (QPointF(QCursor::pos()) * ratio - QPointF(x, y)).manhattanLength() <= 2 * ratio;
+    })) << x
+        << ", " << y;
+}
+
+long long contextSwitches() {
+    long long total = 0;
+    for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status("/proc/self/task/" + thread + "/status");
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.contains("ctxt_switches")) total += line.split(':').value(1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
+long long contextSwitchesWhileIdle(int milliseconds) {
+    const long long before = contextSwitches();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return contextSwitches() - before;
 }
 
 QImage screenshot() {

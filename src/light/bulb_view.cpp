@@ -1,0 +1,536 @@
+#include "light/bulb_view.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "designs/art_pictures.h"
+#include "designs/desktop_state.h"
+#include "designs/fairy_lights.h"
+#include "designs/image_art.h"
+#include "designs/slot_machine_art.h"
+#include "platform/application.h"
+#include "platform/floating_window.h"
+#include "platform/layers/picture_layer.h"
+#include "platform/layers/renderer.h"
+#include "platform/layers/shape_layer.h"
+#include "store/event_log.h"
+
+namespace pelm {
+namespace {
+
+// The black cord style's colour: a dark grey, as a black flex looks against a desktop.
+const QColor blackCord = QColor::fromRgbF(0.067f, 0.067f, 0.067f, 1);
+
+// A thin line never goes below its own width or one point, whichever is smaller.
+double scaledLineWidth(double width, double scale) {
+    return std::max(std::min(width, 1.0), width * scale);
+}
+
+QPainterPath line(Point from, Point to) {
+    QPainterPath path;
+    path.moveTo(from.x, from.y);
+    path.lineTo(to.x, to.y);
+    return path;
+}
+
+}  // namespace
+
+BulbView::BulbView(Design design, ClickMode clickMode, Size size)
+    : cordLayer_(std::make_shared<ShapeLayer>()),
+      wireLayer_(std::make_shared<PictureLayer>()),
+      wireMask_(std::make_shared<ShapeLayer>()),
+      stringLayer_(std::make_shared<ShapeLayer>()),
+      handleLayer_(std::make_shared<Layer>()),
+      contentLayer_(std::make_shared<Layer>()) {
+    design_ = std::move(design);
+    art_ = std::make_unique<ImageArt>(design_);
+    geometry_ = BulbGeometry::of(design_, clickMode);
+    resize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    // A hidden widget hears of its size only when shown; the layers need it now.
+    setSize(viewSize());
+    setupLayers();
+}
+
+BulbView::~BulbView() = default;
+
+Size BulbView::viewSize() const {
+    return {static_cast<double>(width()), static_cast<double>(height())};
+}
+
+ViewGeometry BulbView::layout() const {
+    return ViewGeometry(design_, geometry_, sizeScale_, viewSize());
+}
+
+void BulbView::setupLayers() {
+    rootLayer().addSublayer(contentLayer_);
+    layoutContent();
+    cordLayer_->setFillColor(Qt::transparent);
+    cordLayer_->setLineCap(LineCap::Butt);
+    stringLayer_->setFillColor(Qt::transparent);
+    stringLayer_->setLineCap(LineCap::Round);
+    contentLayer_->addSublayer(cordLayer_);
+    wireLayer_->setAnchorPoint({0.5, 0});
+    wireLayer_->setContentsGravity(ContentsGravity::Resize);
+    wireLayer_->setMagnificationFilter(ScalingFilter::Linear);
+    wireMask_->setFillColor(Qt::black);
+    contentLayer_->addSublayer(wireLayer_);
+    contentLayer_->addSublayer(stringLayer_);
+    attachArt();
+    setLit(true, 0, 0);
+    updateLayers();
+}
+
+void BulbView::attachArt() {
+    const auto& body = art_->body();
+    // The art turns about its cord anchor.
+    const Size size = design_.size;
+    body->setAnchorPoint({size.width > 0 ? design_.cordAnchor.x / size.width : 0.5,
+                          size.height > 0 ? design_.cordAnchor.y / size.height : 1});
+
+    handleLayer_->removeFromSuperlayer();
+    handleLayer_ = art_->handle() ? art_->handle() : std::make_shared<Layer>();
+    stringLayer_->removeFromSuperlayer();
+
+    contentLayer_->addSublayer(body);
+    if (design_.pullInFront || design_.ringCentre) {
+        contentLayer_->addSublayer(stringLayer_);
+        contentLayer_->addSublayer(handleLayer_);
+    } else {
+        contentLayer_->insertSublayerBelow(stringLayer_, body.get());
+        contentLayer_->insertSublayerBelow(handleLayer_, body.get());
+    }
+
+    updateCordLook();
+    stringLayer_->setStrokeColor(design_.stringColor);
+    const double scale = cordScale(design_);
+    double wire = design_.wireWidthSampled.value_or(design_.wireWidthGiven);
+    if (design_.cordStyle == CordStyle::black) wire *= 0.5;
+    cordLayer_->setLineWidth(scaledLineWidth(wire, scale));
+    stringLayer_->setLineWidth(scaledLineWidth(design_.stringWidth, scale));
+
+    showPullStringIfUsed();
+    updateContentsScale();
+}
+
+void BulbView::showPullStringIfUsed() {
+    const bool shown = showsPullString();
+    stringLayer_->setHidden(!shown);
+    handleLayer_->setHidden(!shown);
+}
+
+void BulbView::updateCordLook() {
+    const bool black = design_.cordStyle == CordStyle::black;
+    QColor colour = blackCord;
+    if (!black) {
+        const auto& chosen = isLit_ ? design_.wireColorOn : design_.wireColorOff;
+        colour = chosen.value_or(design_.wireColor.value_or(design_.stringColor));
+    }
+    cordLayer_->setStrokeColor(colour);
+
+    const bool litStrip = isLit_ && design_.wireStripOn.has_value();
+    QImage strip = litStrip ? *design_.wireStripOn : design_.wireStripOff.value_or(QImage());
+    if (black && !strip.isNull()) {
+        strip = ArtPictures::blackCordPicture(
+            strip, design_.id + QStringLiteral("-strip-") +
+                       (litStrip ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    wireLayer_->setContents(strip);
+
+    // Chain designs and slot machines draw their own cord in the art.
+    const bool ownCord = !design_.knot && !design_.slot;
+    wireLayer_->setHidden(strip.isNull() || !ownCord);
+    cordLayer_->setHidden(!strip.isNull() || !ownCord);
+}
+
+void BulbView::setLit(bool lit, int flickerDips, Seconds warmUp) {
+    const bool changed = lit != isLit_;
+    isLit_ = lit;
+    if (!changed) {
+        art_->setLit(lit, flickerDips, warmUp);
+        updateCordLook();
+        return;
+    }
+    if (onLitChanged) onLitChanged(lit);
+    EventLog::shared().bulbChanged(lit);
+    art_->setLit(lit, flickerDips, warmUp);
+    updateCordLook();
+    updateLayers();
+}
+
+void BulbView::setDesign(Design design, ClickMode clickMode) {
+    if (auto* lights = art_->lights()) lights->setPattern(std::nullopt);
+    art_->body()->removeAllAnimations();
+    art_->body()->removeFromSuperlayer();
+    handleLayer_->removeFromSuperlayer();
+
+    design_ = std::move(design);
+    art_ = std::make_unique<ImageArt>(design_);
+    geometry_ = BulbGeometry::of(design_, clickMode);
+
+    const double drift = pose.hoverDrift;
+    pose = LightPose{};
+    pose.hoverDrift = drift;
+
+    attachArt();
+    setLit(isLit_, 0, 0);
+    if (coffeeLook_) art_->setCoffee(true);
+    updateLayers();
+}
+
+void BulbView::replaceDesign(Design design) {
+    design_ = std::move(design);
+}
+
+void BulbView::updateLayers() {
+    const ViewGeometry view = layout();
+    const CordPoints cord = view.cordPoints(pose);
+    Point top = cord.top, end = cord.end;
+    double angle = cord.angle;
+    const double artScale = design_.artScale;
+
+    if (design_.knot) {
+        art_->layoutChain(angle, (knotTopExtra(design_) + pose.stretch) / std::max(0.01, artScale),
+                          pose.chainLag.chillies, pose.chainLag.lemon);
+        // The art hangs from the top point and the chain does the swinging.
+        angle = 0;
+        end = top;
+    }
+
+    if (SlotMachineArt* slot = art_->slot()) {
+        const double reach =
+            design_.slot ? SlotMachine::leverTravel(*design_.slot) * 0.5 * design_.fitScale * artScale : 0;
+        slot->setLeverFrame(pose.leverPull / std::max(1.0, reach));
+        slot->layoutChain((std::max(0.0, pose.stretch) + geometry_.restCordLength) /
+                              std::max(0.01, artScale) +
+                          design_.cordAnchor.y + 4);
+        const double lag = design_.slotInDock ? 0 : pose.chainLag.chillies;
+        const SlotMachine::Spec& spec = slot->spec();
+        const Point pivot{spec.layout.ringHole.x * 0.5 * slot->fit(),
+                          (spec.canvas.height() - spec.layout.ringHole.y) * 0.5 * slot->fit()};
+        slot->setLagTransform(AffineTransform::translation(-pivot.x, -pivot.y)
+                                  .concatenated(AffineTransform::rotation(lag))
+                                  .concatenated(AffineTransform::translation(pivot.x, pivot.y)));
+    }
+
+    // One point past the end, so that the cord runs into the art.
+    const Point down{std::sin(angle), -std::cos(angle)};
+    const Point past = end + down;
+    cordLayer_->setPath(line(top, past));
+    layoutStrip(top, end, angle);
+
+    const auto& body = art_->body();
+    body->setPosition(end);
+    body->setAffineTransform(
+        AffineTransform::scale(artScale, artScale).concatenated(AffineTransform::rotation(angle)));
+
+    if (view.showsPullString()) {
+        const StringPoints string = view.stringGeometry(pose);
+        stringLayer_->setPath(line(string.top, string.end));
+        handleLayer_->setPosition(string.end);
+        handleLayer_->setAffineTransform(
+            AffineTransform::rotation(std::atan2(string.direction.x, -string.direction.y)));
+    }
+}
+
+void BulbView::layoutStrip(Point top, Point end, double angle) {
+    const double length = std::hypot(top.x - end.x, top.y - end.y);
+    const bool litStrip = isLit_ && design_.wireStripOn.has_value();
+    const double wire = litStrip && design_.wireWidthOn
+                            ? *design_.wireWidthOn
+                            : design_.wireWidthSampled.value_or(design_.wireWidthGiven);
+    const double shift = litStrip ? design_.wireShiftOn * design_.artScale : 0;
+    const double lineWidth =
+        scaledLineWidth(design_.cordStyle == CordStyle::black ? wire * 0.5 : wire, cordScale(design_));
+    const double pictureWidth = wire * design_.artScale;
+    const double width = std::max(lineWidth, pictureWidth);
+
+    const Rect bounds = Rect::of(0, 0, width, length + 1);
+    wireLayer_->setBounds(bounds);
+    wireLayer_->setPosition(end + Point{std::sin(angle), -std::cos(angle)} +
+                            Point{std::cos(angle), std::sin(angle)} * shift);
+    wireLayer_->setAffineTransform(AffineTransform::rotation(angle));
+
+    // Where it meets the art the strip is as wide as its picture; it narrows to the line over a short taper.
+    const double difference = std::abs(lineWidth - pictureWidth);
+    if (!(difference > 0.05)) {
+        if (wireLayer_->mask()) wireLayer_->setMask(nullptr);
+        return;
+    }
+    const double taper = std::min(std::max(2.0, 2 * difference), std::max(0.5, length - 0.5));
+    const double c = width / 2, wa = pictureWidth / 2, lw = lineWidth / 2;
+    QPainterPath path;
+    path.moveTo(c - wa, 0);
+    path.lineTo(c + wa, 0);
+    path.lineTo(c + wa, 1);
+    path.lineTo(c + lw, taper + 1);
+    path.lineTo(c + lw, length + 1);
+    path.lineTo(c - lw, length + 1);
+    path.lineTo(c - lw, taper + 1);
+    path.lineTo(c - wa, 1);
+    path.closeSubpath();
+    wireMask_->setFrame(bounds);
+    wireMask_->setPath(path);
+    if (wireLayer_->mask() != wireMask_) wireLayer_->setMask(wireMask_);
+}
+
+void BulbView::setCoffeeLook(bool on, bool reduceMotion, bool lowPower) {
+    std::optional<CoffeeLook> wanted;
+    if (on) wanted = CoffeeLook{reduceMotion, lowPower};
+    if (wanted == coffeeLook_) return;
+    coffeeLook_ = wanted;
+    art_->setCoffee(on);
+}
+
+void BulbView::layoutContent() {
+    const Size size = viewSize();
+    contentLayer_->setAnchorPoint({0, 0});
+    contentLayer_->setBounds(Rect::of(0, 0, size.width / sizeScale_, size.height / sizeScale_));
+    contentLayer_->setPosition({0, 0});
+    contentLayer_->setAffineTransform(AffineTransform::scale(sizeScale_, sizeScale_));
+}
+
+void BulbView::updateContentsScale() {
+    // The tree is painted at the device's own pixel ratio; what the layers keep is their pictures' density
+    // for pictures shown at their own size.
+    const double ratio = window_ ? window_->devicePixelRatio() : 2;
+    const double scale = std::max(1.0, ratio * sizeScale_);
+    auto apply = [scale](auto& self, Layer& layer) -> void {
+        if (auto* picture = dynamic_cast<PictureLayer*>(&layer)) picture->setContentsScale(scale);
+        if (layer.mask()) self(self, *layer.mask());
+        for (const auto& sublayer : layer.sublayers()) self(self, *sublayer);
+    };
+    for (Layer* layer : {static_cast<Layer*>(cordLayer_.get()), static_cast<Layer*>(wireLayer_.get()),
+                         static_cast<Layer*>(stringLayer_.get()), handleLayer_.get(), art_->body().get()}) {
+        apply(apply, *layer);
+    }
+    setNeedsFrame();
+}
+
+void BulbView::setCordsHidden(bool hidden) {
+    art_->hideAllButGlow(hidden);
+    if (hidden) {
+        for (Layer* layer : {static_cast<Layer*>(cordLayer_.get()), static_cast<Layer*>(wireLayer_.get()),
+                             static_cast<Layer*>(stringLayer_.get()), handleLayer_.get()}) {
+            layer->setHidden(true);
+        }
+        return;
+    }
+    updateCordLook();
+    showPullStringIfUsed();
+}
+
+// ---- The pointer ----
+
+bool BulbView::hitPart(Point screen, double slack) const {
+    if (!window_) return false;
+    const Rect frame = window_->frame();
+    const Point inView{screen.x - frame.minX(), screen.y - frame.minY()};
+    const Point content = contentLayer_->convertPointFrom(inView, nullptr);
+    Point inArt = art_->body()->convertPointFrom(inView, nullptr);
+    SlotMachineArt* slot = art_->slot();
+    if (slot) inArt = slot->lagTransform().inverted().map(inArt);
+
+    if (art_->chainHitTest(inArt)) return true;
+    if (slot &&
+        slot->leverHit(inArt.x, inArt.y, (6 / sizeScale_ + slack) / std::max(0.01, design_.artScale))) {
+        return true;
+    }
+    const ViewGeometry view = layout();
+    if (view.touchesSmallArt(pose, content, slack)) return true;
+    if (slack > 0) {
+        for (const Point step : {Point{slack, 0}, Point{-slack, 0}, Point{0, slack}, Point{0, -slack}}) {
+            if (art_->chainHitTest(inArt + step)) return true;
+        }
+    }
+    return view.touchesPullString(pose, content, slack);
+}
+
+InputRegion BulbView::hoverShape() const {
+    const ViewGeometry view = layout();
+    const Size size = viewSize();
+    // Room around the light's outline: more than the hover's own slack, so that the pointer's arrival is
+    // noticed before it touches the light.
+    const double margin = 8;
+    Rect art, cord, string;
+    auto box = [](std::initializer_list<Point> points) {
+        double x0 = points.begin()->x, x1 = x0, y0 = points.begin()->y, y1 = y0;
+        for (const Point p : points) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        return Rect::of(x0, y0, x1 - x0, y1 - y0);
+    };
+    LightPose rest;
+    rest.hoverDrift = pose.hoverDrift;
+    for (const LightPose& p : {rest, pose}) {
+        const Size a = design_.artSize;
+        Rect shown = box({view.contentPoint(p, {0, 0}), view.contentPoint(p, {a.width, 0}),
+                          view.contentPoint(p, {0, a.height}), view.contentPoint(p, {a.width, a.height})});
+        // A charm chain swings its charms inside the art's reach on either side of the cord.
+        if (design_.knot) {
+            const double middle = view.contentSize().width / 2;
+            const double reach = std::max(geometry_.sideNeed, shown.width() / 2);
+            shown = Rect::of(middle - reach, shown.minY(), 2 * reach, shown.height());
+        }
+        art = art.united(shown);
+        const CordPoints c = view.cordPoints(p);
+        cord = cord.united(box({c.top, c.end}).insetBy(-1, 0));
+        if (view.showsPullString()) {
+            const StringPoints s = view.stringGeometry(p);
+            const double half = design_.handleSize().width / 2;
+            string = string.united(box({s.top, s.end, s.handle}).insetBy(-half, -half));
+        }
+    }
+    std::vector<Rect> rects;
+    const Rect whole = Rect::of(0, 0, size.width, size.height);
+    for (const Rect& r : {art, cord, string}) {
+        if (r.width() <= 0 && r.height() <= 0) continue;
+        const Rect shown =
+            Rect::of(r.minX() * sizeScale_ - margin, r.minY() * sizeScale_ - margin,
+                     r.width() * sizeScale_ + 2 * margin, r.height() * sizeScale_ + 2 * margin);
+        const double x0 = std::max(shown.minX(), 0.0), y0 = std::max(shown.minY(), 0.0);
+        const double x1 = std::min(shown.maxX(), whole.maxX()), y1 = std::min(shown.maxY(), whole.maxY());
+        if (x1 > x0 && y1 > y0) rects.push_back(Rect::of(x0, y0, x1 - x0, y1 - y0));
+    }
+    return InputRegion::of(std::move(rects));
+}
+
+Point BulbView::screenPoint(Point content) const {
+    const Point inView = contentLayer_->convertPointTo(content, nullptr);
+    if (!window_) return inView;
+    return inView + window_->frame().origin;
+}
+
+void BulbView::pointer(const PointerEvent& event) {
+    if (!input_) return;
+    switch (event.phase) {
+        case PointerPhase::pressed:
+            // A press that opens the settings is not a pull: its drag and release go nowhere.
+            pressOpenedSettings_ =
+                event.button == PointerButton::right ||
+                (event.button == PointerButton::left && event.modifiers.has(Modifiers::control));
+            if (pressOpenedSettings_) {
+                input_->openSettings();
+            } else if (event.button == PointerButton::left) {
+                input_->pointerPressed(event);
+            }
+            break;
+        case PointerPhase::dragged:
+            if (event.button == PointerButton::left && !pressOpenedSettings_) input_->pointerDragged();
+            break;
+        case PointerPhase::released:
+            if (event.button == PointerButton::left && !pressOpenedSettings_) input_->pointerReleased(event);
+            if (event.button == PointerButton::left || event.button == PointerButton::right)
+                pressOpenedSettings_ = false;
+            break;
+        case PointerPhase::entered:
+        case PointerPhase::moved:
+        case PointerPhase::exited:
+            input_->pointerMoved();
+            break;
+    }
+}
+
+// ---- The view's own opacity ----
+
+void BulbView::fadeTo(double alpha, Seconds duration) {
+    alpha = clampNumber(alpha, 0, 1);
+    Layer& root = rootLayer();
+    const double from = root.presented().opacity;
+    root.removeAnimation("fade");
+    root.setOpacity(alpha);
+    duration = sanitisedDelay(duration);
+    if (duration <= 0 || from == alpha) return;
+    BasicAnimation fade("opacity");
+    fade.from = from;
+    fade.to = alpha;
+    fade.duration = duration;
+    fade.timingFunction = TimingFunction::easeInEaseOut();
+    root.addAnimation(fade, "fade");
+}
+
+double BulbView::alpha() const {
+    return rootLayer().opacity();
+}
+
+QImage BulbView::picture(double scale) const {
+    return renderLayerTree(rootLayer(), viewSize(), scale);
+}
+
+// ---- The pulse check ----
+
+namespace {
+
+struct PulseWatch {
+    struct Watched {
+        std::shared_ptr<Layer> layer;
+        Rect frame;
+        Transform3D transform;
+    };
+    std::vector<Watched> layers;
+    std::set<std::string> keyPaths;
+    double largest = 0;
+
+    void collect(const std::shared_ptr<Layer>& layer) {
+        layers.push_back({layer, layer->frame(), layer->transform()});
+        for (const auto& sublayer : layer->sublayers()) collect(sublayer);
+    }
+
+    void sample() {
+        for (const Watched& watched : layers) {
+            for (const std::string& key : watched.layer->animationKeys()) {
+                if (const Animation* animation = watched.layer->animation(key))
+                    keyPaths.insert(animation->keyPath());
+            }
+            const PresentedLayer now = watched.layer->presented();
+            const Rect frame = now.frame();
+            const Transform3D& t = now.transform;
+            const Transform3D& t0 = watched.transform;
+            largest = std::max({largest, std::abs(frame.minX() - watched.frame.minX()),
+                                std::abs(frame.minY() - watched.frame.minY()),
+                                std::abs(frame.width() - watched.frame.width()),
+                                std::abs(frame.height() - watched.frame.height()),
+                                100 * std::max(std::abs(t.m11 - t0.m11), std::abs(t.m22 - t0.m22)),
+                                std::max(std::abs(t.m41 - t0.m41), std::abs(t.m42 - t0.m42))});
+        }
+    }
+};
+
+}  // namespace
+
+void BulbView::pulseCheck() {
+    auto watch = std::make_shared<PulseWatch>();
+    watch->collect(contentLayer_);
+    if (!desktopReducesMotion()) art_->pulse();
+    constexpr int samples = 30;
+    for (int i = 1; i <= samples; ++i) {
+        Clock::shared().after(0.01 * i, this, [this, watch, last = i == samples] {
+            watch->sample();
+            if (!last) return;
+            QStringList keyPaths;
+            for (const std::string& key : watch->keyPaths) keyPaths << QString::fromStdString(key);
+            const QString text =
+                QStringLiteral("Pelmlight pulse: ") + design_.id + QStringLiteral(" size ") +
+                QString::number(sizeScale_, 'f', 2) + QStringLiteral(", ") +
+                QString::number(watch->layers.size()) +
+                QStringLiteral(" layers, largest change in size or place ") +
+                QString::number(watch->largest, 'f', 3) + QStringLiteral(" pt, click mode ") +
+                (geometry_.isClickMode ? QStringLiteral("on") : QStringLiteral("off")) +
+                QStringLiteral(", animated: ") + keyPaths.join(QStringLiteral(", ")) + QLatin1Char('\n');
+            std::fputs(text.toUtf8().constData(), stdout);
+            std::fflush(stdout);
+            if (Application* app = Application::instance()) app->quit();
+        });
+    }
+}
+
+void BulbView::resizeEvent(QResizeEvent* event) {
+    LayerWidget::resizeEvent(event);
+    layoutContent();
+    // The cord hangs from the top centre, which moved with the size.
+    updateLayers();
+}
+
+}  // namespace pelm
