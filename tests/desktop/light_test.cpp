@@ -1,10 +1,11 @@
 // The light in the real program, handled as a person would with the pointer on the test desktop: a pull
 // just short of counting and one that counts, a click through the clear part of its window, the keyboard
-// focus, every workspace, and an Alt-drag whose place survives a restart.
+// focus, every workspace, an Alt-drag whose place survives a restart, and what a counted pull does.
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "light/bulb_geometry.h"
 #include "light/drag_targets.h"
 #include "light/view_geometry.h"
+#include "outside.h"
 #include "platform/bundle.h"
 #include "program.h"
 #include "store/settings.h"
@@ -169,4 +171,43 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     ASSERT_FALSE(program.running());
     start();
     EXPECT_NEAR(light.frame.left(), moved.left(), 1);
+}
+
+TEST_F(LightOnDesktop, ACountedPullSwitchesTheDesktopsModeAndLogsEachStep) {
+    // A fresh profile has Reverse on: the dark light of Light Mode turns on, and the desktop goes Dark.
+    outside::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
+    program.shareDesktopSettingsStore();
+    start();
+    ASSERT_TRUE(program.output().contains(" bulb dark (Pelm started)"));
+    pull(int(std::ceil(pullThreshold(shown.view()))) + 3);
+    EXPECT_TRUE(program.waitForOutput(" bulb lit (pull)\n", 3000)) << program.output().toStdString();
+    EXPECT_TRUE(program.output().contains(" pull pull with Pull action darkLight\n"));
+    EXPECT_EQ(outside::gsettingsGet("org.gnome.desktop.interface", "color-scheme"), "'prefer-dark'");
+    // The credit caption hangs under the light, the first time only.
+    EXPECT_TRUE(desktop::waitUntil(
+        [] {
+            return !desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight caption$"})
+                        .isEmpty();
+        },
+        2000));
+    // A second later the desktop's mode is read again, and the light stays with it.
+    desktop::settle(1500);
+    EXPECT_EQ(program.output().count(QRegularExpression(" bulb (lit|dark) \\(")), 2)
+        << program.output().toStdString();
+    outside::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
+}
+
+TEST_F(LightOnDesktop, AMusicPullPausesARealPlayerAndSaysWhatChanged) {
+    program.writeFile(program.settingsPath(), R"({"PelmDoes": ["music"]})");
+    outside::Mpv mpv;
+    ASSERT_EQ(mpv.status(), "Playing");
+    start();
+    pull(int(std::ceil(pullThreshold(shown.view()))) + 3);
+    EXPECT_TRUE(desktop::waitUntil([&] { return mpv.status() == "Paused"; }, 3000))
+        << program.output().toStdString();
+    EXPECT_TRUE(program.waitForOutput(" music pull 1: Accessibility on; key Play/Pause sent; ", 3000))
+        << program.output().toStdString() << program.errors().toStdString();
+    // What the player did shows in the line 1.5 s later: it no longer sends sound.
+    EXPECT_TRUE(program.waitForOutput(" music pull 1, 1.5 s later: sending sound: mpv -> none", 4000))
+        << program.output().toStdString();
 }
