@@ -31,8 +31,11 @@ struct LightWindow {
     QRect frame;
 };
 
-std::optional<LightWindow> findLight() {
-    const QString id = desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).trimmed();
+// The program's own: the tests' process may hold light windows of its own too.
+std::optional<LightWindow> findLight(qint64 pid) {
+    const QString id = desktop::run("xdotool", {"search", "--all", "--pid", QString::number(pid), "--name",
+                                                "^Pelmlight light$"})
+                           .trimmed();
     if (id.isEmpty() || id.contains('\n')) return std::nullopt;
     const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
     QRect frame;
@@ -79,11 +82,11 @@ class LightOnDesktop : public ::testing::Test {
   protected:
     void start(const QStringList& arguments = {}) {
         program.start(QStringList{"--log-events"} + arguments);
-        ASSERT_TRUE(desktop::waitUntil([&] { return findLight().has_value(); }, 8000))
+        ASSERT_TRUE(desktop::waitUntil([&] { return findLight(program.processId()).has_value(); }, 8000))
             << program.errors().toStdString();
         ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
         desktop::settle(400);
-        light = *findLight();
+        light = *findLight(program.processId());
     }
 
     // Presses on the handle, moves the pointer down in small steps and lets go there.
@@ -162,7 +165,7 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     desktop::settle(100);
     desktop::run("xdotool", {"mouseup", "1", "keyup", "alt"});
     desktop::settle(400);
-    const QRect moved = findLight()->frame;
+    const QRect moved = findLight(program.processId())->frame;
     EXPECT_NEAR(moved.left(), light.frame.left() - 300, 2);
 
     ASSERT_TRUE(program.running()) << program.errors().toStdString();
