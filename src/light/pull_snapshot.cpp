@@ -172,9 +172,4 @@ bool frontWindowIsFullScreen(std::int64_t pid, const std::vector<ClientWindow>& 
     return false;
 }
 
-void logFullScreen(const QString& state, const QString& cause) {
-    EventLog::shared().add(QStringLiteral("window"), QStringLiteral("full screen: ") + state +
-                                                         QStringLiteral(" (after ") + cause + ")");
-}
-
 }  // namespace pelm

@@ -62,7 +62,4 @@ QStringList appsPlayingSound(const MediaPlayers& players);
 bool frontWindowIsFullScreen(std::int64_t pid, const std::vector<ClientWindow>& windows,
                              const std::vector<ScreenInfo>& screens);
 
-// The "window" event of the light's full-screen hiding.
-void logFullScreen(const QString& state, const QString& cause);
-
 }  // namespace pelm
