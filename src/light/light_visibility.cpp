@@ -4,7 +4,6 @@
 #include "designs/image_art.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
-#include "light/pull_snapshot.h"
 #include "light/visibility.h"
 #include "platform/floating_window.h"
 #include "platform/layers/layer.h"

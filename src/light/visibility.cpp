@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <cmath>
 
-#include "light/pull_snapshot.h"
 #include "platform/enum_names.h"
+#include "store/event_log.h"
 
 namespace pelm {
 
@@ -23,6 +23,10 @@ double hoverSlack(bool hovering) {
 double driftGoalAway(double pointerX, double lightCentreX, double swingDirection) {
     if (std::abs(pointerX - lightCentreX) < 1) return swingDirection;
     return lightCentreX > pointerX ? 1 : -1;
+}
+
+void logFullScreen(const QString& state, const QString& cause) {
+    EventLog::shared().add("window", "full screen: " + state + " (after " + cause + ")");
 }
 
 // ---- FullScreenHiding ----

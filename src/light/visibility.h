@@ -39,6 +39,9 @@ double hoverSlack(bool hovering);
 // pointer is within a point of the light's centre.
 double driftGoalAway(double pointerX, double lightCentreX, double swingDirection);
 
+// Adds the "window" event "full screen: <state> (after <cause>)".
+void logFullScreen(const QString& state, const QString& cause);
+
 // The full-screen hiding as a state machine: shown; hidden (with the sensor); fading in early (the sensor
 // saw the way back to the desktop begin and the light is on its way in, waiting for confirmation). Each
 // event answers what to do; the caller does it.

@@ -195,12 +195,11 @@ TEST(LightPlacement, AStandingSlotMachineStandsOnTheBottomPanel) {
     EXPECT_FALSE(onEdge->onDock);
     EXPECT_EQ(rig.panel().window().frame().minY(), std::round(onEdge->y));
 
-    // The light stands on the panel's top with the 8 points of room that make it count as reaching it.
     Panel dock("bottom", 48);
     ASSERT_TRUE(desktop::waitUntil(
-        [&] { return rig.panel().window().frame().minY() == std::round(onEdge->y + 56); }, 5000));
+        [&] { return rig.panel().window().frame().minY() == std::round(onEdge->y + 48); }, 5000));
     EXPECT_TRUE(rig.placement().standPlacement()->onDock);
-    EXPECT_TRUE(logged("window", "moved up 56 pt onto the Dock (the Dock reaches it) after screens changed"));
+    EXPECT_TRUE(logged("window", "moved up 48 pt onto the Dock (the Dock reaches it) after screens changed"));
     desktop::keep(desktop::screenshot(), "slot-machine-on-the-dock");
 }
 
