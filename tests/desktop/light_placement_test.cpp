@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -110,6 +111,10 @@ class Rig final : public PlacementHost, public VisibilityHost, public BulbInput 
     void openSettings() override {}
 
   private:
+    // Last to go: the windows' native parts leave the display before the next test looks for a light.
+    struct Flush {
+        ~Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } flush_;
     QTemporaryDir folder_;
     UserDefaults defaults_;
     Settings settings_;
