@@ -163,8 +163,9 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     const QRect moved = findLight()->frame;
     EXPECT_NEAR(moved.left(), light.frame.left() - 300, 2);
 
+    // terminate() waits for the end itself.
     program.terminate();
-    ASSERT_TRUE(program.waitForExit(5000));
+    ASSERT_FALSE(program.running());
     start();
     EXPECT_NEAR(light.frame.left(), moved.left(), 1);
 }
