@@ -1,6 +1,7 @@
 #include "harness/switch_scan.h"
 
 #include "app/pelm_app.h"
+#include "harness/measured_pull.h"
 #include "onboarding/updates.h"
 #include "platform/application.h"
 #include "platform/arguments.h"
@@ -39,6 +40,7 @@ void scanSwitches(PelmApp& app, const Arguments& arguments) {
     listenForTestNotifications(arguments);
     // The timed test events stand in the middle of the order; the quit moment is the last of them.
     scheduleQuit(app, arguments);
+    if (arguments.has(u"--measure-first-pull") && app.pull()) measureFirstPull(*app.pull());
     if (arguments.has(u"--print-design"))
         printLine(QStringLiteral("Pelmlight design at launch: ") + app.shownDesign().id);
 }
