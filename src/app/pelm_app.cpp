@@ -1,12 +1,31 @@
 #include "app/pelm_app.h"
 
+#include "designs/art_pictures.h"
 #include "designs/choices.h"
+#include "designs/desktop_state.h"
+#include "designs/image_art.h"
+#include "light/bulb_panel.h"
+#include "light/bulb_view.h"
+#include "light/pull_controller.h"
 #include "onboarding/launch_switches.h"
 #include "onboarding/updates.h"
+#include "platform/appearance_mode.h"
 #include "platform/arguments.h"
 #include "platform/bundle.h"
+#include "platform/clock.h"
+#include "platform/floating_window.h"
 #include "platform/main_thread.h"
+#include "platform/motion_preference.h"
+#include "platform/screens.h"
 #include "platform/system_log.h"
+#include "platform/user_defaults.h"
+#include "platform/window_list.h"
+#include "store/event_log.h"
+#include "store/keys.h"
+#include "system/appearance.h"
+#include "system/browser_watch.h"
+#include "system/hot_key.h"
+#include "system/sound.h"
 #include "ui/fonts.h"
 
 namespace pelm {
@@ -67,6 +86,8 @@ bool PelmApp::finishLaunching() {
     registerSpaceGroteskFont(Bundle::main());
     registerCaveatFont(Bundle::main());
     refreshPrimaryScreenHeight();
+    // 2. The light's window.
+    panel_ = std::make_unique<BulbPanel>();
 
     // 3. Every design; without a usable one the bundle is broken and the program stops.
     Design::List loaded = Design::loadAll();
@@ -79,14 +100,96 @@ bool PelmApp::finishLaunching() {
     shownDesign_ = settings_.configured(chooseStartDesign(designs_, settings_.designID()));
     setCurrentSwingPreset(settings_.swing());
 
-    // 12. The update driver.
+    // What the art asks of the desktop, kept up to date from here on.
+    appearance_ = std::make_unique<Appearance>();
+    setDesktopLooksDark(appearance_->isDark());
+    AppearanceMode::shared().setSystemDark(appearance_->isDark());
+    setDesktopReducesMotion(MotionPreference::shared().reducesMotion());
+
+    // 6. The view, with the configured design, as the window's content.
+    const ClickMode clickMode =
+        settings_.defaults().boolValue(keys::ClickMode) ? ClickMode::on : ClickMode::off;
+    auto view = std::make_unique<BulbView>(*shownDesign_, clickMode, BulbPanel::initialSize);
+    BulbView& bulbView = *view;
+    panel_->setView(std::move(view));
+    // 7 and 8. The sound and the pull engine, with the whole loaded list.
+    sound_ = std::make_unique<Sound>(settings_);
+    windows_ = WindowList::make();
+    pull_ = std::make_unique<PullController>(
+        PullController::Links{bulbView, *panel_, *appearance_, settings_, *sound_, designs_, *windows_},
+        PullController::Services::desktop(settings_));
+    bulbView.setInput(pull_.get());
+
+    // 11 and 12. The browser watch and the update driver.
+    BrowserWatch::shared().start();
     Updates::shared().start();
+
+    // 16. A fixed look for tests.
+    if (const auto value = arguments.valueAfter(u"--appearance")) {
+        const bool dark = *value == QStringLiteral("dark");
+        AppearanceMode::shared().setFixed(dark);
+        bulbView.art().setDark(dark);
+    }
     // 17. Onboarding from the start again, and whether this is a test run.
     if (arguments.has(u"--reset-onboarding")) settings_.setActions(std::nullopt);
     testRun_ = isTestRun(arguments.list());
+    // 18. The pull shortcut pulls.
+    HotKey::shared().onPress = [this] { pull_->pullShortcut(); };
+    HotKey::shared().registerShortcut(
+        HotKey::shortcutFromValue(settings_.defaults().value(keys::PullShortcut)));
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
+
+    // 23 and 24. The light's first state.
+    EventLog& log = EventLog::shared();
+    log.add(QStringLiteral("system"),
+            QStringLiteral("Pelm started; the bulb starts ") + (pull_->wantsLit() ? "lit" : "dark"));
+    log.setReason(QStringLiteral("Pelm started"));
+    bulbView.setLit(pull_->wantsLit(), 0, 0);
+    log.clearReason();
+
+    // 25. The light follows the desktop's mode.
+    appearance_->onChange = [this](bool dark) {
+        setDesktopLooksDark(dark);
+        AppearanceMode::shared().setSystemDark(dark);
+        pull_->systemAppearanceChanged(dark);
+    };
+    // 26. The warm-up, a second later.
+    Clock::shared().after(1.0, this, [this] { warmUp(); });
+
+    // 27. Layout, placement and the system's observers.
+    pull_->relayout();
+    panel_->window().orderFront();
+    pull_->start();
+    pull_->onWake = [this] { handleWake(); };
+
+    // 28. Screens and work areas.
+    screenWatch_ = ScreenWatch::make();
+    screenWatch_->onChange = [this] {
+        refreshPrimaryScreenHeight();
+        pull_->repairDangle(QStringLiteral("screens changed"));
+    };
     return true;
+}
+
+void PelmApp::warmUp() {
+    if (actionsOrDefault(settings_.actions()).contains(Settings::Action::darkLight)) appearance_->warmUp();
+    // The pictures of every design at the user's size, so that a switch of design finds them ready.
+    (void)ArtPictures::prerender(designs_, settings_.sizePercent());
+    sound_->warmUp();
+}
+
+void PelmApp::handleWake() {
+    EventLog& log = EventLog::shared();
+    log.add(QStringLiteral("system"), QStringLiteral("woke from sleep"));
+    log.setReason(QStringLiteral("wake from sleep"));
+    pull_->placeNow();
+    panel_->window().orderFront();
+    pull_->systemAppearanceChanged(appearance_->isDark());
+    const auto setAt = log.reasonSetAt();
+    if (setAt && setAt->msecsTo(Clock::shared().now()) < 1500 &&
+        log.reason() == QStringLiteral("wake from sleep"))
+        log.clearReason();
 }
 
 }  // namespace pelm

@@ -14,7 +14,14 @@
 
 namespace pelm {
 
+class Appearance;
+class BulbPanel;
+class BulbView;
+class PullController;
+class ScreenWatch;
+class Sound;
 class UserDefaults;
+class WindowList;
 
 class PelmApp : public QObject {
     Q_OBJECT
@@ -44,16 +51,29 @@ class PelmApp : public QObject {
     const std::vector<Design>& designs() const { return designs_; }
     // The design the light shows, with the user's choices applied.
     const Design& shownDesign() const { return *shownDesign_; }
+    // The light: null until the launch made it.
+    PullController* pull() const { return pull_.get(); }
+    BulbPanel* panel() const { return panel_.get(); }
 
   private:
     // Tells a first install from an update by the build last run, and notes an update.
     void checkBuild(const class Arguments& arguments);
+    // The light follows the desktop's mode after the computer wakes.
+    void handleWake();
+    // Asks the light's caches and services for what its first pulls need, a second after launch.
+    void warmUp();
 
     Settings settings_;
     bool testRun_ = false;
     bool tourPending_ = false;
     std::vector<Design> designs_;
     std::optional<Design> shownDesign_;
+    std::unique_ptr<BulbPanel> panel_;
+    std::unique_ptr<Appearance> appearance_;
+    std::unique_ptr<Sound> sound_;
+    std::unique_ptr<WindowList> windows_;
+    std::unique_ptr<ScreenWatch> screenWatch_;
+    std::unique_ptr<PullController> pull_;
 };
 
 }  // namespace pelm

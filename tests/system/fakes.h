@@ -116,7 +116,8 @@ class Workspace final : public pelm::Workspace {
     }
     void openDefault(const QString& addressOrPath, Done done) override {
         openedDefault << addressOrPath;
-        done(std::nullopt);
+        done(failingDefault.count(addressOrPath) ? std::optional<QString>(QStringLiteral("no handler"))
+                                                 : std::nullopt);
     }
     void activateApp(const pelm::RunningApp& app) {
         front = app;
@@ -133,6 +134,7 @@ class Workspace final : public pelm::Workspace {
     std::vector<Opened> openedWith;
     QStringList openedDefault;
     std::set<QString> failingApps;
+    std::set<QString> failingDefault;
 };
 
 }  // namespace fakes
