@@ -170,3 +170,17 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     start();
     EXPECT_NEAR(light.frame.left(), moved.left(), 1);
 }
+
+TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesElsewhere) {
+    start();
+    ASSERT_TRUE(program.output().contains("the bulb starts dark"));
+    // The warm-up a second after launch, the pictures made after it and the threads that end a few
+    // seconds after their last work are all over by then.
+    desktop::settle(8000);
+    const long long before = desktop::contextSwitches(program.processId());
+    for (int step = 0; step < 40; ++step) {
+        desktop::movePointer(100 + step * 20, 500 + (step % 2) * 100);
+        desktop::settle(50);
+    }
+    EXPECT_EQ(desktop::contextSwitches(program.processId()) - before, 0);
+}
