@@ -84,8 +84,9 @@ class LightOnDesktop : public ::testing::Test {
         light = *findLight();
     }
 
-    // Presses on the handle, moves the pointer down in small steps and lets go there.
-    void pull(int pixels) {
+    // Presses on the handle, moves the pointer down in small steps and lets go there; `held` runs just
+    // before the release.
+    void pull(int pixels, const std::function<void()>& held = {}) {
         const QPoint at = shown.grip(light.frame);
         desktop::movePointer(at.x(), at.y());
         desktop::settle(150);
@@ -95,6 +96,7 @@ class LightOnDesktop : public ::testing::Test {
             desktop::movePointer(at.x(), at.y() + done);
         }
         desktop::settle(100);
+        if (held) held();
         desktop::run("xdotool", {"mouseup", "1"});
     }
 
@@ -111,9 +113,15 @@ class LightOnDesktop : public ::testing::Test {
 TEST_F(LightOnDesktop, APullJustShortOfItsThresholdDoesNothingAndOneThatReachesItCounts) {
     start();
     const int threshold = int(std::ceil(pullThreshold(shown.view())));
-    pull(threshold - 3);
-    desktop::settle(1200);
+    const QImage atRest = desktop::screenshot().copy(light.frame);
+    pull(threshold - 3, [&] {
+        // While held, the light follows the hand.
+        EXPECT_NE(desktop::screenshot().copy(light.frame), atRest);
+    });
+    desktop::settle(2500);
     EXPECT_EQ(pulls(), 0) << program.output().toStdString();
+    // It swung back and came to rest exactly where it hung.
+    EXPECT_EQ(desktop::screenshot().copy(light.frame), atRest);
 
     pull(threshold + 3);
     EXPECT_TRUE(desktop::waitUntil([&] { return pulls() == 1; }, 3000)) << program.output().toStdString();
