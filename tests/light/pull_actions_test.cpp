@@ -52,11 +52,15 @@ TEST(PullActions, LogTheChosenActionsSortedOrFidget) {
 
 TEST(PullActions, ADarkLightPullSwitchesThenSoundsAtATenthAndLightsAtThreeTenthsThenChecksTheMode) {
     Rig rig;
+    const QString picture = rig.folder.filePath(QStringLiteral("night.png"));
+    QFile(picture).open(QIODevice::WriteOnly);
+    rig.settings.setWallpaperPath(picture, true);
     rig.actions->performPullAction(false);
     EXPECT_TRUE(rig.actions->wantsLit());
-    // Reverse is on: a lit light stands for Dark Mode.
+    // Reverse is on: a lit light stands for Dark Mode, and its wallpaper follows the switch.
     ASSERT_TRUE(rig.switchAnswered(1));
     EXPECT_EQ(rig.scheme.written(), std::vector<bool>{true});
+    EXPECT_EQ(rig.pictures.reads, 1);
 
     rig.clock.advance(0.099);
     EXPECT_EQ(rig.plays("pull"), 0);
@@ -167,6 +171,7 @@ TEST(PullActions, ARefusedSwitchShowsTheRealModeAndExplainsUnlessANewerPullDecid
         EXPECT_EQ(rig.alerts.shown.size(), 1u);
         EXPECT_TRUE(
             has(rig.log(), "bulb: dark (the switch was blocked, so the bulb shows the Mac's real mode)"));
+        EXPECT_EQ(rig.pictures.reads, 0);
     }
     {
         SCOPED_TRACE("before the light changed");

@@ -77,9 +77,10 @@ class Host final : public pelm::PullActionsHost {
     int pulls = 0;
     int settingsOpened = 0;
     int spaces = 0;
-    pelm::Point anchor{800, 700};
-    pelm::Rect frame = pelm::Rect::of(700, 700, 200, 300);
-    double depth = 200;
+    // Inside the one screen of a test without a desktop (800 x 600).
+    pelm::Point anchor{400, 500};
+    pelm::Rect frame = pelm::Rect::of(300, 300, 200, 300);
+    double depth = 150;
 
   private:
     pelm::Design design_;
