@@ -1,6 +1,9 @@
 #include "harness/switch_scan.h"
 
 #include "app/pelm_app.h"
+#include "harness/measured_pull.h"
+#include "light/bulb_panel.h"
+#include "light/bulb_view.h"
 #include "onboarding/updates.h"
 #include "platform/application.h"
 #include "platform/arguments.h"
@@ -36,11 +39,14 @@ void listenForTestNotifications(const Arguments& arguments) {
 }  // namespace
 
 void scanSwitches(PelmApp& app, const Arguments& arguments) {
+    if (arguments.has(u"--measure-first-pull") && app.pull()) measureFirstPull(*app.pull());
     listenForTestNotifications(arguments);
     // The timed test events stand in the middle of the order; the quit moment is the last of them.
     scheduleQuit(app, arguments);
     if (arguments.has(u"--print-design"))
         printLine(QStringLiteral("Pelmlight design at launch: ") + app.shownDesign().id);
+    if (arguments.has(u"--pulse-check") && app.panel())
+        Clock::shared().after(1.5, &app, [&app] { app.panel()->view().pulseCheck(); });
 }
 
 }  // namespace pelm::harness

@@ -102,7 +102,9 @@ void LightPlacement::place(const QString& reason) {
     BulbPanel& panel = links_.panel;
     const Rect before = panel.placedFrame;
     panel.placedFrame = *target;
-    switch (panelMove(panel.window().frame(), *target, true)) {
+    // A slide already on its way there goes on undisturbed.
+    const bool underWay = panel.isMoving() && *target == before;
+    switch (underWay ? PanelMove::none : panelMove(panel.window().frame(), *target, true)) {
         case PanelMove::animate:
             panel.animateFrame(*target, 0.3);
             break;

@@ -137,10 +137,11 @@ double fixedHalfWidthOf(const Design& loaded, double screenHeight, double sizeSc
 StandPlacement standPlacementOf(const StandInput& input) {
     const double above = input.windowHeight - input.depth;
     if (input.dock) {
-        const Rect dock = input.dock->insetBy(-8, -8);
+        // Within 8 points of the panel counts as reaching it; the light then stands on the panel's top.
+        const Rect reach = input.dock->insetBy(-8, -8);
         const Rect footprint = Rect::of(input.cordX - input.margin, input.screenFrame.minY(),
                                         2 * input.margin, std::max(1.0, input.depth));
-        if (dock.intersects(footprint)) return {dock.maxY() - above, true};
+        if (reach.intersects(footprint)) return {input.dock->maxY() - above, true};
     }
     return {input.screenFrame.minY() - above, false};
 }

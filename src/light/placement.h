@@ -93,8 +93,8 @@ struct StandPlacement {
     bool onDock = false;
     friend bool operator==(const StandPlacement&, const StandPlacement&) = default;
 };
-// Where a standing light's window goes: its top edge `depth` points above the bottom edge of the screen, or
-// of the bottom panel when the panel (grown by 8 points) meets the light's footprint.
+// Where a standing light's window goes: its top edge `depth` points above the screen's bottom edge, or above
+// the bottom panel's top when the panel, grown by 8 points, meets the light's footprint.
 struct StandInput {
     Rect screenFrame;
     double cordX = 0;

@@ -222,6 +222,18 @@ void PullController::release(bool counted, bool test) {
     letGo(counted, ding, test);
 }
 
+void PullController::holdPulled(double pulledDown, double sideways) {
+    const PullGesture::PullDrag drag = gesture_.hold(pulledDown, sideways, dragSetting());
+    motion_.follow(drag.targets);
+    startMotion();
+}
+
+void PullController::releaseHeld(bool counted, bool test) {
+    gesture_.drop();
+    holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
+    release(counted, test);
+}
+
 void PullController::letGo(bool counted, bool slotDing, bool test) {
     if (slotDing) playSlotDing();
     const DragSetting setting = dragSetting();

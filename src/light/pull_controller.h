@@ -98,6 +98,10 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void pullShortcut();
     // A pull that reaches the action without the hand: counted, and for a test pull without actions.
     void release(bool counted, bool test);
+    // A pull that measurements script: the light held `pulledDown` points down and `sideways` across,
+    // then let go as the hand would.
+    void holdPulled(double pulledDown, double sideways);
+    void releaseHeld(bool counted, bool test);
     // The bottom of the pull handle on the screens, where the hint points.
     Point handleScreenPoint() const;
     Mode mode() const { return gesture_.mode(); }

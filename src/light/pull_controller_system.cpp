@@ -2,6 +2,7 @@
 // workspaces, the session and the animation setting. Installed once at launch and never removed.
 
 #include "designs/design.h"
+#include "designs/desktop_state.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/floating_window.h"
@@ -69,7 +70,10 @@ void PullController::observeSystem() {
         sessionInactive_ = !active;
         idleConditionChanged();
     };
-    MotionPreference::shared().onChange = [this](bool) { idleConditionChanged(); };
+    MotionPreference::shared().onChange = [this](bool reduces) {
+        setDesktopReducesMotion(reduces);
+        idleConditionChanged();
+    };
 }
 
 void PullController::idleConditionChanged() {

@@ -104,6 +104,11 @@ PullGesture::Release PullGesture::release(Point pointer, int clickCount, const D
     return release;
 }
 
+PullGesture::PullDrag PullGesture::hold(double pulledDown, double sideways, const DragSetting& setting) {
+    mode_ = Mode::pulling;
+    return pullDrag(pulledDown, sideways, setting);
+}
+
 bool PullGesture::finishPull(bool counted, Kind kind, const Design& design) {
     const bool ding = counted && kind == Kind::user && design.slot && !slotDingPlayed_;
     slotDingPlayed_ = false;

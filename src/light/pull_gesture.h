@@ -62,6 +62,11 @@ class PullGesture {
     std::optional<PullDrag> shortcutDip(const DragSetting& setting);
     std::optional<Release> shortcutRelease(const Design& design);
 
+    // A pull that measurements script, without a press: held `pulledDown` content points down and
+    // `sideways` across, until drop() ends it.
+    PullDrag hold(double pulledDown, double sideways, const DragSetting& setting);
+    void drop() { mode_ = Mode::idle; }
+
     // The end of a pull with or without a drag (a release, the shortcut's, the harness's test pull):
     // whether a slot machine's ding is still due for it.
     enum class Kind { user, test };

@@ -148,8 +148,9 @@ class LightVisibility {
     LightVisibility& operator=(const LightVisibility&) = delete;
 
     // Takes the window list's workspace and full-screen changes (their callbacks are ours from now on):
-    // each is a change of workspace, counted, and repairs the light; a full-screen window leaving the
-    // front is also the sensor's signal that the way back to the desktop has begun.
+    // the changes of one turn of the event loop are one change of workspace, counted, which repairs the
+    // light. A full-screen window leaving the front is the sensor's signal that the way back to the
+    // desktop has begun (nothing slides here); the settled change is the sensor in sight again.
     void observeSpaceChanges();
     int spaceChanges() const { return spaceChanges_; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,6 +46,11 @@ struct Recorder : BulbInput {
 
 class LightPanel : public ::testing::Test {
   protected:
+    // Destroyed last: the light's native window leaves the display before the next test looks for a
+    // light of the program's.
+    struct Flush {
+        ~Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } flush;
     void SetUp() override {
         auto made = std::make_unique<BulbView>(shipped("00-edison"), ClickMode::off, BulbPanel::initialSize);
         view = made.get();

@@ -50,10 +50,11 @@ void movePointer(int x, int y) {
         << ", " << y;
 }
 
-long long contextSwitches() {
+long long contextSwitches(long long pid) {
+    const QString process = "/proc/" + (pid ? QString::number(pid) : QStringLiteral("self"));
     long long total = 0;
-    for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status("/proc/self/task/" + thread + "/status");
+    for (const QString& thread : QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(process + "/task/" + thread + "/status");
         if (!status.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.contains("ctxt_switches")) total += line.split(':').value(1).trimmed().toLongLong();

@@ -33,9 +33,9 @@ QImage screenshot();
 // Keeps a picture for a person to look at, when PELM_SCREENSHOTS names a folder.
 void keep(const QImage& image, const QString& name);
 
-// How often the kernel switched to and away from any thread of this process so far: a process at rest
-// adds none.
-long long contextSwitches();
+// How often the kernel switched to and away from any thread of a process so far (this one when none is
+// given): a process at rest adds none.
+long long contextSwitches(long long pid = 0);
 // Those of a real event loop, blocked as the program's would be, over that time.
 long long contextSwitchesWhileIdle(int milliseconds);
 

@@ -1,124 +1,29 @@
 // The light in the real program, handled as a person would with the pointer on the test desktop: a pull
 // just short of counting and one that counts, a click through the clear part of its window, the keyboard
-// focus, every workspace, an Alt-drag whose place survives a restart, and what a counted pull does.
+// focus, every workspace, and an Alt-drag whose place survives a restart.
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <cmath>
 
-#include "../store/fixture.h"
-#include "designs/choices.h"
-#include "designs/design.h"
 #include "desktop_tools.h"
-#include "light/bulb_geometry.h"
 #include "light/drag_targets.h"
-#include "light/view_geometry.h"
-#include "outside.h"
-#include "platform/bundle.h"
-#include "program.h"
-#include "store/settings.h"
+#include "light_on_desktop.h"
 
 using namespace pelm;
 
-namespace {
-
-// The light's window as the display has it, in pixels from the top-left.
-struct LightWindow {
-    QString id;
-    QRect frame;
-};
-
-// The program's own: the tests' process may hold light windows of its own too.
-std::optional<LightWindow> findLight(qint64 pid) {
-    const QString id = desktop::run("xdotool", {"search", "--all", "--pid", QString::number(pid), "--name",
-                                                "^Pelmlight light$"})
-                           .trimmed();
-    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
-    const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
-    QRect frame;
-    for (const QString& line : shell.split('\n')) {
-        const QStringList pair = line.split('=');
-        if (pair.size() != 2) continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X") frame.moveLeft(value);
-        if (pair[0] == "Y") frame.moveTop(value);
-        if (pair[0] == "WIDTH") frame.setWidth(value);
-        if (pair[0] == "HEIGHT") frame.setHeight(value);
-    }
-    return LightWindow{id, frame};
-}
-
-// The default design as a fresh profile shows it, laid out as the program lays it out.
-struct DefaultLight {
-    DefaultLight() {
-        const Bundle bundle(QFileInfo(PELM_EXECUTABLE).absolutePath());
-        Design::List loaded = Design::loadAll(bundle.resourcePath("Designs"));
-        Settings settings(*defaults);
-        for (const Design& d : loaded.designs) {
-            if (d.id == "00-edison") design = settings.configured(d);
-        }
-        geometry = BulbGeometry::of(design, ClickMode::off);
-    }
-    ViewGeometry view() const { return ViewGeometry(design, geometry, 1, size()); }
-    Size size() const { return ViewGeometry(design, geometry, 1, {}).preferredSize(); }
-
-    // The middle of the handle, in pixels of the display, for the window at `frame`.
-    QPoint grip(const QRect& frame) const {
-        const StringPoints string = view().stringGeometry({});
-        const Point middle{(string.end.x + string.handle.x) / 2, (string.end.y + string.handle.y) / 2};
-        return {frame.left() + int(std::lround(middle.x)), frame.bottom() + 1 - int(std::lround(middle.y))};
-    }
-
-    DefaultsFolder folder;
-    std::unique_ptr<UserDefaults> defaults = folder.open();
-    Design design;
-    BulbGeometry geometry;
-};
-
-class LightOnDesktop : public ::testing::Test {
-  protected:
-    void start(const QStringList& arguments = {}) {
-        program.start(QStringList{"--log-events"} + arguments);
-        ASSERT_TRUE(desktop::waitUntil([&] { return findLight(program.processId()).has_value(); }, 8000))
-            << program.errors().toStdString();
-        ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
-        desktop::settle(400);
-        light = *findLight(program.processId());
-    }
-
-    // Presses on the handle, moves the pointer down in small steps and lets go there.
-    void pull(int pixels) {
-        const QPoint at = shown.grip(light.frame);
-        desktop::movePointer(at.x(), at.y());
-        desktop::settle(150);
-        desktop::run("xdotool", {"mousedown", "1"});
-        for (int done = 0; done < pixels;) {
-            done = std::min(pixels, done + 6);
-            desktop::movePointer(at.x(), at.y() + done);
-        }
-        desktop::settle(100);
-        desktop::run("xdotool", {"mouseup", "1"});
-    }
-
-    // The pulls that counted, as the program's event log tells them.
-    int pulls() { return int(program.output().count(" pull with Pull action")); }
-
-    Program program;
-    DefaultLight shown;
-    LightWindow light;
-};
-
-}  // namespace
-
 TEST_F(LightOnDesktop, APullJustShortOfItsThresholdDoesNothingAndOneThatReachesItCounts) {
     start();
-    const int threshold = int(std::ceil(pullThreshold(shown.view())));
-    pull(threshold - 3);
-    desktop::settle(1200);
+    const int threshold = shown.threshold();
+    const QImage atRest = desktop::screenshot().copy(light.frame);
+    pull(threshold - 3, [&] {
+        // While held, the light follows the hand.
+        EXPECT_NE(desktop::screenshot().copy(light.frame), atRest);
+    });
+    desktop::settle(2500);
     EXPECT_EQ(pulls(), 0) << program.output().toStdString();
+    // It swung back and came to rest exactly where it hung.
+    EXPECT_EQ(desktop::screenshot().copy(light.frame), atRest);
 
     pull(threshold + 3);
     EXPECT_TRUE(desktop::waitUntil([&] { return pulls() == 1; }, 3000)) << program.output().toStdString();
@@ -165,7 +70,7 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     desktop::settle(100);
     desktop::run("xdotool", {"mouseup", "1", "keyup", "alt"});
     desktop::settle(400);
-    const QRect moved = findLight(program.processId())->frame;
+    const QRect moved = findLight()->frame;
     EXPECT_NEAR(moved.left(), light.frame.left() - 300, 2);
 
     ASSERT_TRUE(program.running()) << program.errors().toStdString();
@@ -176,41 +81,16 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     EXPECT_NEAR(light.frame.left(), moved.left(), 1);
 }
 
-TEST_F(LightOnDesktop, ACountedPullSwitchesTheDesktopsModeAndLogsEachStep) {
-    // A fresh profile has Reverse on: the dark light of Light Mode turns on, and the desktop goes Dark.
-    outside::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
-    program.shareDesktopSettingsStore();
+TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesElsewhere) {
     start();
-    ASSERT_TRUE(program.output().contains(" bulb dark (Pelm started)"));
-    pull(int(std::ceil(pullThreshold(shown.view()))) + 3);
-    EXPECT_TRUE(program.waitForOutput(" bulb lit (pull)\n", 3000)) << program.output().toStdString();
-    EXPECT_TRUE(program.output().contains(" pull pull with Pull action darkLight\n"));
-    EXPECT_EQ(outside::gsettingsGet("org.gnome.desktop.interface", "color-scheme"), "'prefer-dark'");
-    // The credit caption hangs under the light, the first time only.
-    EXPECT_TRUE(desktop::waitUntil(
-        [] {
-            return !desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight caption$"})
-                        .isEmpty();
-        },
-        2000));
-    // A second later the desktop's mode is read again, and the light stays with it.
-    desktop::settle(1500);
-    EXPECT_EQ(program.output().count(QRegularExpression(" bulb (lit|dark) \\(")), 2)
-        << program.output().toStdString();
-    outside::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
-}
-
-TEST_F(LightOnDesktop, AMusicPullPausesARealPlayerAndSaysWhatChanged) {
-    program.writeFile(program.settingsPath(), R"({"PelmDoes": ["music"]})");
-    outside::Mpv mpv;
-    ASSERT_EQ(mpv.status(), "Playing");
-    start();
-    pull(int(std::ceil(pullThreshold(shown.view()))) + 3);
-    EXPECT_TRUE(desktop::waitUntil([&] { return mpv.status() == "Paused"; }, 3000))
-        << program.output().toStdString();
-    EXPECT_TRUE(program.waitForOutput(" music pull 1: Accessibility on; key Play/Pause sent; ", 3000))
-        << program.output().toStdString() << program.errors().toStdString();
-    // What the player did shows in the line 1.5 s later: it no longer sends sound.
-    EXPECT_TRUE(program.waitForOutput(" music pull 1, 1.5 s later: sending sound: mpv -> none", 4000))
-        << program.output().toStdString();
+    ASSERT_TRUE(program.output().contains("the bulb starts dark"));
+    // The warm-up a second after launch, the pictures made after it and the threads that end a few
+    // seconds after their last work are all over by then.
+    desktop::settle(8000);
+    const long long before = desktop::contextSwitches(program.processId());
+    for (int step = 0; step < 40; ++step) {
+        desktop::movePointer(100 + step * 20, 500 + (step % 2) * 100);
+        desktop::settle(50);
+    }
+    EXPECT_EQ(desktop::contextSwitches(program.processId()) - before, 0);
 }

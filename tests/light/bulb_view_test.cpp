@@ -446,3 +446,29 @@ TEST_F(BulbViewTest, ASlotMachineSwingsAboutItsRingHoleAndIsHitWhereItSwung) {
     EXPECT_TRUE(view->hitPart(screen(*came), 0));
     EXPECT_FALSE(view->hitPart(screen(*gone), 0));
 }
+
+TEST_F(BulbViewTest, HidingTheCordsLeavesOnlyTheGlowAndShowingThemBringsBackWhatShowed) {
+    const auto designs = shippedDesigns();
+    auto view = viewOf(shipped(designs, QStringLiteral("00-edison")).configured({}));
+    ASSERT_TRUE(view->art().hasGlow());
+    ASSERT_TRUE(view->showsPullString());
+    const bool stripShown = !view->wireLayer().isHidden();
+    view->setCordsHidden(true);
+    const std::vector<const Layer*> parts{&view->cordLayer(),
+                                          &view->wireLayer(),
+                                          &view->stringLayer(),
+                                          &view->handleLayer(),
+                                          view->art().offPictureLayer().get(),
+                                          view->art().onLayer().get()};
+    for (const Layer* layer : parts) {
+        EXPECT_TRUE(layer->isHidden());
+    }
+    EXPECT_FALSE(view->art().glowLayer()->isHidden());
+
+    view->setCordsHidden(false);
+    EXPECT_EQ(!view->wireLayer().isHidden(), stripShown);
+    EXPECT_EQ(!view->cordLayer().isHidden(), !stripShown);
+    EXPECT_FALSE(view->stringLayer().isHidden());
+    EXPECT_FALSE(view->handleLayer().isHidden());
+    EXPECT_FALSE(view->art().offPictureLayer()->isHidden());
+}

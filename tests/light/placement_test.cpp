@@ -142,8 +142,8 @@ TEST(StandPlacement, OnTheDockWhenItReachesTheFootprint) {
         StandPlacement expected;
     };
     const Case cases[] = {
-        {800, dock, {48 + 8 - 150, true}},
-        {1137, dock, {48 + 8 - 150, true}},  // 1107 is within 8 points of the dock's end at 1100
+        {800, dock, {48 - 150, true}},
+        {1137, dock, {48 - 150, true}},      // 1107 is within 8 points of the dock's end at 1100
         {1139, dock, {-150, false}},         // 1109 is not
         {800, std::nullopt, {-150, false}},  // no dock, or one that hides itself
     };

@@ -1,0 +1,71 @@
+#include "light_on_desktop.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+#include "desktop_tools.h"
+#include "light/drag_targets.h"
+#include "platform/bundle.h"
+#include "store/settings.h"
+
+using namespace pelm;
+
+std::optional<LightWindow> findLight() {
+    const QString id = desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).trimmed();
+    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
+    QRect frame;
+    for (const QString& line : shell.split('\n')) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") frame.moveLeft(value);
+        if (pair[0] == "Y") frame.moveTop(value);
+        if (pair[0] == "WIDTH") frame.setWidth(value);
+        if (pair[0] == "HEIGHT") frame.setHeight(value);
+    }
+    return LightWindow{id, frame};
+}
+
+DefaultLight::DefaultLight() {
+    const Bundle bundle(QFileInfo(PELM_EXECUTABLE).absolutePath());
+    Design::List loaded = Design::loadAll(bundle.resourcePath("Designs"));
+    Settings settings(*defaults);
+    for (const Design& d : loaded.designs) {
+        if (d.id == "00-edison") design = settings.configured(d);
+    }
+    geometry = BulbGeometry::of(design, ClickMode::off);
+}
+
+QPoint DefaultLight::grip(const QRect& frame) const {
+    const StringPoints string = view().stringGeometry({});
+    const Point middle{(string.end.x + string.handle.x) / 2, (string.end.y + string.handle.y) / 2};
+    return {frame.left() + int(std::lround(middle.x)), frame.bottom() + 1 - int(std::lround(middle.y))};
+}
+
+int DefaultLight::threshold() const {
+    return int(std::ceil(pullThreshold(view())));
+}
+
+void LightOnDesktop::start(const QStringList& arguments) {
+    program.start(QStringList{"--log-events"} + arguments);
+    ASSERT_TRUE(desktop::waitUntil([&] { return findLight().has_value(); }, 8000))
+        << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
+    desktop::settle(400);
+    light = *findLight();
+}
+
+void LightOnDesktop::pull(int pixels, const std::function<void()>& held) {
+    const QPoint at = shown.grip(light.frame);
+    desktop::movePointer(at.x(), at.y());
+    desktop::settle(150);
+    desktop::run("xdotool", {"mousedown", "1"});
+    for (int done = 0; done < pixels;) {
+        done = std::min(pixels, done + 6);
+        desktop::movePointer(at.x(), at.y() + done);
+    }
+    desktop::settle(100);
+    if (held) held();
+    desktop::run("xdotool", {"mouseup", "1"});
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The real program's light on the test desktop, handled from outside as a person would: found by its
+// window's title, pulled by its handle with the pointer, and heard through its event log.
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "../store/fixture.h"
+#include "designs/design.h"
+#include "light/bulb_geometry.h"
+#include "light/view_geometry.h"
+#include "program.h"
+
+// The light's window as the display has it, in pixels from the top-left.
+struct LightWindow {
+    QString id;
+    QRect frame;
+};
+
+std::optional<LightWindow> findLight();
+
+// The default design as a fresh profile shows it, laid out as the program lays it out.
+struct DefaultLight {
+    DefaultLight();
+    pelm::ViewGeometry view() const { return pelm::ViewGeometry(design, geometry, 1, size()); }
+    pelm::Size size() const { return pelm::ViewGeometry(design, geometry, 1, {}).preferredSize(); }
+    // The middle of the handle, in pixels of the display, for the window at `frame`.
+    QPoint grip(const QRect& frame) const;
+    // Pixels of drag at which a pull counts.
+    int threshold() const;
+
+    DefaultsFolder folder;
+    std::unique_ptr<pelm::UserDefaults> defaults = folder.open();
+    pelm::Design design;
+    pelm::BulbGeometry geometry;
+};
+
+class LightOnDesktop : public ::testing::Test {
+  protected:
+    // Starts the program with its event log on standard output and waits until the light hangs.
+    void start(const QStringList& arguments = {});
+    // Presses on the handle, moves the pointer down in small steps and lets go there; `held` runs just
+    // before the release.
+    void pull(int pixels, const std::function<void()>& held = {});
+    // A pull a little past the threshold: one that counts.
+    void pullThatCounts() { pull(shown.threshold() + 3); }
+    // The pulls that counted, as the program's event log tells them.
+    int pulls() { return int(program.output().count(" pull with Pull action")); }
+
+    Program program;
+    DefaultLight shown;
+    LightWindow light;
+};
