@@ -4,6 +4,7 @@
 #include "harness/measured_pull.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
+#include "light/pull_controller.h"
 #include "onboarding/updates.h"
 #include "platform/application.h"
 #include "platform/arguments.h"
@@ -13,6 +14,19 @@
 
 namespace pelm::harness {
 namespace {
+
+// "--lit" and "--unlit": the light held lit or dark, whatever the desktop's mode, once start-up set it.
+void holdLight(PelmApp& app, const Arguments& arguments) {
+    if (!app.pull() || !(arguments.has(u"--lit") || arguments.has(u"--unlit"))) return;
+    const bool lit = arguments.has(u"--lit");
+    app.pull()->actions().testHeldLit = lit;
+    for (const double at : {0.5, 1.8}) {
+        Clock::shared().after(at, &app, [&app, lit] {
+            app.panel()->view().setLit(lit, 0, 0);
+            app.pull()->updateMotionGating();
+        });
+    }
+}
 
 void quitApplication() {
     if (auto* application = Application::instance()) application->quit();
@@ -40,6 +54,7 @@ void listenForTestNotifications(const Arguments& arguments) {
 
 void scanSwitches(PelmApp& app, const Arguments& arguments) {
     if (arguments.has(u"--measure-first-pull") && app.pull()) measureFirstPull(*app.pull());
+    holdLight(app, arguments);
     listenForTestNotifications(arguments);
     // The timed test events stand in the middle of the order; the quit moment is the last of them.
     scheduleQuit(app, arguments);
