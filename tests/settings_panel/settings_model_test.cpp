@@ -365,3 +365,30 @@ TEST(SettingsModel, MenuScaleClampsAndSavesOnlyWhenAsked) {
     EXPECT_EQ(rig.defaults().value(pelm::keys::MenuScale), Value(1.15));
     EXPECT_EQ(rig.defaults().value(pelm::keys::MenuSize), Value("large"));
 }
+
+TEST(SettingsModel, AChosenWallpaperIsImportedAndAFileThatIsNoPictureChangesNothing) {
+    ModelRig rig;
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("notes.jpg"));
+    QFile file(text);
+    file.open(QIODevice::WriteOnly);
+    file.write("not a picture");
+    file.close();
+    const QString picture = folder.filePath(QStringLiteral("night.png"));
+    QImage(64, 48, QImage::Format_RGB32).save(picture);
+
+    rig.model.chooseWallpaper(true);
+    ASSERT_EQ(rig.pickers.shown.size(), 1u);
+    EXPECT_EQ(rig.pickers.shown[0].title, QStringLiteral("Choose a wallpaper for Dark Mode"));
+    EXPECT_EQ(rig.pickers.shown[0].kind, pelm::PickerRequest::Kind::image);
+    rig.answerPicker(text);
+    EXPECT_FALSE(rig.rig.settings->wallpaperPath(true));
+    EXPECT_TRUE(rig.model.wallpaperThumbs().empty());
+
+    rig.model.chooseWallpaper(true);
+    rig.answerPicker(picture);
+    ASSERT_TRUE(rig.rig.settings->wallpaperPath(true));
+    EXPECT_NE(*rig.rig.settings->wallpaperPath(true), picture);
+    EXPECT_EQ(rig.model.wallpaperThumbs().at(true).size(), QSize(64, 48));
+    EXPECT_FALSE(rig.rig.settings->wallpaperPath(false));
+}
