@@ -78,3 +78,14 @@ TEST_F(MusicPull, APlayerThatHangsDoesNotStopTheSwingAndIsNotCountedAsReached) {
     EXPECT_TRUE(program.waitForOutput("did not reach a player", 4000)) << program.output().toStdString();
     player.resume();
 }
+
+TEST_F(MusicPull, WithoutTheSessionBusTheNoteOffersHelpAndNothingIsSent) {
+    program.environment().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmlight-bus");
+    startWithMusic();
+    pullThatCounts();
+    EXPECT_TRUE(noteShows("Music needs the session bus so Pelm can press Play/Pause"))
+        << program.output().toStdString();
+    EXPECT_TRUE(program.output().contains("Accessibility off; key not sent"));
+    desktop::settle(600);
+    desktop::keep(desktop::screenshot(), "music-pull-without-the-bus");
+}
