@@ -114,14 +114,18 @@ TEST_F(CoffeePull, AKilledProgramGivesTheSaverBack) {
     EXPECT_TRUE(waitFor([] { return !idleInhibitorHeld(); }, 3000));
 }
 
-TEST_F(CoffeePull, AHungLoginServiceDoesNotStopTheSwing) {
+TEST_F(CoffeePull, HungLoginAndPowerServicesDoNotStopTheSwing) {
     startWithCoffee();
     const qint64 logind = busNameOwnerProcess(kLogin, true);
+    const qint64 upower = busNameOwnerProcess(kUPower, true);
     ASSERT_GT(logind, 0);
+    ASSERT_GT(upower, 0);
     ASSERT_EQ(::kill(static_cast<pid_t>(logind), SIGSTOP), 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(upower), SIGSTOP), 0);
     pullThatCounts();
     const Swing swing = watchSwing(light.frame);
     ::kill(static_cast<pid_t>(logind), SIGCONT);
+    ::kill(static_cast<pid_t>(upower), SIGCONT);
     EXPECT_TRUE(swungFreely(swing));
     EXPECT_TRUE(heldOff()) << "the X screen saver holds without logind";
 }

@@ -3,10 +3,12 @@
 // never stops the light's swing.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "action_pull.h"
 #include "desktop_tools.h"
 #include "outside.h"
+#include "service_tools.h"
 #include "swing_watch.h"
 
 namespace {
@@ -77,6 +79,22 @@ TEST_F(MusicPull, APlayerThatHangsDoesNotStopTheSwingAndIsNotCountedAsReached) {
     // The call's time limit passes and the program says that the press reached no player.
     EXPECT_TRUE(program.waitForOutput("did not reach a player", 4000)) << program.output().toStdString();
     player.resume();
+}
+
+TEST_F(MusicPull, AHungSessionBusDoesNotStopTheSwing) {
+    outside::Mpv player;
+    ASSERT_TRUE(becomes(player, "Playing"));
+    startWithMusic();
+    desktop::settle(500);
+    const qint64 bus = busNameOwnerProcess("org.freedesktop.DBus", false);
+    ASSERT_GT(bus, 0);
+    ::kill(static_cast<pid_t>(bus), SIGSTOP);
+    pullThatCounts();
+    const Swing swing = watchSwing(light.frame);
+    ::kill(static_cast<pid_t>(bus), SIGCONT);
+    EXPECT_TRUE(swungFreely(swing));
+    // Once the bus answers again, the press that waited in it arrives.
+    EXPECT_TRUE(becomes(player, "Paused")) << program.output().toStdString();
 }
 
 TEST_F(MusicPull, WithoutTheSessionBusTheNoteOffersHelpAndNothingIsSent) {
