@@ -1,5 +1,6 @@
 #include "light_on_desktop.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
 
@@ -11,8 +12,16 @@
 using namespace pelm;
 
 std::optional<LightWindow> findLight() {
-    const QString id = desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).trimmed();
-    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    // The tests' own process may hold light windows of its own, from tests of the window itself.
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    QString id;
+    for (const QString& found :
+         desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).split('\n', Qt::SkipEmptyParts)) {
+        if (desktop::run("xdotool", {"getwindowpid", found}).trimmed() == own) continue;
+        if (!id.isEmpty()) return std::nullopt;
+        id = found.trimmed();
+    }
+    if (id.isEmpty()) return std::nullopt;
     const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
     QRect frame;
     for (const QString& line : shell.split('\n')) {
