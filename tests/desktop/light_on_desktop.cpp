@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "app/pelm_app.h"
 #include "desktop_tools.h"
 #include "light/drag_targets.h"
 #include "platform/bundle.h"
@@ -36,19 +37,21 @@ std::optional<LightWindow> findLight() {
     return LightWindow{id, frame};
 }
 
-DefaultLight::DefaultLight() {
+void DefaultLight::show(const std::optional<QString>& saved) {
     const Bundle bundle(QFileInfo(PELM_EXECUTABLE).absolutePath());
-    Design::List loaded = Design::loadAll(bundle.resourcePath("Designs"));
+    const Design::List loaded = Design::loadAll(bundle.resourcePath("Designs"));
     Settings settings(*defaults);
-    for (const Design& d : loaded.designs) {
-        if (d.id == "00-edison") design = settings.configured(d);
-    }
+    design = settings.configured(PelmApp::chooseStartDesign(loaded.designs, saved));
     geometry = BulbGeometry::of(design, ClickMode::off);
 }
 
 QPoint DefaultLight::grip(const QRect& frame) const {
-    const StringPoints string = view().stringGeometry({});
-    const Point middle{(string.end.x + string.handle.x) / 2, (string.end.y + string.handle.y) / 2};
+    const ViewGeometry layout = view();
+    Point middle = layout.handleBottom({});
+    if (layout.showsPullString()) {
+        const StringPoints string = layout.stringGeometry({});
+        middle = {(string.end.x + string.handle.x) / 2, (string.end.y + string.handle.y) / 2};
+    }
     return {frame.left() + int(std::lround(middle.x)), frame.bottom() + 1 - int(std::lround(middle.y))};
 }
 
@@ -63,6 +66,11 @@ void LightOnDesktop::start(const QStringList& arguments) {
     ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
     desktop::settle(400);
     light = *findLight();
+    // The design the program chose: the saved one, or the one it falls back to.
+    const ValueDict settings = program.settingsFile();
+    const auto saved = settings.find(QStringLiteral("Design"));
+    shown.show(saved != settings.end() && saved->second.text() ? std::optional<QString>(*saved->second.text())
+                                                               : std::nullopt);
 }
 
 void LightOnDesktop::pull(int pixels, const std::function<void()>& held) {
