@@ -1,5 +1,6 @@
 #include "light_on_desktop.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
 
@@ -11,8 +12,16 @@
 using namespace pelm;
 
 std::optional<LightWindow> findLight() {
-    const QString id = desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).trimmed();
-    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    // Only the program's: this test process may keep light windows of its own from earlier tests.
+    QStringList ids;
+    for (const QString& found :
+         desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).split('\n')) {
+        if (found.isEmpty()) continue;
+        const qint64 pid = desktop::run("xdotool", {"getwindowpid", found}).trimmed().toLongLong();
+        if (pid != QCoreApplication::applicationPid()) ids << found;
+    }
+    if (ids.size() != 1) return std::nullopt;
+    const QString id = ids.front();
     const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
     QRect frame;
     for (const QString& line : shell.split('\n')) {
