@@ -56,6 +56,16 @@ int DefaultLight::threshold() const {
     return int(std::ceil(pullThreshold(view())));
 }
 
+LightOnDesktop::LightOnDesktop()
+    : schemeBefore_(
+          desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}).trimmed()) {}
+
+LightOnDesktop::~LightOnDesktop() {
+    if (program.running()) program.kill();
+    if (!schemeBefore_.isEmpty())
+        desktop::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", schemeBefore_});
+}
+
 void LightOnDesktop::start(const QStringList& arguments) {
     program.start(QStringList{"--log-events"} + arguments);
     ASSERT_TRUE(desktop::waitUntil([&] { return findLight().has_value(); }, 8000))
