@@ -13,16 +13,16 @@
 using namespace pelm;
 
 std::optional<LightWindow> findLight() {
-    // The tests' own process may hold light windows of its own, from tests of the window itself.
-    const QString own = QString::number(QCoreApplication::applicationPid());
-    QString id;
+    // Only the program's: this test process may keep light windows of its own from earlier tests.
+    QStringList ids;
     for (const QString& found :
-         desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).split('\n', Qt::SkipEmptyParts)) {
-        if (desktop::run("xdotool", {"getwindowpid", found}).trimmed() == own) continue;
-        if (!id.isEmpty()) return std::nullopt;
-        id = found.trimmed();
+         desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).split('\n')) {
+        if (found.isEmpty()) continue;
+        const qint64 pid = desktop::run("xdotool", {"getwindowpid", found}).trimmed().toLongLong();
+        if (pid != QCoreApplication::applicationPid()) ids << found;
     }
-    if (id.isEmpty()) return std::nullopt;
+    if (ids.size() != 1) return std::nullopt;
+    const QString id = ids.front();
     const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
     QRect frame;
     for (const QString& line : shell.split('\n')) {
@@ -57,6 +57,16 @@ QPoint DefaultLight::grip(const QRect& frame) const {
 
 int DefaultLight::threshold() const {
     return int(std::ceil(pullThreshold(view())));
+}
+
+LightOnDesktop::LightOnDesktop()
+    : schemeBefore_(
+          desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}).trimmed()) {}
+
+LightOnDesktop::~LightOnDesktop() {
+    if (program.running()) program.kill();
+    if (!schemeBefore_.isEmpty())
+        desktop::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", schemeBefore_});
 }
 
 void LightOnDesktop::start(const QStringList& arguments) {

@@ -46,6 +46,10 @@ struct DefaultLight {
 
 class LightOnDesktop : public ::testing::Test {
   protected:
+    // A counted pull may switch the desktop's colour scheme: each test leaves it as it found it.
+    LightOnDesktop();
+    ~LightOnDesktop() override;
+
     // Starts the program with its event log on standard output and waits until the light hangs.
     void start(const QStringList& arguments = {});
     // Presses on the handle, moves the pointer down in small steps and lets go there; `held` runs just
@@ -59,4 +63,7 @@ class LightOnDesktop : public ::testing::Test {
     Program program;
     DefaultLight shown;
     LightWindow light;
+
+  private:
+    QString schemeBefore_;
 };
