@@ -29,20 +29,6 @@ Program::Program() : environment_(QProcessEnvironment::systemEnvironment()) {
     shareDconf("XDG_RUNTIME_DIR", home_.path() + QStringLiteral("/run"));
 }
 
-void Program::shareDesktopSettingsStore() {
-    const QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
-    const auto link = [](const QString& target, const QString& path) {
-        QDir().mkpath(target);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
-    };
-    // The database itself, and the flags in the runtime folder that tell readers it changed.
-    link(desktop.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/dconf"),
-         home_.path() + QStringLiteral("/.config/dconf"));
-    link(desktop.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/dconf"),
-         home_.path() + QStringLiteral("/run/dconf"));
-}
-
 Program::~Program() {
     if (running()) kill();
 }
