@@ -210,6 +210,22 @@ TEST(FloatingWindow, AlphaLetsTheDesktopShowThrough) {
     EXPECT_NEAR(qBlue(half), (qBlue(opaque) + qBlue(beneath)) / 2, 12);
 }
 
+// A fade changes the alpha of a window that stays shown: the screen must follow without a new mapping.
+TEST(FloatingWindow, AlphaOfAShownWindowReachesTheScreen) {
+    RedCorner red;
+    const QRgb beneath = desktop::screenshot().pixel(180, 180);
+    red.window->orderFront();
+    settle();
+    const QRgb opaque = desktop::screenshot().pixel(180, 180);
+    red.window->setAlpha(0.75);
+    settle();
+    red.window->setAlpha(0.5);
+    settle();
+    const QRgb half = desktop::screenshot().pixel(180, 180);
+    EXPECT_NEAR(qRed(half), (qRed(opaque) + qRed(beneath)) / 2, 12);
+    EXPECT_NEAR(qBlue(half), (qBlue(opaque) + qBlue(beneath)) / 2, 12);
+}
+
 TEST(FloatingWindow, PointerEventsCarryButtonsKeysAndClickCounts) {
     RedCorner red;
     red.window->orderFront();

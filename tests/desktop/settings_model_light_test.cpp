@@ -46,11 +46,17 @@ struct ModelAndLight {
         const auto height = QRegularExpression("Height: (\\d+)").match(info).captured(1).toInt();
         return {width, height};
     }
+    // The alpha the compositor is asked to show the window at.
+    double windowOpacity() const {
+        const QString property = desktop::run("xprop", {"-id", windowID(), "_NET_WM_WINDOW_OPACITY"});
+        const auto match = QRegularExpression("= (\\d+)").match(property);
+        return match.hasMatch() ? match.captured(1).toDouble() / 0xffffffffu : 1.0;
+    }
 };
 
 }  // namespace
 
-TEST(ModelAndLightOnDesktop, TheSizeSliderReachesTheLightWindow) {
+TEST(ModelAndLightOnDesktop, TheSizeAndOpacitySlidersReachTheLightWindow) {
     ModelAndLight shown;
     ASSERT_FALSE(shown.windowID().isEmpty());
     const QSize before = shown.windowSize();
@@ -62,4 +68,10 @@ TEST(ModelAndLightOnDesktop, TheSizeSliderReachesTheLightWindow) {
     // Half the size: the picture, not only its margins, shrinks.
     EXPECT_LT(small.height(), before.height() * 3 / 4);
     EXPECT_DOUBLE_EQ(shown.rig.settings->sizePercent(), 50);
+
+    // The opacity slider fades the light at rest to its value.
+    shown.model.setOpacity(0.3);
+    shown.rig.run(0.5);
+    desktop::settle(200);
+    EXPECT_NEAR(shown.windowOpacity(), 0.3, 0.01);
 }

@@ -10,6 +10,8 @@
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/click_counter.h"
 #include "platform/floating_window.h"
@@ -152,6 +154,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     void setAlpha(double alpha) override {
         alpha_ = clampNumber(alpha, 0, 1);
         surface_->setWindowOpacity(alpha_);
+        // Qt hands a new opacity to the display only when the window is mapped again (measured on xfwm4),
+        // so a fade of a shown window would not be seen: the property is written here as well.
+        writeOpacity();
     }
 
     WindowLevel level() const override { return level_; }
@@ -250,6 +255,21 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
 
   private:
+    void writeOpacity() {
+        X11Connection* x = X11Connection::shared();
+        if (!x) return;
+        const xcb_atom_t property = x->atom("_NET_WM_WINDOW_OPACITY");
+        if (property == XCB_ATOM_NONE) return;
+        if (alpha_ >= 1) {
+            xcb_delete_property(x->get(), window_, property);
+        } else {
+            const auto value = static_cast<std::uint32_t>(std::llround(alpha_ * 0xffffffffu));
+            xcb_change_property(x->get(), XCB_PROP_MODE_REPLACE, window_, property, XCB_ATOM_CARDINAL, 32, 1,
+                                &value);
+        }
+        xcb_flush(x->get());
+    }
+
     void send(PointerPhase phase, PointerButton button, QPointF local, QPointF global,
               Qt::KeyboardModifiers keys, int count) {
         if (!onPointer) return;
