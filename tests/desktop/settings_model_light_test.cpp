@@ -30,13 +30,15 @@ struct ModelAndLight {
     SettingsModel model{*rig.settings, rig.designs, &hotKey};
 
     ModelAndLight() {
+        // Away from the light: over it the light shows fully and takes no resting opacity.
+        desktop::movePointer(50, 900);
         model.setPull(rig.controller.get());
         model.reload();
         desktop::settle(200);
     }
-    // The light's window as the display has it.
+    // The light's window as the display has it; windows of earlier tests in this process are unmapped.
     QString windowID() const {
-        return desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"})
+        return desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight light$"})
             .section('\n', 0, 0)
             .trimmed();
     }
