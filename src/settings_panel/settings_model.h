@@ -48,14 +48,15 @@ struct PickerRequest {
 class FilePicker {
   public:
     virtual ~FilePicker() = default;
-    // Shows the picker; `done` runs once on the main thread with the chosen path, or nothing on cancel.
+    // Shows the picker; `done` runs once on the main thread with the chosen path, or nothing on cancel,
+    // after the picker closed, so that it may be destroyed there.
     virtual void show(std::function<void(std::optional<QString> path)> done) = 0;
     // Brings the picker in front and gives it the keyboard.
     virtual void bringToFront() = 0;
 };
 
 using FilePickerFactory = std::function<std::unique_ptr<FilePicker>(const PickerRequest&)>;
-// The desktop's own file dialog, kept above the settings panel.
+// Qt's file dialog in a window that stands above the settings panel and takes the keyboard.
 std::unique_ptr<FilePicker> makeDesktopFilePicker(const PickerRequest& request);
 
 class SettingsModel : public QObject {
