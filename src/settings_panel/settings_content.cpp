@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -228,6 +229,18 @@ class FooterTile final : public KitButton {
     Kind kind_;
 };
 
+// The sidebar's quiet backdrop.
+class SidebarBackdrop final : public QWidget {
+  public:
+    explicit SidebarBackdrop(QWidget* parent) : QWidget(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), faded(PanelStyle::shared().colours().primary, 0.04));
+    }
+};
+
 Item positionLine(PanelModel& model) {
     const auto& style = PanelStyle::shared();
     const Published<bool>& note = *model.resetNote;
@@ -282,7 +295,8 @@ Item sidebar(PanelModel& model) {
             }),
             Stretch{}},
         positionLine(model),
-    };
+    }
+        .expands();
 }
 
 // The selected tab's page under its title; every page is made once and the others wait hidden, so a tab
@@ -333,11 +347,30 @@ void openMakerSite() {
 }
 
 QWidget* makeSettingsContent(PanelModel& model, QWidget* parent) {
-    return build(
-        Row{spacing(0), Column{sidebar(model)}.width(228).backing({Fill::faint, 0}),
-            Widget([](const KitContext& kit, QWidget* p) { return new DividerLine(kit, Qt::Vertical, p); }),
-            Column{pageArea(model)}.expands()},
-        model.kit(), parent);
+    // The sidebar and the page both take the body's whole height; the row is laid out by hand, since a
+    // row of the builder centres its pieces.
+    auto* body = new QWidget(parent);
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const KitContext kit = model.kit();
+    auto* side = new SidebarBackdrop(body);
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    KitContainer* sideContent = build(sidebar(model), kit, side);
+    sideContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sideColumn->addWidget(sideContent);
+    side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    const auto width = [side, kit] { side->setFixedWidth(int(std::round(kit.px(228)))); };
+    width();
+    kit.scale().onChange(side, width);
+    row->addWidget(side);
+    row->addWidget(new DividerLine(kit, Qt::Vertical, body));
+    KitContainer* page = build(pageArea(model), kit, body);
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(page, 1);
+    return body;
 }
 
 }  // namespace pelm

@@ -188,25 +188,28 @@ SettingsView::SettingsView(PanelModel& model, QWidget* parent) : QWidget(parent)
                 : Watch<bool>(std::function<bool()>(noUpdates), {});
     const Published<std::optional<int>>& tourStep = *model.tourStep;
     const Watch<bool> touring = computed([&tourStep] { return tourStep.value().has_value(); }, tourStep);
-    auto* stack = build(Column{spacing(0),
-                               Widget([updates](const KitContext& k, QWidget* p) -> QWidget* {
-                                   return updates ? makeUpdateCard(k, *updates, p) : new QWidget(p);
-                               })
-                                   .height(66)
-                                   .shown(showsCard),
-                               Divider{}.shown(showsCard), Widget([&model](const KitContext&, QWidget* p) {
-                                                               return makeSettingsContent(model, p);
-                                                           }).stretch(1),
-                               Divider{}.shown(touring),
-                               Widget([&model](const KitContext& k, QWidget* p) -> QWidget* {
-                                   return model.makeTourStrip ? model.makeTourStrip(k, p) : new QWidget(p);
-                               })
-                                   .height(83)
-                                   .shown(touring)},
-                        kit, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(stack);
+    layout->setSpacing(0);
+    // Each piece shows while its watch reads true; the body takes the height that is left.
+    const auto add = [this, layout](QWidget* piece, const Watch<bool>& shown, int stretch) {
+        layout->addWidget(piece, stretch);
+        if (shown.sources().empty()) return piece->setVisible(shown());
+        shown.bind(piece, [piece](bool on) { piece->setVisible(on); });
+    };
+    QWidget* card = updates ? makeUpdateCard(kit, *updates, this) : new QWidget(this);
+    const auto cardHeight = [card, kit] { card->setFixedHeight(int(std::round(kit.px(66)))); };
+    cardHeight();
+    kit.scale().onChange(card, cardHeight);
+    add(card, showsCard, 0);
+    add(new DividerLine(kit, Qt::Horizontal, this), showsCard, 0);
+    add(makeSettingsContent(model, this), true, 1);
+    add(new DividerLine(kit, Qt::Horizontal, this), touring, 0);
+    QWidget* strip = model.makeTourStrip ? model.makeTourStrip(kit, this) : new QWidget(this);
+    const auto stripHeight = [strip, kit] { strip->setFixedHeight(int(std::round(kit.px(83)))); };
+    stripHeight();
+    kit.scale().onChange(strip, stripHeight);
+    add(strip, touring, 0);
     grip_ = new ResizeGrip(model, this);
     RingLayer::install(this, kit);
 }
