@@ -76,7 +76,14 @@ SettingsController::SettingsController(PanelModel model, double heightShare)
     Clock::shared().after(1.5, this, [this] { warmUp(); });
 }
 
-SettingsController::~SettingsController() = default;
+SettingsController::~SettingsController() {
+    // The model outlives the panel: its callbacks must not reach a controller that is gone.
+    if (model_.close) *model_.close = [] {};
+    if (model_.holdOpen) *model_.holdOpen = [](bool) {};
+    if (model_.onLayoutChange) *model_.onLayoutChange = [] {};
+    if (model_.onMenuSizeChange) *model_.onMenuSizeChange = [] {};
+    if (model_.gripDragged) *model_.gripDragged = [](bool) {};
+}
 
 bool SettingsController::isShown() const {
     return panel_->isVisible();
