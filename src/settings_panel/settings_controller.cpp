@@ -1,6 +1,8 @@
 #include "settings_panel/settings_controller.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <cmath>
 
@@ -26,6 +28,22 @@ const ScreenInfo* screenIntersecting(const Rect& rect, const std::vector<ScreenI
     }
     return screens.empty() ? nullptr : &screens.front();
 }
+
+}  // namespace
+
+bool SettingsController::barLooksDark() const {
+    const QRect icon = tray_->geometry();
+    QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
+    if (screen) {
+        // The bar just beside the icon, where nothing of ours is drawn.
+        const QPoint at = icon.topLeft() - screen->geometry().topLeft() + QPoint(-2, icon.height() / 2);
+        const QImage sample = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+        if (!sample.isNull()) return QColor(sample.pixel(0, 0)).lightnessF() < 0.5;
+    }
+    return PanelStyle::currentMode() == Mode::dark;
+}
+
+namespace {
 
 Point mouseLocation() {
     return Screens::fromQt(QPointF(QCursor::pos()));
@@ -293,9 +311,9 @@ void SettingsController::refreshTrayImage() {
     const MenuBarImage& image = menuBarCoffee_ ? MenuBarIcon::coffee()
                                 : menuBarLit_  ? MenuBarIcon::bulbLit()
                                                : MenuBarIcon::bulbDark();
-    // The tray does not colour masks itself: the picture takes the bar's ink of the mode.
-    const bool dark = PanelStyle::currentMode() == Mode::dark;
-    tray_->setIcon(image.tinted(dark ? QColor(Qt::white) : QColor(20, 20, 20)));
+    // The tray does not colour masks itself: the picture takes a light or a dark ink for the bar's colour,
+    // which is the bar's own and need not follow the mode.
+    tray_->setIcon(image.tinted(barLooksDark() ? QColor(Qt::white) : QColor(20, 20, 20)));
     tray_->setToolTip(QStringLiteral("Pelmlight settings"));
 }
 
@@ -303,6 +321,8 @@ void SettingsController::warmUp() {
     // The lit picture and the whole panel drawn once, off screen and never shown: the first opening
     // finds fonts and layouts ready, and nothing takes the keyboard or hides a panel opened meanwhile.
     (void)MenuBarIcon::bulbLit().icon.pixmap(18, 18);
+    // By now the tray has taken the icon in, so the bar's colour can be read.
+    refreshTrayImage();
     if (panel_->isVisible()) return;
     panel_->resize(int(panelSize_.width), int(panelSize_.height));
     (void)panel_->grab();

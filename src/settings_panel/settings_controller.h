@@ -69,6 +69,7 @@ class SettingsController final : public QObject {
     void gripEnded();
     void warmUp();
     void refreshTrayImage();
+    bool barLooksDark() const;
     void installClickWatch();
     std::optional<ScreenInfo> panelScreen() const;
 
