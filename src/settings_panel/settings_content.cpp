@@ -285,7 +285,7 @@ Item sidebar(PanelModel& model) {
             Stretch{}},
         Widget([&model](const KitContext&, QWidget* parent) { return new TabList(model, parent); }),
         Stretch{6},
-        Row{padding({0, 4, 0, 4}), Divider{}},
+        Column{padding({0, 4, 0, 4}), Divider{}},
         Space{8},
         Row{spacing(8), padding({0, 6, 0, 6}), Widget([&model](const KitContext&, QWidget* parent) {
                 return new FooterTile(model, FooterTile::Kind::help, parent);

@@ -149,7 +149,8 @@ QWidget* makeUpdateCard(const KitContext& kit, Updates& updates, QWidget* parent
                       .side(22)
                       .toolTip(QStringLiteral("Hide for a day"))
                       .accessibleName(QStringLiteral("Hide the update card for a day"))
-                      .shown(offersHide)},
+                      .shown(offersHide)}
+                  .expands(),
               kit, box);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
