@@ -237,6 +237,10 @@ class SidebarBackdrop final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Inside the window's rounded corners, which the backdrop's own rectangle would square off.
+        const QRectF windowBox = QRectF(window()->rect()).translated(-QPointF(mapTo(window(), QPoint(0, 0))));
+        painter.setClipPath(roundedRect(windowBox, 22));
         painter.fillRect(rect(), faded(PanelStyle::shared().colours().primary, 0.04));
     }
 };

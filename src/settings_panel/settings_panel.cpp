@@ -1,6 +1,7 @@
 #include "settings_panel/settings_panel.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -64,6 +65,7 @@ SettingsPanel::SettingsPanel(const QString& title)
     layout->setContentsMargins(0, 0, 0, 0);
     background_ = new PanelBackground(22, this);
     layout->addWidget(background_);
+    qApp->installEventFilter(this);
     // Escape closes the panel from whichever control has the keyboard.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -97,6 +99,24 @@ void SettingsPanel::makeKey() {
 
 bool SettingsPanel::isKey() const {
     return isActiveWindow();
+}
+
+bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The Command key is Super here: Super with X, C, V, A or Z edits the focused text as Control does.
+    if (event->type() != QEvent::KeyPress || !isActiveWindow()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this) return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::MetaModifier) return false;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    const int code = key->key();
+    const bool edit = code == Qt::Key_X || code == Qt::Key_C || code == Qt::Key_V || code == Qt::Key_A;
+    if (!(edit && !shift) && code != Qt::Key_Z) return false;
+    QKeyEvent translated(QEvent::KeyPress, code,
+                         Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier), key->text());
+    QApplication::sendEvent(target, &translated);
+    return true;
 }
 
 bool SettingsPanel::event(QEvent* event) {

@@ -59,6 +59,7 @@ class SettingsPanel : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     PanelBackground* background_;
