@@ -1,0 +1,321 @@
+#pragma once
+
+// The one model behind the settings panel. It mirrors the stored settings and the light's live state in
+// published values that the panel's views follow, keeps the panel's own state (tab, sub-page, scale,
+// notes, shortcut recording, open pickers), and offers every operation a page calls. A setting the light
+// uses is written first, then the light is rebuilt, then the mirror is published. Main thread only.
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "designs/choices.h"
+#include "designs/design.h"
+#include "platform/enum_names.h"
+#include "store/settings.h"
+#include "system/hot_key.h"
+#include "ui/observable.h"
+
+namespace pelm {
+
+class PullController;
+class KeyMonitor;
+class FilePicker;
+
+// What a file picker asks for: its texts, where it starts and what may be chosen.
+struct PickerRequest {
+    enum class Kind {
+        item,   // an application, a file or a folder; applications count as items, not folders
+        image,  // one picture file
+    };
+    Kind kind = Kind::item;
+    QString title;
+    QString message;
+    QString prompt;
+    QString startFolder;
+};
+
+// A file picker window that is up on its own, above the settings panel, without blocking anything.
+class FilePicker {
+  public:
+    virtual ~FilePicker() = default;
+    // Shows the picker; `done` runs once on the main thread with the chosen path, or nothing on cancel.
+    virtual void show(std::function<void(std::optional<QString> path)> done) = 0;
+    // Brings the picker in front and gives it the keyboard.
+    virtual void bringToFront() = 0;
+};
+
+using FilePickerFactory = std::function<std::unique_ptr<FilePicker>(const PickerRequest&)>;
+// The desktop's own file dialog, kept above the settings panel.
+std::unique_ptr<FilePicker> makeDesktopFilePicker(const PickerRequest& request);
+
+class SettingsModel : public QObject {
+  public:
+    // The panel's record of one design.
+    struct DesignChoice {
+        QString id;
+        QString name;
+        std::optional<QString> festival;
+        bool isDraft = false;
+        bool available = true;
+        bool canBlink = false;
+        bool canIdleFlicker = false;
+        bool pullSideChoice = false;
+        bool cordAdjustable = false;
+        double defaultCord = 50;
+        double defaultTopCord = 0;
+        bool hasCordStyles = false;
+        bool hasSeparatePullCord = false;
+        bool hasPlacement = false;
+
+        static DesignChoice of(const Design& design);
+        friend bool operator==(const DesignChoice&, const DesignChoice&) = default;
+    };
+
+    // The four sub-pages of the Look & Feel page, in their order.
+    enum class LookPart { size, cord, glow, swing };
+    static constexpr EnumNames<LookPart, 4> lookPartNames{{{{LookPart::size, "size"},
+                                                            {LookPart::cord, "cord"},
+                                                            {LookPart::glow, "glow"},
+                                                            {LookPart::swing, "swing"}}}};
+
+    // Design id to its tile pictures (off, on), 34 x 44 points.
+    using Thumbnails = std::map<QString, std::pair<QImage, QImage>>;
+    // Key true: the Dark Mode wallpaper; false: the Light Mode one.
+    using WallpaperThumbs = std::map<bool, QImage>;
+
+    // Nothing is read beyond the tab, the sub-page, the scale and the swing until the first `reload`.
+    // `hotKey` is the shared registration of the pull shortcut unless a test gives another.
+    SettingsModel(Settings& settings, std::vector<Design> designs, HotKey* hotKey = nullptr);
+    ~SettingsModel() override;
+    SettingsModel(const SettingsModel&) = delete;
+    SettingsModel& operator=(const SettingsModel&) = delete;
+
+    // ---- Links ----
+    Settings& settings() const { return settings_; }
+    const std::vector<Design>& designSources() const { return designSources_; }
+    // The light's engine; nothing before the launch sequence sets it or after it ended (the owner sets
+    // nothing again before destroying it). Every step that needs the light checks it first.
+    PullController* pull() const { return pull_; }
+    void setPull(PullController* pull) { pull_ = pull; }
+
+    // ---- Published mirrors of the stored settings and of the light ----
+    Published<Thumbnails> thumbnails;
+    Published<std::vector<DesignChoice>> designs;
+    const Published<QString>& currentDesignID() const { return currentDesignID_; }
+    Published<bool> clickMode{false};
+    Published<bool> soundOn{true};
+    Published<Settings::FlickerSound> flickerSound{Settings::FlickerSound::c};
+    Published<double> opacity{0.5};
+    Published<bool> idleFlicker{true};
+    Published<bool> alwaysStill{false};
+    Published<bool> showInFullScreen{false};
+    Published<ArtSize> artSize{ArtSize::medium};
+    Published<double> sizePercent{100};
+    Published<bool> sizeCapped{false};
+    Published<CordStyle> cordStyle{CordStyle::classic};
+    Published<double> cordLength{50};
+    Published<bool> pullCordShown{true};
+    Published<SlotPlacement> slotPlacement{SlotPlacement::menuBar};
+    Published<double> topCordLength{0};
+    Published<bool> pullSideLeft{false};
+    Published<GlowSize> glowSize{GlowSize::large};
+    Published<Settings::FairyLights> fairyLights{Settings::FairyLights::a};
+    const Published<Settings::Actions>& actions() const { return actions_; }
+    const Published<bool>& isMoved() const { return isMoved_; }
+    const Published<bool>& showDrafts() const { return showDrafts_; }
+    Published<bool> bulbIsLit{true};
+    Published<WallpaperThumbs> wallpaperThumbs;
+    Published<bool> wallpaperAllScreens{false};
+    const Published<bool>& hasOriginalWallpaper() const { return hasOriginalWallpaper_; }
+    Published<bool> downloadingWallpapers{false};
+    const Published<bool>& wallpaperSoonNote() const { return wallpaperSoonNote_; }
+    Published<bool> reverse{true};
+    Published<SwingPreset> swing{SwingPreset::natural};
+    Published<std::optional<int>> coffeeMinutes;
+
+    // ---- Published state of the panel ----
+    Published<bool> resetNote{false};
+    Published<MenuTab> menuTab{MenuTab::pullAction};
+    const Published<double>& menuScale() const { return menuScale_; }
+    // The scale the panel is shown at; the panel's controller computes it.
+    Published<double> shownScale{1.0};
+    // Keyboard navigation was used since the panel opened, so focus rings show.
+    Published<bool> keyboardUsed{false};
+    const Published<QString>& websiteText() const { return websiteText_; }
+    Published<std::optional<QString>> openItemName;
+    Published<std::optional<QImage>> openItemIcon;
+    Published<bool> openItemMissing{false};
+    const Published<bool>& pullActionShowsDarkLight() const { return pullActionShowsDarkLight_; }
+    const Published<LookPart>& lookPart() const { return lookPart_; }
+    const Published<std::optional<QString>>& shortcutLabel() const { return shortcutLabel_; }
+    const Published<bool>& recordingShortcut() const { return recordingShortcut_; }
+    const Published<std::optional<QString>>& shortcutWarning() const { return shortcutWarning_; }
+    Published<std::set<QString>> whatsNewUnseen;
+    // Guided-tour step 1 to 5, 6 for the final card; nothing without a tour.
+    Published<std::optional<int>> tourStep;
+    Published<bool> menuLeftOfBulb{true};
+    const Published<std::optional<QString>>& reportNote() const { return reportNote_; }
+
+    // ---- Plain state ----
+    // Taken instead of the open-item picker's choice, once (tests and the harness).
+    std::optional<QString> testOpenItem;
+    // Taken instead of the wallpaper picker's choice, once (tests and the harness).
+    std::optional<QString> testPickResult;
+    // How often a picker was asked for while one was up.
+    int pickerRepeats = 0;
+    bool isPickerUp() const { return currentPicker_ != nullptr; }
+    // Makes the pickers; the desktop's file dialog unless a test gives another.
+    FilePickerFactory makePicker = makeDesktopFilePicker;
+    // The tour's pull step hid the panel.
+    bool tourHidMenu = false;
+    bool isRecordingMonitorInstalled() const { return recordMonitor_ != nullptr; }
+
+    // ---- Callbacks: they do nothing until their owners set them ----
+    // The panel's controller: resize the panel after `menuScale` changed.
+    std::function<void()> onMenuSizeChange = [] {};
+    // The panel's controller: close the panel.
+    std::function<void()> close = [] {};
+    // The panel's controller: true while a picker of the model is up, false when it ends.
+    std::function<void(bool)> holdOpen = [](bool) {};
+    // The panel's controller: the panel's content changed its height or layout.
+    std::function<void()> onLayoutChange = [] {};
+    // The launch sequence: open the panel beside the light.
+    std::function<void()> reopenMenu = [] {};
+    // The launch sequence: the tour reached its pull step.
+    std::function<void()> onPullStep = [] {};
+    // The panel's controller: the resize grip moved (false) or was let go (true).
+    std::function<void(bool ended)> gripDragged = [](bool) {};
+
+    // ---- Setters that relayout the panel when the value changed ----
+    void setCurrentDesignID(const QString& id);
+    void setActions(const Settings::Actions& actions);
+    void setIsMoved(bool moved);
+    void setShowDrafts(bool show);
+    void setHasOriginalWallpaper(bool has);
+    void setWallpaperSoonNote(bool shown);
+    // These first count what's new on the sub-page being left as seen.
+    void setPullActionShowsDarkLight(bool shown);
+    void setLookPart(LookPart part);
+
+    // ---- Reading again ----
+    void reload();
+    void refreshOpenItem();
+    void refreshDesignOptions();
+    void refreshWallpapers();
+    std::vector<DesignChoice> visibleDesigns() const;
+    std::optional<DesignChoice> currentDesign() const;
+
+    // ---- Operations ----
+    // Shows `picker` unless one is up; then that one comes to the front and `picker` is dropped unseen.
+    void presentPicker(std::unique_ptr<FilePicker> picker, std::function<void(std::optional<QString>)> done);
+    void chooseOpenItem();
+    void openItemChosen(const std::optional<QString>& path);
+    void setWebsiteText(const QString& typed);
+    // What is wrong with the typed address; nothing when a pull can open it.
+    std::optional<QString> websiteProblem() const;
+    // Draws the design tiles, once per run.
+    void loadThumbnails();
+    void markVisibleWhatsNewSeen();
+    // The sub-page whose what's-new items show now: the Look & Feel sub-page, "darkLight", or nothing.
+    std::optional<QString> visibleWhatsNewPart() const;
+    void chooseWallpaper(bool dark);
+    void wallpaperChosen(const std::optional<QString>& path, bool dark);
+    void getDefaultWallpapers();
+    void downloadWallpapers();
+    // 30, 60 or 120 minutes; nothing: until the next pull.
+    void setCoffeeMinutes(std::optional<int> minutes);
+    void savePullLog();
+    // Clamps into 0.8 to 1.15; with `save` also stores it.
+    void setMenuScale(bool save, double value);
+
+    // ---- Live setters: the light follows at once ----
+    void setSizePercent(double percent);
+    void setCordStyle(CordStyle style);
+    void setPullSideLeft(bool left);
+    void setPullCordShown(bool shown);
+    void setCordLength(double value);
+    void setTopCordLength(double value);
+    void setSlotPlacement(SlotPlacement placement);
+    void setFlickerSound(Settings::FlickerSound sound);
+    void setOpacity(double fraction);
+    void setIdleFlicker(bool on);
+    void setAlwaysStill(bool on);
+    // The one action a pull runs; nothing: no action (Fidget).
+    void chooseAction(std::optional<Settings::Action> action);
+    // Every look, sound and behaviour setting back to its default; the pull actions, the Coffee timer,
+    // the website, the open item, the fairy lights, the wallpapers and the light's position stay.
+    void resetToDefaults();
+
+    // ---- The pull shortcut ----
+    // Registers the saved shortcut and publishes its label and warning.
+    void refreshShortcut();
+    // The next key pressed with a modifier becomes the shortcut; the old one is off meanwhile.
+    void startRecordingShortcut();
+    // With `restore`, the saved shortcut is registered again.
+    void stopRecordingShortcut(bool restore);
+    // A key pressed while recording; returns whether it was swallowed (it never reaches the panel then).
+    bool handleRecordingKey(const HotKey::KeyPress& press);
+    void clearShortcut();
+    // The panel closed: what was visible counts as seen, and a recording left open ends.
+    void panelDidClose();
+
+    static constexpr double minimumMenuScale = 0.8;
+    static constexpr double maximumMenuScale = 1.15;
+    static constexpr std::uint32_t escapeKey = 53;
+    static constexpr std::uint32_t deleteKey = 51;
+    static constexpr std::uint32_t forwardDeleteKey = 117;
+
+  private:
+    void setRelayoutFlag(Published<bool>& flag, bool value);
+    void rebuildLight();
+    std::optional<HotKey::Shortcut> savedShortcut() const;
+    void afterSeconds(double seconds, std::function<void()> work);
+
+    Settings& settings_;
+    std::vector<Design> designSources_;
+    HotKey& hotKey_;
+    PullController* pull_ = nullptr;
+
+    Published<QString> currentDesignID_;
+    Published<Settings::Actions> actions_{Settings::Actions{Settings::Action::darkLight}};
+    Published<bool> isMoved_{false};
+    Published<bool> showDrafts_{false};
+    Published<bool> hasOriginalWallpaper_{false};
+    Published<bool> wallpaperSoonNote_{false};
+    Published<double> menuScale_{0.975};
+    Published<QString> websiteText_;
+    Published<bool> pullActionShowsDarkLight_{false};
+    Published<LookPart> lookPart_{LookPart::size};
+    Published<std::optional<QString>> shortcutLabel_;
+    Published<bool> recordingShortcut_{false};
+    Published<std::optional<QString>> shortcutWarning_;
+    Published<std::optional<QString>> reportNote_;
+
+    std::unique_ptr<FilePicker> currentPicker_;
+    std::unique_ptr<KeyMonitor> recordMonitor_;
+    // The Light and the Dark wallpaper files the current thumbnails were made from.
+    std::pair<std::optional<QString>, std::optional<QString>> thumbsFor_;
+};
+
+// The note of the permission row for the chosen actions.
+QString permissionNote(const Settings::Actions& actions);
+// Opens the desktop's privacy settings for the chosen actions, where it has them.
+void openPrivacyPane(const Settings::Actions& actions);
+// The warning under the shortcut row for a registration's result; nothing when all is well.
+std::optional<QString> shortcutWarningText(int result, const HotKey::Shortcut& shortcut);
+// The size slider's value taken to a whole percent, caught by 50, 100 and 150 within 3.
+double snapSizePercent(double value);
+// The size class of a size percent: below 75 small, below 125 medium, else large.
+ArtSize artSizeOf(double percent);
+
+}  // namespace pelm
