@@ -95,7 +95,7 @@ class SettingsModel : public QObject {
 
     // Nothing is read beyond the tab, the sub-page, the scale and the swing until the first `reload`.
     // `hotKey` is the shared registration of the pull shortcut unless a test gives another.
-    SettingsModel(Settings& settings, std::vector<Design> designs, HotKey* hotKey = nullptr);
+    SettingsModel(Settings& settings, std::vector<Design> loaded, HotKey* hotKey = nullptr);
     ~SettingsModel() override;
     SettingsModel(const SettingsModel&) = delete;
     SettingsModel& operator=(const SettingsModel&) = delete;

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace pelm {
 namespace {
@@ -14,11 +15,9 @@ struct Program {
     QStringList arguments;
 };
 
-}  // namespace
-
-bool openSettingsProgram(SettingsPage page) {
-    (void)page;  // the one page there is: Light and Dark
-    static const Program programs[] = {
+// The programs that show Light and Dark, in the order they are tried.
+const std::vector<Program>& appearancePrograms() {
+    static const std::vector<Program> programs{
         {"KDE", "systemsettings", {QStringLiteral("kcm_colors")}},
         {"KDE", "systemsettings5", {QStringLiteral("kcm_colors")}},
         {"XFCE", "xfce4-appearance-settings", {}},
@@ -27,6 +26,23 @@ bool openSettingsProgram(SettingsPage page) {
         {"LXQt", "lxqt-config-appearance", {}},
         {nullptr, "gnome-control-center", {QStringLiteral("background")}},
     };
+    return programs;
+}
+
+// The programs whose privacy pages decide what other programs may use; most desktops have none.
+const std::vector<Program>& privacyPrograms() {
+    static const std::vector<Program> programs{
+        {"KDE", "systemsettings", {}},
+        {"KDE", "systemsettings5", {}},
+        {nullptr, "gnome-control-center", {QStringLiteral("privacy")}},
+    };
+    return programs;
+}
+
+}  // namespace
+
+bool openSettingsProgram(SettingsPage page) {
+    const auto& programs = page == SettingsPage::privacy ? privacyPrograms() : appearancePrograms();
     const QStringList desktops =
         QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
     // The desktop's own program first; GNOME's serves the desktops built on it.

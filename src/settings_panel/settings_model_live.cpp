@@ -1,0 +1,202 @@
+// The setters that change the light at once, and the reset of every look, sound and behaviour setting.
+// Each writes the setting, brings the light in line, then publishes the mirror.
+
+#include <cmath>
+
+#include "designs/swing_physics.h"
+#include "light/bulb_panel.h"
+#include "light/pull_controller.h"
+#include "platform/user_defaults.h"
+#include "settings_panel/settings_model.h"
+#include "store/keys.h"
+
+namespace pelm {
+
+namespace {
+
+constexpr double noteSeconds = 2.5;
+constexpr double fadeSeconds = 0.25;
+constexpr double sizeTolerance = 0.01;
+constexpr double cordTolerance = 0.01;
+constexpr double defaultScale = 0.975;
+
+}  // namespace
+
+double snapSizePercent(double value) {
+    if (!std::isfinite(value)) return 100;
+    const double whole = std::round(value);
+    for (const double preset : {50.0, 100.0, 150.0}) {
+        if (std::abs(whole - preset) <= 3) return preset;
+    }
+    return std::clamp(whole, 50.0, 150.0);
+}
+
+void SettingsModel::rebuildLight() {
+    if (pull_) pull_->rebuildLight();
+}
+
+void SettingsModel::setSizePercent(double percent) {
+    if (!std::isfinite(percent)) return;
+    if (pull_ && std::abs(percent - settings_.sizePercent()) > sizeTolerance) {
+        settings_.setSizePercent(percent);
+        rebuildLight();
+    }
+    sizePercent.set(percent);
+    artSize.set(artSizeOf(settings_.sizePercent()));
+    sizeCapped.set(pull_ && pull_->view().design().sizeCapped);
+}
+
+void SettingsModel::setCordStyle(CordStyle style) {
+    if (pull_) {
+        pull_->settings().defaults().set(keys::CordStyle, Value(cordStyleNames.raw(style)));
+        rebuildLight();
+    }
+    cordStyle.set(style);
+}
+
+void SettingsModel::setPullSideLeft(bool left) {
+    if (pull_) {
+        pull_->settings().setPullSideLeft(left);
+        rebuildLight();
+    }
+    pullSideLeft.set(left);
+}
+
+void SettingsModel::setPullCordShown(bool shown) {
+    if (shown == pullCordShown()) return;
+    if (pull_) {
+        pull_->settings().setPullCordHidden(pull_->view().design().id, shown);
+        rebuildLight();
+    }
+    pullCordShown.set(shown);
+    onLayoutChange();
+}
+
+void SettingsModel::setCordLength(double value) {
+    if (!std::isfinite(value)) return;
+    const double whole = std::round(std::clamp(value, 0.0, 100.0));
+    if (std::abs(whole - cordLength()) <= cordTolerance) return;
+    if (pull_) pull_->setCordLength(whole);
+    cordLength.set(whole);
+}
+
+void SettingsModel::setTopCordLength(double value) {
+    if (!std::isfinite(value)) return;
+    const double whole = std::round(std::clamp(value, 0.0, 100.0));
+    if (std::abs(whole - topCordLength()) <= cordTolerance) return;
+    if (pull_) pull_->setTopCordLength(whole);
+    topCordLength.set(whole);
+}
+
+void SettingsModel::setSlotPlacement(SlotPlacement placement) {
+    if (placement == slotPlacement()) return;
+    if (pull_) pull_->setSlotPlacement(placement);
+    slotPlacement.set(placement);
+}
+
+void SettingsModel::setFlickerSound(Settings::FlickerSound sound) {
+    if (!soundOn()) {
+        if (pull_) pull_->settings().defaults().set(keys::SoundOn, Value(true));
+        soundOn.set(true);
+    }
+    // Plays the sound as a preview.
+    if (pull_) pull_->setFlickerSound(sound);
+    flickerSound.set(sound);
+}
+
+void SettingsModel::setOpacity(double fraction) {
+    if (!std::isfinite(fraction)) return;
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    if (pull_) {
+        pull_->settings().defaults().set(keys::RestingOpacity, Value(fraction));
+        pull_->refreshHover();
+        // Under the pointer the light stays fully shown; it takes the new opacity when the pointer leaves.
+        if (!pull_->isHovering()) pull_->panel().fade(fraction, fadeSeconds);
+    }
+    opacity.set(fraction);
+}
+
+void SettingsModel::setIdleFlicker(bool on) {
+    if (pull_) {
+        pull_->settings().defaults().set(keys::IdleFlicker, Value(on));
+        pull_->updateMotionGating();
+    }
+    idleFlicker.set(on);
+}
+
+void SettingsModel::setAlwaysStill(bool on) {
+    if (pull_) {
+        pull_->settings().defaults().set(keys::AlwaysStill, Value(on));
+        pull_->updateMotionGating();
+    } else {
+        settings_.defaults().set(keys::AlwaysStill, Value(on));
+    }
+    alwaysStill.set(on);
+}
+
+void SettingsModel::chooseAction(std::optional<Settings::Action> action) {
+    const Settings::Actions chosen = action ? Settings::Actions{*action} : Settings::Actions{};
+    if (chosen == actions_()) return;
+    if (pull_) pull_->setPullActions(chosen);
+    setActions(chosen);
+}
+
+void SettingsModel::resetToDefaults() {
+    static const QString firstDesign = QStringLiteral("00-edison");
+    QStringList ids;
+    for (const Design& design : designSources_) ids << design.id;
+    settings_.resetToDefaults(ids);
+    if (pull_) pull_->chooseDesign(firstDesign);
+    setCurrentDesignID(firstDesign);
+    refreshDesignOptions();
+    pullCordShown.set(true);
+    slotPlacement.set(SlotPlacement::menuBar);
+
+    setSizePercent(100);
+    setCordStyle(CordStyle::classic);
+    setPullSideLeft(false);
+    if (pull_) {
+        pull_->settings().defaults().set(keys::GlowSize, Value(glowSizeNames.raw(GlowSize::medium)));
+        rebuildLight();
+    }
+    glowSize.set(GlowSize::medium);
+
+    setFlickerSound(Settings::FlickerSound::a);
+    if (pull_) pull_->settings().defaults().set(keys::SoundOn, Value(true));
+    soundOn.set(true);
+    setOpacity(0.75);
+    if (pull_ && pull_->settings().defaults().boolValue(keys::ClickMode)) {
+        pull_->settings().defaults().set(keys::ClickMode, Value(false));
+        pull_->relayout();
+    }
+    clickMode.set(false);
+    if (pull_) {
+        pull_->settings().defaults().set(keys::IdleFlicker, Value(true));
+        pull_->updateMotionGating();
+    }
+    idleFlicker.set(true);
+    setAlwaysStill(false);
+    if (pull_) {
+        pull_->setShowInFullScreenApps(false);
+    } else {
+        settings_.defaults().set(keys::ShowInFullScreenApps, Value(false));
+    }
+    showInFullScreen.set(false);
+
+    clearShortcut();
+    if (pull_) {
+        pull_->setCordLength(50);
+        pull_->setTopCordLength(50);
+        pull_->setReverse(true);
+    }
+    reverse.set(true);
+    if (pull_) pull_->setSwing(SwingPreset::natural);
+    swing.set(SwingPreset::natural);
+    setMenuScale(true, defaultScale);
+    reload();
+
+    resetNote.set(true);
+    afterSeconds(noteSeconds, [this] { resetNote.set(false); });
+}
+
+}  // namespace pelm
