@@ -1,5 +1,7 @@
 #include "settings_panel/pages/page_rows.h"
 
+#include "ui/panel_slider.h"
+
 namespace pelm::pages {
 
 using namespace layout;
@@ -12,10 +14,22 @@ Item SwitchRow(QString title, Watch<bool> on, std::function<void(bool)> action, 
 }
 
 SliderRow::operator Item() const {
+    // The model may take a value other than the one asked for (a step, a preset) or keep the one it has:
+    // either way the knob shows what it holds.
+    auto shows = [value = value, action = action](double asked) {
+        action(asked);
+        return value();
+    };
     return Row{spacing(8), Label(title).width(titleWidth).accessibilityHidden(),
-               Slider(value, minimum, maximum, action)
-                   .keyStep(keyStep)
-                   .valueText(spoken)
+               Widget([minimum = minimum, maximum = maximum, keyStep = keyStep, value = value,
+                       spoken = spoken, shows](const KitContext& kit, QWidget* parent) -> QWidget* {
+                   auto* slider = new PanelSlider(kit, minimum, maximum, parent);
+                   slider->setKeyStep(keyStep);
+                   value.bind(slider, [slider](double v) { slider->setNumber(v); });
+                   slider->setAction([slider, shows](double asked) { slider->setNumber(shows(asked)); });
+                   spoken.bind(slider, [slider](const QString& t) { slider->setValueText(t); });
+                   return slider;
+               })
                    .accessibleName(title)
                    .expands(),
                ValueBox(shown, boxWidth)}
