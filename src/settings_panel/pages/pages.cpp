@@ -15,7 +15,8 @@ Item page(MenuTab tab, const PageHost& host) {
         case MenuTab::soundBehaviour:
             return Column{spacing(8), soundBehaviourPage(host.model)};
         case MenuTab::guide:
-            return Column{spacing(6), helpPage(host)};
+            // Its text runs taller in this face than the page was drawn for: 4 points apart, it fits.
+            return Column{spacing(4), helpPage(host)};
     }
     return Column{};
 }

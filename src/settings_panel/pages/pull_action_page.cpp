@@ -92,16 +92,18 @@ Column actionGrid(SettingsModel& m) {
         Column{spacing(6), coffeeTimerSection(m)}.shown(only(Action::coffee)),
         Column{spacing(6), websiteSection(m)}.shown(only(Action::website)),
         Column{spacing(6), openItemSection(m)}.shown(only(Action::openItem)),
-        Stretch{},
-        Row{spacing(8), Note(computed([&m] { return permissionNote(m.actions()()); }, m.actions())).expands(),
-            Stretch{4},
-            Link("Settings", [&m] { openPrivacyPane(m.actions()()); })
-                .font(PanelStyle::shared().label)
-                .ink(Ink::strong)
-                .accessibleName(QStringLiteral("Open Privacy & Security"))
-                .hint("Shows where macOS keeps the permission Pelmlight needs")
-                .shown(needsSettings)
-                .align(Qt::AlignTop)},
+        // The free height goes above the permission row, which sits at the bottom of the page.
+        Column{spacing(0), Stretch{},
+               Row{spacing(8),
+                   Note(computed([&m] { return permissionNote(m.actions()()); }, m.actions())).expands(),
+                   Link("Settings", [&m] { openPrivacyPane(m.actions()()); })
+                       .font(PanelStyle::shared().label)
+                       .ink(Ink::strong)
+                       .accessibleName(QStringLiteral("Open Privacy & Security"))
+                       .hint("Shows where macOS keeps the permission Pelmlight needs")
+                       .shown(needsSettings)
+                       .align(Qt::AlignTop)}}
+            .expands(),
     }
         .expands();
 }
