@@ -67,7 +67,13 @@ std::vector<State> states() {
              m.whatsNewUnseen.set({"pullAction.reverse", "pullAction.pullShortcut", "pullAction.darkLight"});
          }},
         {"design", MenuTab::design, [](SettingsModel&) {}},
-        {"design-dock", MenuTab::design, [](SettingsModel& m) { m.slotPlacement.set(SlotPlacement::dock); }},
+        {"design-slot-on-dock", MenuTab::design,
+         [](SettingsModel& m) {
+             for (const auto& design : m.visibleDesigns()) {
+                 if (design.hasPlacement) m.setCurrentDesignID(design.id);
+             }
+             m.slotPlacement.set(SlotPlacement::dock);
+         }},
         {"look-size", MenuTab::lookFeel,
          [](SettingsModel& m) {
              m.setLookPart(LookPart::size);

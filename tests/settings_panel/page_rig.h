@@ -36,6 +36,8 @@ struct PageRig {
     pelm::HotKey hotKey{keys};
     pelm::SettingsModel model{settings, shippedDesigns(), &hotKey};
     pelm::Updates updates{defaults, {}, [](pelm::UpdaterDriver&, QStringList) { return nullptr; }};
+    // The update driver the Help page shows; one without an updater unless a test gives another.
+    pelm::Updates* shownUpdates = &updates;
     pelm::KitContext kit{model.shownScale, model.keyboardUsed};
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     pelm::KitContainer* page = nullptr;
@@ -50,7 +52,7 @@ struct PageRig {
     // Builds the page of `tab` at `scale`, as wide as the panel lays a page out, and shows it.
     pelm::KitContainer* show(pelm::MenuTab tab, double scale = 1) {
         model.shownScale.set(scale);
-        page = pelm::layout::build(pelm::pages::page(tab, {model, updates, [] {}}), kit, window.get());
+        page = pelm::layout::build(pelm::pages::page(tab, {model, *shownUpdates, [] {}}), kit, window.get());
         pelm::RingLayer::install(window.get(), kit);
         fit();
         window->show();

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "page_rig.h"
+#include "platform/clock.h"
+#include "platform/updater.h"
 #include "settings_panel/pages/page_links.h"
 #include "store/keys.h"
 #include "ui/buttons.h"
@@ -355,4 +357,69 @@ TEST(HelpPage, OnlyAWebAddressWithAHostOpens) {
     EXPECT_FALSE(pages::isOpenableWebAddress(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(pages::isOpenableWebAddress(QUrl("https:///nohost")));
     EXPECT_FALSE(pages::isOpenableWebAddress(QUrl("brindle.example")));
+}
+
+namespace {
+
+// The updater's side, played by the test.
+struct FakeUpdater : Updater {
+    UpdaterDriver* driver = nullptr;
+    void setAutomaticChecks(bool) override {}
+    void setCheckInterval(Seconds) override {}
+    std::optional<QString> start() override { return std::nullopt; }
+    bool canCheckForUpdates() const override { return true; }
+    void checkForUpdates() override {}
+    void checkInBackground() override {}
+};
+
+}  // namespace
+
+TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    PageRig rig;
+    FakeUpdater* fake = nullptr;
+    Updates updates(rig.defaults, {}, [&fake](UpdaterDriver& driver, QStringList) {
+        auto updater = std::make_unique<FakeUpdater>();
+        updater->driver = &driver;
+        fake = updater.get();
+        return updater;
+    });
+    updates.start();
+    rig.shownUpdates = &updates;
+    auto* page = rig.show(MenuTab::guide);
+    auto* check = rig.named<QAbstractButton>("Check for updates");
+    ASSERT_TRUE(check && fake);
+    const QStringList statuses{"Checking…", "You're up to date", Updates::failureMessage};
+    auto status = [&] {
+        const auto texts = shownTexts(page);
+        for (const auto& text : statuses) {
+            if (texts.contains(text)) return text;
+        }
+        return QString();
+    };
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_EQ(status(), "");
+    check->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_EQ(status(), "Checking…");
+    fake->driver->noUpdateFound({}, [] {});
+    QApplication::processEvents();
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_EQ(status(), "You're up to date");
+    check->click();
+    fake->driver->updaterError("no connection", [] {});
+    QApplication::processEvents();
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_EQ(status(), Updates::failureMessage);
+    fake->driver->downloadStarted([] {});
+    QApplication::processEvents();
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_EQ(status(), "");
+
+    // Without a light the pull log cannot be written, and the row says so.
+    rig.named<QAbstractButton>("Save a pull log")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(shownTexts(page).contains("Could not write to the Desktop"));
 }
