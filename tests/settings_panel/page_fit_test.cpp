@@ -163,14 +163,16 @@ TEST(PageFit, Shots) {
                 state.set(rig.model);
                 auto* page = rig.show(state.tab, scale);
                 // The page as tall as the body leaves it, so a shot shows how much room is left.
-                page->resize(page->width(), int(std::lround(pageBudget() * scale)));
+                rig.window->resize(page->width(), int(std::lround(pageBudget() * scale)));
+                page->resize(rig.window->size());
                 QApplication::processEvents();
                 for (double ratio : {1.0, 2.0}) {
                     const QString name = QStringLiteral("%1-%2-%3-x%4.png")
                                              .arg(state.name, mode == Mode::dark ? "dark" : "light")
                                              .arg(scale, 0, 'f', 3)
                                              .arg(int(ratio));
-                    EXPECT_TRUE(render(page, mode, ratio).save(folder + '/' + name));
+                    // The window, so that the tour's rings over the page are drawn too.
+                    EXPECT_TRUE(render(rig.window.get(), mode, ratio).save(folder + '/' + name));
                 }
             }
         }
