@@ -3,6 +3,7 @@
 #include "light/pull_controller.h"
 #include "onboarding/whats_new.h"
 #include "platform/user_defaults.h"
+#include "settings_panel/pages/pages.h"
 #include "settings_panel/settings_model.h"
 #include "store/keys.h"
 
@@ -46,6 +47,9 @@ PanelModel panelModelOf(SettingsModel& model, Updates& updates) {
         return false;
     };
     link.setTourHidMenu = [&model](bool hid) { model.tourHidMenu = hid; };
+    link.makePage = [&model, &updates](MenuTab tab, const KitContext& kit, QWidget* parent) {
+        return pages::buildPage(tab, pages::PageHost{model, updates}, kit, parent);
+    };
     link.close = &model.close;
     link.holdOpen = &model.holdOpen;
     link.onLayoutChange = &model.onLayoutChange;
