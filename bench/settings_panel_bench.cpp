@@ -1,5 +1,6 @@
-// The settings panel's hot paths: the first opening painted whole, a tab change, one step of a grip drag,
-// and the memory that 200 openings and closings leave. Run by hand: settings_panel_bench.
+// The settings panel's hot paths, over the real model and pages: the first opening painted whole, a tab
+// change, one step of a grip drag, and the memory that 200 openings and closings leave. Run by hand:
+// settings_panel_bench.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,9 +12,15 @@
 #include <QPainter>
 #include <cstdio>
 
+#include <QTemporaryDir>
+
+#include "onboarding/updates.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
+#include "platform/user_defaults.h"
+#include "settings_panel/model_link.h"
 #include "settings_panel/settings_controller.h"
+#include "settings_panel/settings_model.h"
 #include "settings_panel/settings_panel.h"
 #include "ui/fonts.h"
 #include "ui/symbols.h"
@@ -21,6 +28,29 @@
 using namespace pelm;
 
 namespace {
+
+// The updater, which finds nothing here.
+struct QuietUpdater : Updater {
+    void setAutomaticChecks(bool) override {}
+    void setCheckInterval(Seconds) override {}
+    std::optional<QString> start() override { return std::nullopt; }
+    bool canCheckForUpdates() const override { return true; }
+    void checkForUpdates() override {}
+    void checkInBackground() override {}
+};
+
+// The panel over the real model with every design and page, in a profile of its own.
+struct RealPanel {
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.path(), QStringLiteral("site.pelm.Pelmlight")};
+    Settings settings{defaults};
+    Updates updates{defaults, {QStringLiteral("pelmlight")}, [](UpdaterDriver&, QStringList) {
+                        return std::make_unique<QuietUpdater>();
+                    }};
+    SettingsModel model{
+        settings, Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs"))).designs};
+    SettingsController controller{panelModelOf(model, updates)};
+};
 
 // The whole window painted, as the display would get it.
 void paint(SettingsPanel& panel) {
@@ -41,38 +71,35 @@ long residentKilobytes() {
 void firstOpening(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        PanelModelValues values;
-        SettingsController controller(values.link());
+        RealPanel real;
         state.ResumeTiming();
-        controller.showUnderStatusItem();
-        paint(controller.panel());
+        real.controller.showUnderStatusItem();
+        paint(real.controller.panel());
         state.PauseTiming();
-        controller.close();
+        real.controller.close();
         state.ResumeTiming();
     }
 }
 
 void tabChange(benchmark::State& state) {
-    PanelModelValues values;
-    SettingsController controller(values.link());
-    controller.showUnderStatusItem();
-    paint(controller.panel());
+    RealPanel real;
+    real.controller.showUnderStatusItem();
+    paint(real.controller.panel());
     int step = 0;
     for (auto _ : state) {
-        values.menuTab.set(MenuTab(++step % 5));
-        paint(controller.panel());
+        real.model.menuTab.set(MenuTab(++step % 5));
+        paint(real.controller.panel());
     }
 }
 
 void gripStep(benchmark::State& state) {
-    PanelModelValues values;
-    SettingsController controller(values.link());
-    controller.showUnderStatusItem();
+    RealPanel real;
+    real.controller.showUnderStatusItem();
     int step = 0;
     for (auto _ : state) {
-        values.link().setMenuScale(false, 0.8 + 0.01 * (++step % 30));
-        controller.applyPanelSize();
-        paint(controller.panel());
+        real.model.setMenuScale(false, 0.8 + 0.01 * (++step % 30));
+        real.controller.applyPanelSize();
+        paint(real.controller.panel());
     }
 }
 
@@ -86,8 +113,8 @@ int main(int argc, char** argv) {
     useSymbolsOf(bundle);
     {
         // The very first opening of the process, before any font or picture was used.
-        PanelModelValues values;
-        SettingsController controller(values.link());
+        RealPanel real;
+        SettingsController& controller = real.controller;
         QElapsedTimer timer;
         timer.start();
         controller.showUnderStatusItem();
