@@ -60,6 +60,9 @@ std::vector<State> states() {
              m.setActions({Action::music});
              m.setPullActionShowsDarkLight(true);
              m.setHasOriginalWallpaper(true);
+             QImage night(160, 100, QImage::Format_RGB32);
+             night.fill(QColor(30, 40, 90));
+             m.wallpaperThumbs.set({{true, night}});
          }},
         {"pull-shortcut-warning", MenuTab::pullAction,
          [](SettingsModel& m) {
