@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/system_log.h"
 #include "platform/test_notifications.h"
+#include "system/coffee_mode.h"
 
 namespace pelm::harness {
 namespace {
@@ -56,6 +57,9 @@ void scanSwitches(PelmApp& app, const Arguments& arguments) {
     if (arguments.has(u"--measure-first-pull") && app.pull()) measureFirstPull(*app.pull());
     holdLight(app, arguments);
     listenForTestNotifications(arguments);
+    // The Coffee end timer in seconds, so that a test need not wait for the minutes chosen.
+    if (const auto value = arguments.valueAfter(u"--coffee-test-seconds"))
+        coffeeTestSeconds = parseNumber(*value);
     // The timed test events stand in the middle of the order; the quit moment is the last of them.
     scheduleQuit(app, arguments);
     if (arguments.has(u"--print-design"))

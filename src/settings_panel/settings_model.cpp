@@ -212,7 +212,10 @@ void SettingsModel::reload() {
 }
 
 void SettingsModel::refreshOpenItem() {
-    if (const auto path = settings_.openItemPath()) {
+    const auto path = settings_.openItemPath();
+    if (path && path == openItemShown_ && openItemName()) return;
+    openItemShown_ = path;
+    if (path) {
         const QFileInfo info(*path);
         openItemName.set(displayName(info));
         openItemIcon.set(itemIcon(info));

@@ -301,6 +301,8 @@ class SettingsModel : public QObject {
     Published<std::optional<QString>> shortcutWarning_;
     Published<std::optional<QString>> reportNote_;
 
+    // The item whose name and icon show, so that an opening of the panel makes them only for a new item.
+    std::optional<QString> openItemShown_;
     std::unique_ptr<FilePicker> currentPicker_;
     std::unique_ptr<KeyMonitor> recordMonitor_;
     // The Light and the Dark wallpaper files the current thumbnails were made from.

@@ -79,6 +79,8 @@ class Appearance {
     void switchTo(bool dark, Completion completion);
     void showFailure(const Failure& failure);
     void warmUp();
+    // Blocks until the switches and checks queued so far have run.
+    void waitUntilIdle() { switchQueue_.waitUntilIdle(); }
     void hoverCheck();
     bool isDark() const;
     bool knownAllowed() const { return knownAllowed_; }

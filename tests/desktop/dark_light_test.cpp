@@ -111,20 +111,10 @@ TEST(DarkLight, FromRequestToAnotherProgramSeeingItIsNoSlowerThanTheGsettingsToo
     Appearance appearance;
     // Opens the store ahead, as the launch does.
     ASSERT_FALSE(switchAndWait(appearance, false).failure);
-    QProcess monitor;
-    // Line by line: the tool buffers what it prints into a pipe.
-    monitor.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("gsettings"),
-                                             QStringLiteral("monitor"), kSchema, kKey});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
+    SettingMonitor monitor(kSchema, kKey);
+    ASSERT_TRUE(monitor.started());
     spin(500);
-    QString seen;
-    const auto sawValue = [&](const QString& value) {
-        seen += QString::fromUtf8(monitor.readAllStandardOutput());
-        const qsizetype at = seen.indexOf(value);
-        if (at < 0) return false;
-        seen = seen.mid(at + value.size());
-        return true;
-    };
+    const auto sawValue = [&](const QString& value) { return monitor.saw(value); };
 
     std::vector<qint64> ours, tool;
     QElapsedTimer clock;
@@ -155,8 +145,6 @@ TEST(DarkLight, FromRequestToAnotherProgramSeeingItIsNoSlowerThanTheGsettingsToo
         set.waitForFinished(5000);
         spin(50);
     }
-    monitor.kill();
-    monitor.waitForFinished(2000);
     std::cout << "[ figures  ] switch to another program seeing it: median " << median(ours)
               << " us; gsettings set: median " << median(tool) << " us\n";
     EXPECT_LE(median(ours), median(tool));
@@ -179,26 +167,13 @@ TEST(DarkLight, AHungStoreHoldsOnlyTheSwitchQueueAndTheSwitchEndsWhenItAnswers) 
 
 TEST(DarkLight, ALockedSettingIsRefusedAsNotAllowed) {
     QTemporaryDir folder;
-    const QString keyfiles = folder.filePath(QStringLiteral("keyfile.d"));
-    QDir().mkpath(keyfiles + QStringLiteral("/locks"));
-    QFile values(keyfiles + QStringLiteral("/00-scheme"));
-    ASSERT_TRUE(values.open(QIODevice::WriteOnly));
-    values.write("[org/gnome/desktop/interface]\ncolor-scheme='default'\n");
-    values.close();
-    QFile locks(keyfiles + QStringLiteral("/locks/scheme"));
-    ASSERT_TRUE(locks.open(QIODevice::WriteOnly));
-    locks.write("/org/gnome/desktop/interface/color-scheme\n");
-    locks.close();
-    const QString database = folder.filePath(QStringLiteral("locked"));
-    ASSERT_EQ(runProgram(QStringLiteral("dconf"), {QStringLiteral("compile"), database, keyfiles}).status, 0);
-    QFile profile(folder.filePath(QStringLiteral("profile")));
-    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-    profile.write("user-db:user\nfile-db:" + database.toUtf8() + "\n");
-    profile.close();
-
+    const QString profile =
+        lockedDconfProfile(folder.path(), QStringLiteral("/org/gnome/desktop/interface/color-scheme"),
+                           QStringLiteral("'default'"));
+    ASSERT_FALSE(profile.isEmpty());
     setByAnotherProgram(QStringLiteral("'default'"));
     auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DCONF_PROFILE"), profile.fileName());
+    environment.insert(QStringLiteral("DCONF_PROFILE"), profile);
     const Ran ran = runHelperSwitch(QStringLiteral("dark"), environment);
     EXPECT_EQ(ran.status, 0) << ran.errors.toStdString();
     EXPECT_TRUE(ran.output.startsWith(QStringLiteral("notAllowed\n"))) << ran.output.toStdString();

@@ -1,9 +1,10 @@
 // The pull shortcut on the test desktop: keys typed with xdotool, grabs of another X client, and the
-// shortcuts that xfwm4 and GNOME list in their settings.
+// shortcuts that xfwm4, GNOME and Plasma list in their settings.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QFile>
 #include <QWidget>
 #include <cstdlib>
 
@@ -159,6 +160,32 @@ TEST_F(ShortcutOnDesktop, TheDesktopsOwnShortcutsAreFoundWhereItsSettingsListThe
     // xfwm4 uses Super-Tab itself.
     EXPECT_TRUE(hotKey.clashesWithSystemShortcut(keyTab, macmods::command));
     run("gsettings", {"reset", "org.gnome.desktop.wm.keybindings", "switch-applications"});
+}
+
+TEST_F(ShortcutOnDesktop, PlasmasOwnShortcutsAreFoundInItsGlobalShortcutsFile) {
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/kglobalshortcutsrc");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[kwin]\n"
+        "_k_friendly_name=KWin\n"
+        "Switch One Desktop Up=Meta+Ctrl+Y\\tMeta+PgUp,Meta+Ctrl+Up,Switch One Desktop Up\n"
+        "Show Desktop=none,Meta+D,Peek at Desktop\n"
+        "[org.kde.krunner.desktop]\n"
+        "_launch=Alt+Space\\tAlt+Esc,Alt+Space,KRunner\n");
+    file.close();
+    constexpr std::uint32_t keyY = 16, keyD = 2, keyPageUp = 116, keySpace = 49, keyEscape = 53;
+    EXPECT_TRUE(hotKey.clashesWithSystemShortcut(keyY, macmods::command | macmods::control));
+    EXPECT_TRUE(hotKey.clashesWithSystemShortcut(keyPageUp, macmods::command));
+    EXPECT_TRUE(hotKey.clashesWithSystemShortcut(keySpace, macmods::option));
+    EXPECT_TRUE(hotKey.clashesWithSystemShortcut(keyEscape, macmods::option));
+    // Keys it does not use now: a default that was turned off, and one that was moved away.
+    EXPECT_FALSE(hotKey.clashesWithSystemShortcut(keyD, macmods::command));
+    EXPECT_FALSE(hotKey.clashesWithSystemShortcut(126, macmods::command | macmods::control));
+    file.remove();
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    EXPECT_FALSE(hotKey.clashesWithSystemShortcut(keyY, macmods::command | macmods::control));
 }
 
 TEST_F(ShortcutOnDesktop, KeyNamesComeFromTheKeyboardLayout) {

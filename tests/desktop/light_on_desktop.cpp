@@ -1,8 +1,10 @@
 #include "light_on_desktop.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
 
+#include "app/pelm_app.h"
 #include "desktop_tools.h"
 #include "light/drag_targets.h"
 #include "platform/bundle.h"
@@ -11,8 +13,16 @@
 using namespace pelm;
 
 std::optional<LightWindow> findLight() {
-    const QString id = desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).trimmed();
-    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    // Only the program's: this test process may keep light windows of its own from earlier tests.
+    QStringList ids;
+    for (const QString& found :
+         desktop::run("xdotool", {"search", "--name", "^Pelmlight light$"}).split('\n')) {
+        if (found.isEmpty()) continue;
+        const qint64 pid = desktop::run("xdotool", {"getwindowpid", found}).trimmed().toLongLong();
+        if (pid != QCoreApplication::applicationPid()) ids << found;
+    }
+    if (ids.size() != 1) return std::nullopt;
+    const QString id = ids.front();
     const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
     QRect frame;
     for (const QString& line : shell.split('\n')) {
@@ -27,24 +37,36 @@ std::optional<LightWindow> findLight() {
     return LightWindow{id, frame};
 }
 
-DefaultLight::DefaultLight() {
+void DefaultLight::show(const std::optional<QString>& saved) {
     const Bundle bundle(QFileInfo(PELM_EXECUTABLE).absolutePath());
-    Design::List loaded = Design::loadAll(bundle.resourcePath("Designs"));
+    const Design::List loaded = Design::loadAll(bundle.resourcePath("Designs"));
     Settings settings(*defaults);
-    for (const Design& d : loaded.designs) {
-        if (d.id == "00-edison") design = settings.configured(d);
-    }
+    design = settings.configured(PelmApp::chooseStartDesign(loaded.designs, saved));
     geometry = BulbGeometry::of(design, ClickMode::off);
 }
 
 QPoint DefaultLight::grip(const QRect& frame) const {
-    const StringPoints string = view().stringGeometry({});
-    const Point middle{(string.end.x + string.handle.x) / 2, (string.end.y + string.handle.y) / 2};
+    const ViewGeometry layout = view();
+    Point middle = layout.handleBottom({});
+    if (layout.showsPullString()) {
+        const StringPoints string = layout.stringGeometry({});
+        middle = {(string.end.x + string.handle.x) / 2, (string.end.y + string.handle.y) / 2};
+    }
     return {frame.left() + int(std::lround(middle.x)), frame.bottom() + 1 - int(std::lround(middle.y))};
 }
 
 int DefaultLight::threshold() const {
     return int(std::ceil(pullThreshold(view())));
+}
+
+LightOnDesktop::LightOnDesktop()
+    : schemeBefore_(
+          desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}).trimmed()) {}
+
+LightOnDesktop::~LightOnDesktop() {
+    if (program.running()) program.kill();
+    if (!schemeBefore_.isEmpty())
+        desktop::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", schemeBefore_});
 }
 
 void LightOnDesktop::start(const QStringList& arguments) {
@@ -54,6 +76,11 @@ void LightOnDesktop::start(const QStringList& arguments) {
     ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
     desktop::settle(400);
     light = *findLight();
+    // The design the program chose: the saved one, or the one it falls back to.
+    const ValueDict settings = program.settingsFile();
+    const auto saved = settings.find(QStringLiteral("Design"));
+    shown.show(saved != settings.end() && saved->second.text() ? std::optional<QString>(*saved->second.text())
+                                                               : std::nullopt);
 }
 
 void LightOnDesktop::pull(int pixels, const std::function<void()>& held) {

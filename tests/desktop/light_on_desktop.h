@@ -25,12 +25,15 @@ struct LightWindow {
 
 std::optional<LightWindow> findLight();
 
-// The default design as a fresh profile shows it, laid out as the program lays it out.
+// The design the program shows, with the choices of a fresh profile, laid out as the program lays it out.
 struct DefaultLight {
-    DefaultLight();
+    DefaultLight() { show("00-edison"); }
+    // The saved design when it is one of the bundle's, else the one the program falls back to.
+    void show(const std::optional<QString>& saved);
     pelm::ViewGeometry view() const { return pelm::ViewGeometry(design, geometry, 1, size()); }
     pelm::Size size() const { return pelm::ViewGeometry(design, geometry, 1, {}).preferredSize(); }
-    // The middle of the handle, in pixels of the display, for the window at `frame`.
+    // Where a hand takes the light, in pixels of the display, for the window at `frame`: the middle of the
+    // handle, or of a design that has none.
     QPoint grip(const QRect& frame) const;
     // Pixels of drag at which a pull counts.
     int threshold() const;
@@ -43,6 +46,10 @@ struct DefaultLight {
 
 class LightOnDesktop : public ::testing::Test {
   protected:
+    // A counted pull may switch the desktop's colour scheme: each test leaves it as it found it.
+    LightOnDesktop();
+    ~LightOnDesktop() override;
+
     // Starts the program with its event log on standard output and waits until the light hangs.
     void start(const QStringList& arguments = {});
     // Presses on the handle, moves the pointer down in small steps and lets go there; `held` runs just
@@ -56,4 +63,7 @@ class LightOnDesktop : public ::testing::Test {
     Program program;
     DefaultLight shown;
     LightWindow light;
+
+  private:
+    QString schemeBefore_;
 };

@@ -16,20 +16,17 @@ Program::Program() : environment_(QProcessEnvironment::systemEnvironment()) {
     QFile::setPermissions(home_.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/run"));
-}
-
-void Program::shareDesktopSettingsStore() {
-    const QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
-    const auto link = [](const QString& target, const QString& path) {
-        QDir().mkpath(target);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
+    // The desktop's settings store stays the desktop's: dconf keeps its database under the config folder
+    // and its change flags under the runtime folder, where its writer, a program of the desktop, has them.
+    const auto shareDconf = [&](const char* variable, const QString& ours) {
+        const QString theirs = QString::fromLocal8Bit(qgetenv(variable));
+        if (theirs.isEmpty()) return;
+        QDir().mkpath(theirs + QStringLiteral("/dconf"));
+        QDir().mkpath(ours);
+        QFile::link(theirs + QStringLiteral("/dconf"), ours + QStringLiteral("/dconf"));
     };
-    // The database itself, and the flags in the runtime folder that tell readers it changed.
-    link(desktop.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/dconf"),
-         home_.path() + QStringLiteral("/.config/dconf"));
-    link(desktop.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/dconf"),
-         home_.path() + QStringLiteral("/run/dconf"));
+    shareDconf("XDG_CONFIG_HOME", home_.path() + QStringLiteral("/.config"));
+    shareDconf("XDG_RUNTIME_DIR", home_.path() + QStringLiteral("/run"));
 }
 
 Program::~Program() {

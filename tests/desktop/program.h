@@ -19,9 +19,6 @@ class Program {
     pelm::ValueDict settingsFile() const;
     void writeFile(const QString& path, const QByteArray& bytes) const;
     QProcessEnvironment& environment() { return environment_; }
-    // The desktop's own settings database (dconf) instead of one in the program's home, so that what the
-    // desktop's dconf service writes for the program is what the program reads back.
-    void shareDesktopSettingsStore();
 
     void start(const QStringList& arguments);
     // Another copy of the bundle's executable.

@@ -12,7 +12,6 @@
 TEST_F(LightOnDesktop, ACountedPullSwitchesTheDesktopsModeAndLogsEachStep) {
     // A fresh profile has Reverse on: the dark light of Light Mode turns on, and the desktop goes Dark.
     outside::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
-    program.shareDesktopSettingsStore();
     start();
     ASSERT_TRUE(program.output().contains(" bulb dark (Pelm started)"));
     pullThatCounts();

@@ -4,7 +4,9 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -75,4 +77,44 @@ int screenSaverState() {
     std::free(reply);
     xcb_disconnect(connection);
     return state;
+}
+
+QString lockedDconfProfile(const QString& folder, const QString& path, const QString& value) {
+    const QString keyfiles = folder + "/keyfile.d";
+    QDir().mkpath(keyfiles + "/locks");
+    const qsizetype slash = path.lastIndexOf('/');
+    QFile values(keyfiles + "/00-locked");
+    if (!values.open(QIODevice::WriteOnly)) return {};
+    values.write(("[" + path.mid(1, slash - 1) + "]\n" + path.mid(slash + 1) + "=" + value + "\n").toUtf8());
+    values.close();
+    QFile locks(keyfiles + "/locks/locked");
+    if (!locks.open(QIODevice::WriteOnly)) return {};
+    locks.write((path + "\n").toUtf8());
+    locks.close();
+    const QString database = folder + "/locked";
+    if (runProgram("dconf", {"compile", database, keyfiles}).status != 0) return {};
+    QFile profile(folder + "/profile");
+    if (!profile.open(QIODevice::WriteOnly)) return {};
+    profile.write("user-db:user\nfile-db:" + database.toUtf8() + "\n");
+    return profile.fileName();
+}
+
+SettingMonitor::SettingMonitor(const QString& schema, const QString& key) {
+    // Line by line: the tool buffers what it prints into a pipe.
+    process_.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("gsettings"),
+                                              QStringLiteral("monitor"), schema, key});
+    process_.waitForStarted(5000);
+}
+
+SettingMonitor::~SettingMonitor() {
+    process_.kill();
+    process_.waitForFinished(2000);
+}
+
+bool SettingMonitor::saw(const QString& value) {
+    seen_ += QString::fromUtf8(process_.readAllStandardOutput());
+    const qsizetype at = seen_.indexOf(value);
+    if (at < 0) return false;
+    seen_ = seen_.mid(at + value.size());
+    return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/bundle.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/user_defaults.h"
+#include "recording.h"
 #include "service_tools.h"
 #include "store/keys.h"
 #include "store/settings.h"
@@ -64,62 +65,10 @@ QByteArray tone(double from, double to, double seconds) {
     return file + data;
 }
 
-// What a sink played, recorded from its monitor as mono 16-bit samples.
-class Recording {
-  public:
-    explicit Recording(const QString& source, const QString& server = {}) {
-        QStringList arguments{QStringLiteral("-d"),
-                              source,
-                              QStringLiteral("--raw"),
-                              QStringLiteral("--format=s16le"),
-                              QStringLiteral("--rate=48000"),
-                              QStringLiteral("--channels=1"),
-                              QStringLiteral("--latency-msec=5")};
-        if (!server.isEmpty()) arguments << QStringLiteral("--server=") + server;
-        recorder_.start(QStringLiteral("parec"), arguments);
-        recorder_.waitForStarted(5000);
-        // Recording once the monitor delivers: it sends silence all the time.
-        waitFor([this] { return take() > kRate / 10; }, 5000);
-        samples_.clear();
-    }
-    ~Recording() {
-        recorder_.kill();
-        recorder_.waitForFinished(2000);
-    }
-
-    // Samples whose level is above a tenth of the tone's.
-    struct Heard {
-        double seconds = 0;    // from the first loud sample to the last
-        double peak = 0;       // the loudest, 0 to 1
-        double twoAtOnce = 0;  // how long it was louder than one tone can be
-    };
-    Heard heard() {
-        take();
-        Heard heard;
-        qsizetype first = -1, last = -1;
-        for (qsizetype i = 0; i < static_cast<qsizetype>(samples_.size()); ++i) {
-            const double level = std::abs(samples_[static_cast<std::size_t>(i)]) / 32768.0;
-            heard.peak = std::max(heard.peak, level);
-            if (level > kLevel * 1.2) heard.twoAtOnce += 1.0 / kRate;
-            if (level > kLevel / 10) {
-                if (first < 0) first = i;
-                last = i;
-            }
-        }
-        if (first >= 0) heard.seconds = static_cast<double>(last - first + 1) / kRate;
-        return heard;
-    }
-
-  private:
-    qsizetype take() {
-        const QByteArray bytes = recorder_.readAllStandardOutput();
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-            samples_.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
-        return static_cast<qsizetype>(samples_.size());
-    }
-    QProcess recorder_;
-    std::vector<qint16> samples_;
-};
+// Louder than a tenth of the tone counts as heard; louder than one tone can be, as two at once.
+Heard listen(Recording& recording) {
+    return recording.heard(kLevel / 10, kLevel * 1.2);
+}
 
 class Sounds : public ::testing::Test {
   protected:
@@ -156,7 +105,7 @@ TEST_F(Sounds, TheVeryFirstSoundPlaysWholeAndPlayingHoldsTheMainThreadUnderAMill
     sound.play(Sound::Kind::pull);
     const double first = static_cast<double>(held.nsecsElapsed()) / 1e6;
     spin(800);
-    const auto heard = recording.heard();
+    const auto heard = listen(recording);
     EXPECT_NEAR(heard.seconds, 0.3, 0.01);
     EXPECT_NEAR(heard.peak, kLevel, 0.03);
 
@@ -188,9 +137,9 @@ TEST_F(Sounds, TheSameSoundStartsOverAndTwoSoundsOverlap) {
         spin(100);
         sound.play(Sound::Kind::pull);
         spin(800);
-        const auto heard = recording.heard();
+        const auto heard = listen(recording);
         EXPECT_NEAR(heard.seconds, 0.4, 0.03) << "the second play starts it over";
-        EXPECT_LT(heard.twoAtOnce, 0.002) << "never two at once";
+        EXPECT_LT(heard.above, 0.002) << "never two at once";
         EXPECT_LT(heard.peak, kLevel * 1.1);
     }
     {
@@ -199,9 +148,9 @@ TEST_F(Sounds, TheSameSoundStartsOverAndTwoSoundsOverlap) {
         spin(100);
         sound.play(Sound::Kind::flicker);
         spin(800);
-        const auto heard = recording.heard();
+        const auto heard = listen(recording);
         EXPECT_NEAR(heard.seconds, 0.4, 0.03);
-        EXPECT_GT(heard.twoAtOnce, 0.01) << "both at once while they overlap";
+        EXPECT_GT(heard.above, 0.01) << "both at once while they overlap";
     }
 }
 
@@ -238,7 +187,7 @@ TEST_F(Sounds, WithoutAServerItIsSilentAndTheSoundComesBackWithTheServer) {
         Recording recording(QStringLiteral("second.monitor"), server);
         sound.play(Sound::Kind::pull);
         spin(800);
-        return recording.heard();
+        return listen(recording);
     };
 
     QProcess daemon;

@@ -2,7 +2,6 @@
 // arguments) with windows of their own; the one used last gets the address, else the default one.
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "fake_browsers.h"
 #include "outside.h"
 #include "platform/linux/x_workspace.h"
 #include "system/browser_watch.h"
@@ -20,86 +20,12 @@ using outside::waitFor;
 
 namespace {
 
-void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-// A top-level window of a "program": its class and process, as a browser's window would have them.
-class FakeWindow {
-  public:
-    FakeWindow(const char* instance, const char* wmClass, qint64 pid) {
-        c_ = xcb_connect(nullptr, nullptr);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        id_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, screen->root, 100, 100, 320, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const QByteArray classes = QByteArray(instance) + '\0' + wmClass + '\0';
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                            classes.size(), classes.constData());
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            std::strlen(wmClass), wmClass);
-        const auto pidValue = static_cast<std::uint32_t>(pid);
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
-                            &pidValue);
-        xcb_map_window(c_, id_);
-        xcb_flush(c_);
-    }
-    ~FakeWindow() { xcb_disconnect(c_); }
-    QString id() const { return QString::number(id_); }
-    void activate() const {
-        run("xdotool", {"windowactivate", "--sync", id()});
-        waitFor([&] { return run("xdotool", {"getactivewindow"}) == id(); }, 2000);
-    }
-
-  private:
-    xcb_atom_t atom(const char* name) {
-        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = r->atom;
-        std::free(r);
-        return a;
-    }
-    xcb_connection_t* c_;
-    xcb_window_t id_;
-};
-
-bool listed(const FakeWindow& w) {
-    return run("xprop", {"-root", "_NET_CLIENT_LIST"})
-        .contains(QStringLiteral("0x%1").arg(w.id().toULong(), 0, 16));
-}
-
 struct Browsers : ::testing::Test {
-    QTemporaryDir out;
+    FakeBrowsers fakes{QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")),
+                       QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))};
     QProcess processA, processB;
 
     void SetUp() override {
-        const QString apps = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/applications/";
-        const QString script = out.path() + "/record.sh";
-        write(script, "#!/bin/sh\nname=$1\nshift\nprintf '%s\\0' \"$@\" >> \"" + out.path().toUtf8() +
-                          "/$name.args\"\n");
-        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-        auto launcher = [&](const char* id, const char* name, const char* field, const char* types,
-                            const char* wmClass) {
-            write(apps + id, QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=" +
-                                 script.toUtf8() + " " + id + " " + field + "\nMimeType=" + types + "\n" +
-                                 (wmClass ? QByteArray("StartupWMClass=") + wmClass + "\n" : QByteArray()));
-        };
-        launcher("pelm-fake-a.desktop", "Fake A", "%u", "x-scheme-handler/http;x-scheme-handler/https;",
-                 "FakeBrowserA");
-        launcher("pelm-fake-b.desktop", "Fake B", "%u", "x-scheme-handler/http;x-scheme-handler/https;",
-                 "FakeBrowserB");
-        launcher("pelm-fake-editor.desktop", "Fake Editor", "%f", "text/plain;", nullptr);
-        // gio finds the applications of a type in the folder's cache, which a package's installation
-        // writes with update-desktop-database.
-        write(apps + "mimeinfo.cache",
-              "[MIME Cache]\nx-scheme-handler/http=pelm-fake-a.desktop;pelm-fake-b.desktop;\n"
-              "x-scheme-handler/https=pelm-fake-a.desktop;pelm-fake-b.desktop;\ntext/"
-              "plain=pelm-fake-editor.desktop;\n");
-        write(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/mimeapps.list",
-              "[Default Applications]\nx-scheme-handler/https=pelm-fake-b.desktop\n"
-              "x-scheme-handler/http=pelm-fake-b.desktop\ntext/plain=pelm-fake-editor.desktop\n");
         // gio notices new launchers through its folder monitors, which the event loop serves.
         waitFor([] { return false; }, 500);
     }
@@ -109,22 +35,8 @@ struct Browsers : ::testing::Test {
             p->waitForFinished(3000);
         }
     }
-
-    // What the handler `id` received, one list of arguments per start.
-    QList<QByteArrayList> received(const char* id) const {
-        QFile f(out.path() + "/" + id + ".args");
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QList<QByteArrayList> calls;
-        QByteArray all = f.readAll();
-        for (const QByteArray& arg : all.split('\0')) {
-            if (!arg.isEmpty() || !calls.isEmpty()) calls.append({arg});
-        }
-        if (!calls.isEmpty() && calls.last().first().isEmpty()) calls.removeLast();
-        return calls;
-    }
-    bool arrived(const char* id, int count) const {
-        return waitFor([&] { return received(id).size() >= count; }, 10000);
-    }
+    QList<QByteArrayList> received(const char* id) const { return fakes.received(id); }
+    bool arrived(const char* id, int count) const { return fakes.arrived(id, count); }
 };
 
 }  // namespace
@@ -142,7 +54,7 @@ TEST_F(Browsers, TheBrowserUsedLastGetsTheAddressElseTheStartedLastElseTheDefaul
     ASSERT_TRUE(processB.waitForStarted());
     auto windowA = std::make_unique<FakeWindow>("fakebrowsera", "FakeBrowserA", processA.processId());
     auto windowB = std::make_unique<FakeWindow>("fakebrowserb", "FakeBrowserB", processB.processId());
-    ASSERT_TRUE(waitFor([&] { return listed(*windowA) && listed(*windowB); }));
+    ASSERT_TRUE(waitFor([&] { return windowA->listed() && windowB->listed(); }));
 
     QWidget other;
     other.setWindowTitle("Another program");
@@ -206,15 +118,15 @@ TEST_F(Browsers, TheBrowserUsedLastGetsTheAddressElseTheStartedLastElseTheDefaul
 
 TEST_F(Browsers, AFileNameFullOfShellCharactersArrivesAsOneUntouchedArgument) {
     linux_desktop::XWorkspace workspace(linux_desktop::XClient::shared());
-    const QString name = out.path() + "/it's a \"test\"; $(touch boom) & | * `x`.txt";
-    write(name, "words\n");
+    const QString name = fakes.folder() + "/it's a \"test\"; $(touch boom) & | * `x`.txt";
+    writeTestFile(name, "words\n");
     std::optional<std::optional<QString>> result;
     workspace.openDefault(name, [&](std::optional<QString> e) { result = e; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
     ASSERT_TRUE(arrived("pelm-fake-editor.desktop", 1));
     EXPECT_EQ(received("pelm-fake-editor.desktop"), QList<QByteArrayList>{{name.toUtf8()}});
-    EXPECT_FALSE(QFile::exists(out.path() + "/boom"));
+    EXPECT_FALSE(QFile::exists(fakes.folder() + "/boom"));
     EXPECT_FALSE(QFile::exists("boom"));
 
     // An application's launcher starts the application.
@@ -224,11 +136,11 @@ TEST_F(Browsers, AFileNameFullOfShellCharactersArrivesAsOneUntouchedArgument) {
     workspace.openDefault(launcher, [&](std::optional<QString> e) { result = e; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(out.path() + "/pelm-fake-a.desktop.args"); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(fakes.folder() + "/pelm-fake-a.desktop.args"); }, 10000));
 
     // A file that is not there is no success.
     result.reset();
-    workspace.openDefault(out.path() + "/missing.txt", [&](std::optional<QString> e) { result = e; });
+    workspace.openDefault(fakes.folder() + "/missing.txt", [&](std::optional<QString> e) { result = e; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_TRUE(*result);
 }

@@ -190,6 +190,8 @@ TEST_F(DarkLightSwitch, TheHoverCheckWaitsForPermissionAndRunsAtMostEveryFiveSec
     store.isOpen = false;
     appearance->hoverCheck();
     settle([&] { return store.opens >= 2; });
+    // The check prints after the store opened; let it finish.
+    appearance->waitUntilIdle();
     const std::string printed = ::testing::internal::GetCapturedStdout();
     switchTimingLog = false;
     EXPECT_EQ(store.opens, 2);

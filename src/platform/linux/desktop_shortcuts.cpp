@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMap>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace pelm::linux_desktop {
 
@@ -46,6 +47,11 @@ std::vector<Accelerator> gnomeAccelerators() {
 
 namespace {
 
+QString configHome() {
+    const QString set = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    return set.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : set;
+}
+
 // Every property of an xfconf channel file, by its path ("/xfwm4/custom/<Alt>Tab"), with its value.
 QMap<QString, QString> channelProperties(const QString& path) {
     QMap<QString, QString> properties;
@@ -79,9 +85,7 @@ QStringList channelFiles(const char* channel) {
     for (auto it = systemDirs.rbegin(); it != systemDirs.rend(); ++it) {
         if (QFile::exists(*it + relative)) files << *it + relative;
     }
-    QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (configHome.isEmpty()) configHome = QDir::homePath() + QStringLiteral("/.config");
-    if (QFile::exists(configHome + relative)) files << configHome + relative;
+    if (QFile::exists(configHome() + relative)) files << configHome() + relative;
     return files;
 }
 
@@ -110,6 +114,73 @@ std::vector<Accelerator> xfconfAccelerators() {
     return found;
 }
 
+namespace {
+
+// Plasma writes a key sequence in Qt's portable text ("Meta+Shift+Tab"); the same as an accelerator
+// ("<Super><Shift>Tab"), with the key named as the keyboard's symbols are.
+std::optional<QString> acceleratorOfKeySequence(const QString& sequence) {
+    QStringList parts = sequence.split(QLatin1Char('+'));
+    // "Ctrl++" is Control with the plus key.
+    if (parts.size() > 2 && parts.last().isEmpty() && parts[parts.size() - 2].isEmpty()) {
+        parts.removeLast();
+        parts.last() = QStringLiteral("plus");
+    }
+    const QString key = parts.takeLast();
+    if (key.isEmpty()) return std::nullopt;
+    static const QMap<QString, QString> modifiers{{QStringLiteral("ctrl"), QStringLiteral("<Control>")},
+                                                  {QStringLiteral("alt"), QStringLiteral("<Alt>")},
+                                                  {QStringLiteral("shift"), QStringLiteral("<Shift>")},
+                                                  {QStringLiteral("meta"), QStringLiteral("<Super>")}};
+    QString accelerator;
+    for (const QString& part : parts) {
+        const QString modifier = modifiers.value(part.toLower());
+        if (modifier.isEmpty()) return std::nullopt;
+        accelerator += modifier;
+    }
+    static const QMap<QString, QString> keyNames{
+        {QStringLiteral("Esc"), QStringLiteral("Escape")},
+        {QStringLiteral("Space"), QStringLiteral("space")},
+        {QStringLiteral("Backspace"), QStringLiteral("BackSpace")},
+        {QStringLiteral("Del"), QStringLiteral("Delete")},
+        {QStringLiteral("Ins"), QStringLiteral("Insert")},
+        {QStringLiteral("PgUp"), QStringLiteral("Prior")},
+        {QStringLiteral("PgDown"), QStringLiteral("Next")},
+        {QStringLiteral("Enter"), QStringLiteral("KP_Enter")},
+    };
+    return accelerator + keyNames.value(key, key);
+}
+
+}  // namespace
+
+std::vector<Accelerator> plasmaAccelerators() {
+    std::vector<Accelerator> found;
+    QFile file(configHome() + QStringLiteral("/kglobalshortcutsrc"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return found;
+    QString group;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const auto equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || line.startsWith(QLatin1Char('#'))) continue;
+        const QString name = line.left(equals);
+        // Entries such as "_k_friendly_name" describe the component, not a shortcut.
+        if (name.startsWith(QLatin1String("_k_"))) continue;
+        // "keys in use,default keys,description": only the keys in use count; "none" is no key, and
+        // several keys stand apart by an escaped tab.
+        const QString inUse = line.mid(equals + 1).section(QLatin1Char(','), 0, 0);
+        for (const QString& keys : inUse.split(QStringLiteral("\\t"), Qt::SkipEmptyParts)) {
+            if (keys == QLatin1String("none")) continue;
+            if (const auto accelerator = acceleratorOfKeySequence(keys.trimmed()))
+                found.push_back({*accelerator, QStringLiteral("kglobalshortcutsrc [") + group +
+                                                   QStringLiteral("] ") + name});
+        }
+    }
+    return found;
+}
+
 std::vector<Accelerator> desktopAccelerators(const QString& windowManagerName) {
     const QStringList desktops =
         QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -126,6 +197,10 @@ std::vector<Accelerator> desktopAccelerators(const QString& windowManagerName) {
     if (on("XFCE") || wm.contains(QLatin1String("xfwm"))) {
         auto xfce = xfconfAccelerators();
         all.insert(all.end(), xfce.begin(), xfce.end());
+    }
+    if (on("KDE") || wm.contains(QLatin1String("kwin"))) {
+        auto plasma = plasmaAccelerators();
+        all.insert(all.end(), plasma.begin(), plasma.end());
     }
     return all;
 }

@@ -291,6 +291,9 @@ ColorSchemeStore::Outcome GSettingsColorScheme::write(bool dark, double limitSec
             // Waits until the store has answered; a value it refused is gone again afterwards.
             g_settings_sync();
             if (readDark() != dark) {
+                // Our own write showed the new mode for a moment; the mode seen must be the store's
+                // again before the failure is told, or the light would show the refused mode.
+                schemeChanged();
                 *outcome = {Result::connectionLost,
                             QStringLiteral("The settings store did not keep the change.")};
             }

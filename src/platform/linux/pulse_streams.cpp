@@ -132,7 +132,10 @@ void connectContext(State* state) {
     if (!state->context) return;
     pa_context_set_state_callback(state->context, onState, state);
     // No autospawn: a sound server that is not there is no sound.
-    if (pa_context_connect(state->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    // A server that is not there at all can fail the connection at once, inside this call: then the
+    // state callback has already dropped the context and asked to try again later.
+    if (pa_context_connect(state->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 && state->context) {
+        pa_context_set_state_callback(state->context, nullptr, nullptr);
         pa_context_unref(state->context);
         state->context = nullptr;
         retryLater(state);

@@ -29,12 +29,13 @@ const std::vector<Program>& appearancePrograms() {
     return programs;
 }
 
-// The programs whose privacy pages decide what other programs may use; most desktops have none.
+// The settings programs that keep what other programs may use, at their first page; most desktops have
+// none.
 const std::vector<Program>& privacyPrograms() {
     static const std::vector<Program> programs{
         {"KDE", "systemsettings", {}},
         {"KDE", "systemsettings5", {}},
-        {nullptr, "gnome-control-center", {QStringLiteral("privacy")}},
+        {nullptr, "gnome-control-center", {}},
     };
     return programs;
 }

@@ -2,16 +2,24 @@
 //   service_helper switch dark|light   switches, prints "worked" or the failure, and how long the main
 //                                      thread was ever kept from running ("longest stall N ms")
 //   service_helper hold                keeps the screen awake and prints "holding" until it is killed
+//   service_helper restore             puts back the desktop pictures saved in the profile of
+//                                      $XDG_CONFIG_HOME, as the settings panel's button does, and prints
+//                                      "restored R failed F waiting W"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/system_log.h"
+#include "platform/user_defaults.h"
+#include "store/settings.h"
 #include "system/appearance.h"
 #include "system/coffee_mode.h"
+#include "system/wallpaper.h"
 
 using namespace pelm;
 
@@ -61,14 +69,37 @@ int hold() {
     return QCoreApplication::exec();
 }
 
+int restore() {
+    UserDefaults defaults(UserDefaults::standardFolder(), QStringLiteral("site.pelm.Pelmlight"));
+    Settings settings(defaults);
+    Wallpaper wallpaper(settings);
+    int status = 1;
+    QTimer::singleShot(0, [&] {
+        wallpaper.restoreOriginals([&](Wallpaper::RestoreResult result) {
+            printLine(QStringLiteral("restored %1 failed %2 waiting %3")
+                          .arg(result.restored)
+                          .arg(result.failed)
+                          .arg(result.waiting));
+            status = 0;
+            QCoreApplication::quit();
+        });
+    });
+    QCoreApplication::exec();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    // The desktop's pictures follow its screens, which need a display.
+    const bool restoring = argc == 2 && QByteArray(argv[1]) == "restore";
+    std::unique_ptr<QCoreApplication> app = restoring ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList arguments = app->arguments();
+    if (restoring) return restore();
     if (arguments.size() == 3 && arguments[1] == QStringLiteral("switch"))
         return switchMode(arguments[2] == QStringLiteral("dark"));
     if (arguments.size() == 2 && arguments[1] == QStringLiteral("hold")) return hold();
-    std::fprintf(stderr, "usage: service_helper switch dark|light | hold\n");
+    std::fprintf(stderr, "usage: service_helper switch dark|light | hold | restore\n");
     return 2;
 }
