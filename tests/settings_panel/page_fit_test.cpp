@@ -1,6 +1,6 @@
 // Every page in each of its states, for every design, at the three panel sizes: it fits the panel's
-// body, and no text or caption is cut. With PELM_PAGE_SHOTS set to a folder, each is also drawn there in
-// both modes at one and two pixels a point, to be looked at.
+// body, no text or caption is cut, and every control has a name. With PELM_PAGE_SHOTS set to a folder,
+// each is also drawn there in both modes at one and two pixels a point, to be looked at.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,9 @@ std::vector<State> states() {
              m.setActions({Action::music});
              m.setPullActionShowsDarkLight(true);
              m.setHasOriginalWallpaper(true);
+             QImage night(160, 100, QImage::Format_RGB32);
+             night.fill(QColor(30, 40, 90));
+             m.wallpaperThumbs.set({{true, night}});
          }},
         {"pull-shortcut-warning", MenuTab::pullAction,
          [](SettingsModel& m) {
@@ -114,6 +117,16 @@ void expectNothingCut(QWidget* page) {
     }
 }
 
+// A screen reader finds every control by a name.
+void expectEveryControlNamed(QWidget* page) {
+    for (auto* control : page->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(page) || !(control->focusPolicy() & Qt::TabFocus)) continue;
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool named = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
+        EXPECT_TRUE(named) << control->metaObject()->className();
+    }
+}
+
 QImage render(QWidget* page, Mode mode, double ratio) {
     const QSize size = page->size();
     QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
@@ -142,6 +155,7 @@ TEST(PageFit, EveryPageFitsTheBodyAndCutsNoText) {
                 SCOPED_TRACE((state.name + " " + design.id + " " + QString::number(scale)).toStdString());
                 EXPECT_LE(rig.neededHeight(), budget + 0.5);
                 expectNothingCut(page);
+                expectEveryControlNamed(page);
             }
         }
     }

@@ -4,7 +4,6 @@
 #include "light/pull_controller.h"
 #include "settings_panel/pages/page_links.h"
 #include "settings_panel/pages/page_parts.h"
-#include "store/web_addresses.h"
 #include "system/coffee_mode.h"
 
 namespace pelm::pages {
@@ -102,6 +101,9 @@ Item coffeeTimerSection(SettingsModel& m) {
     });
 }
 
+// The example the box shows while empty: the one the model's message about an unusable address names.
+constexpr const char* exampleAddress = "example.com";
+
 Item websiteSection(SettingsModel& m) {
     const auto line = computed(
         [&m] {
@@ -114,7 +116,8 @@ Item websiteSection(SettingsModel& m) {
     return Group({
         SectionHeader("Website"),
         Field(
-            m.websiteText(), [&m](const QString& text) { m.setWebsiteText(text); }, web::productSiteText())
+            m.websiteText(), [&m](const QString& text) { m.setWebsiteText(text); },
+            QString::fromLatin1(exampleAddress))
             .height(28)
             .accessibleName(QStringLiteral("Website address")),
         Note(line).shown(computed([line] { return !line().isEmpty(); }, m.websiteText())),
