@@ -1,4 +1,4 @@
-"""04-charm, Vaviv Everid: a lemon under a fan of green chillies on a knotted black thread. Each part is a
+"""04-charm, Vaviv Everid: a lemon under a row of green chillies on a knotted black thread. Each part is a
 picture of its own, so that the light can bend the thread and swing the chillies and the lemon."""
 
 import math
@@ -7,22 +7,27 @@ import numpy as np
 
 import design_folder
 from looks import cloth, glossy, stacked
-from paint import Canvas, Surface, layer, noise, over, revolution, smoothstep, tube
+from paint import Canvas, Surface, catmull, noise, over, revolution, smoothstep, tube
 
-W, H = 150, 326
-KX = 75
-KNOT_Y = 16
-CHILLI_JOINT = 134
-LEMON_JOINT = 228
+W, H = 180, 357
+# Drawn in units and painted at four pixels to three units, so that the charm hangs as large as a bulb.
+ZOOM = 4 / 3
+KX = 90
+KNOT_Y = 22
+CHILLI_JOINT = 86
+LEMON_JOINT = 214
 RESERVOIR = 760  # thread above the picture, fed out when the charm hangs lower
-THREAD = np.array([0.11, 0.10, 0.10], np.float32)
-CHILLI = np.array([0.18, 0.56, 0.10], np.float32)
+# A little lighter than black, with a sheen, so that the thread still reads over a dark desktop.
+THREAD = np.array([0.16, 0.14, 0.13], np.float32)
+CHILLI = np.array([0.13, 0.50, 0.07], np.float32)
 LEMON = np.array([1.0, 0.88, 0.12], np.float32)
-FAN = [(-10, -27), (-5, -13), (0, 1.5), (5, 14), (10, 28)]
+# Chillies hang side by side, nearly straight down, as they do when strung through their stalks; each
+# (offset from the thread, lean in degrees, length). The outer ones are drawn first, behind.
+ROW = [(-30, -9, 100), (30, 8, 104), (-15, -4, 112), (15, 4, 108), (0, 0.5, 118)]
 
 
 def thread_layer(canvas, top, bottom):
-    u = (canvas.X - KX) / 1.6
+    u = (canvas.X - KX) / 2.1
     cover = ((np.abs(u) < 1) & (canvas.Y >= top) & (canvas.Y < bottom)).astype(np.float32)
     uc = np.clip(u, -1, 1)
     s = Surface(cover, uc, np.zeros_like(u), np.sqrt(1 - uc * uc))
@@ -31,60 +36,75 @@ def thread_layer(canvas, top, bottom):
 
 
 def knot(canvas):
+    """An overhand knot: a round lump of wound thread with the loop's crossings showing and two cut ends."""
     out = canvas.empty()
-    loops = [
-        [(KX - 3.5, KNOT_Y - 2), (KX + 3.8, KNOT_Y - 3.5), (KX + 3.5, KNOT_Y + 2.5), (KX - 2.5, KNOT_Y + 3)],
-        [(KX + 3.2, KNOT_Y - 4), (KX - 3.8, KNOT_Y - 1), (KX - 3.2, KNOT_Y + 3.5), (KX + 3, KNOT_Y + 1.5)],
-        [(KX - 1.5, KNOT_Y - 5), (KX + 2, KNOT_Y), (KX - 1, KNOT_Y + 5)],
+    lump = revolution(canvas, KX, KNOT_Y - 6.5, lambda a: 6.2 * np.sqrt(np.maximum(0, 1 - ((a - 6.5) / 6.5) ** 2)))
+    out = over(out, cloth(lump, THREAD * 1.5, sheen=0.45))
+    crossings = [
+        [(KX - 6, KNOT_Y - 3), (KX, KNOT_Y - 4.5), (KX + 6, KNOT_Y - 1)],
+        [(KX - 6, KNOT_Y + 2), (KX + 1, KNOT_Y - 0.5), (KX + 5.5, KNOT_Y + 3.5)],
+        [(KX - 4.5, KNOT_Y + 5), (KX + 0.5, KNOT_Y + 2.5), (KX + 4.5, KNOT_Y + 5.5)],
     ]
-    for pts in loops:
-        out = over(out, cloth(tube(canvas, pts, 1.7), THREAD * 1.8, sheen=0.35))
+    for pts in crossings:
+        out = over(out, cloth(tube(canvas, catmull(pts, 12), 1.9), THREAD * 2.0, sheen=0.5))
+    for pts in ([(KX + 3, KNOT_Y + 4), (KX + 6.5, KNOT_Y + 9), (KX + 8, KNOT_Y + 15)],
+                [(KX - 2, KNOT_Y + 5), (KX - 5, KNOT_Y + 10), (KX - 5.5, KNOT_Y + 13)]):
+        out = over(out, cloth(tube(canvas, catmull(pts, 12), lambda t: 1.5 - 0.4 * t), THREAD * 1.8, sheen=0.4))
     return out
 
 
 def binding(canvas):
     """Thread wound round the chillies' stalks where they are tied on."""
     out = canvas.empty()
-    for i, dy in enumerate((-2.5, 0, 2.5)):
+    for i, dy in enumerate((-3, 0, 3)):
         y = CHILLI_JOINT + dy
-        pts = [(KX - 7 + 0.4 * i, y + 0.8), (KX, y - 0.6), (KX + 7 - 0.4 * i, y + 0.8)]
-        out = over(out, cloth(tube(canvas, pts, 1.35), THREAD * 1.8, sheen=0.35))
+        pts = [(KX - 34 + 2 * i, y + 2.5), (KX - 15, y + 0.2), (KX, y - 0.8), (KX + 15, y + 0.2), (KX + 34 - 2 * i, y + 2.5)]
+        out = over(out, cloth(tube(canvas, catmull(pts, 10), 1.7), THREAD * 1.3, sheen=0.22))
     return out
 
 
-def chilli(canvas, dx, degrees, seed):
+def chilli(canvas, dx, degrees, length, seed):
+    """A plump, glossy green chilli: a short curved stalk, a cupped calyx, a shoulder and a long taper whose
+    tip hooks to one side."""
     rng = np.random.default_rng(seed)
     a = math.radians(degrees)
-    top = np.array([KX + dx, CHILLI_JOINT - 1.0])
+    top = np.array([KX + dx, CHILLI_JOINT + 1.0])
     down = np.array([math.sin(a), math.cos(a)])
     side = np.array([down[1], -down[0]])
-    bend = rng.uniform(-0.12, 0.12) + 0.26 * (1 if degrees >= 0 else -1)
-    length = 70 + rng.uniform(-5, 6)
-    stalk = [top, top + down * 4 + side * 1.2, top + down * 8]
+    hook = (1 if seed % 2 else -1) * rng.uniform(0.10, 0.16)
     body_pts = []
-    for t in np.linspace(0, 1, 30):
-        offset = side * bend * length * (t**2) * 0.5
-        body_pts.append(top + down * (8 + length * t) + offset)
+    for t in np.linspace(0, 1, 40):
+        sway = side * (length * hook * t**3 + 1.5 * math.sin(t * math.pi * 1.3))
+        body_pts.append(top + down * (13 + length * t) + sway)
+
+    def girth(t):
+        shoulder = np.clip(t / 0.09, 0, 1) ** 0.5
+        return 9.0 * shoulder * np.maximum(0, 1 - t**1.7) ** 0.7 + 0.7
+
     out = canvas.empty()
-    s_body = tube(canvas, body_pts, lambda t: 6.3 * np.maximum(0, 1 - t**2.6) ** 0.55 * (0.88 + 0.12 * np.sin(np.clip(t * 4, 0, math.pi / 2))) + 0.6)
-    ridge = 0.92 + 0.08 * np.cos(s_body.across * 5 + s_body.along * 8)
-    shade = CHILLI * (0.9 + 0.2 * rng.random()) * ridge[..., None]
-    out = over(out, glossy(s_body, shade, gloss=1.0, shininess=60, env_share=0.7, ambient=0.22))
-    calyx = tube(canvas, [top + down * 6.5 - side * 5, top + down * 8.5, top + down * 6.5 + side * 5], 2.1)
-    out = over(out, glossy(calyx, np.array([0.20, 0.38, 0.10], np.float32), gloss=0.4, shininess=20, env_share=0.25))
-    s_stalk = tube(canvas, stalk, 1.3)
-    out = over(out, glossy(s_stalk, np.array([0.30, 0.42, 0.16], np.float32), gloss=0.3, shininess=16, env_share=0.2))
+    s_body = tube(canvas, body_pts, girth)
+    # Chillies are not quite round: faint lengthwise folds, and a darker green towards the tip.
+    folds = 0.9 + 0.1 * np.cos(s_body.across * 3.5 + 0.6 * np.sin(s_body.along * 9))
+    tone = CHILLI * (0.85 + 0.3 * rng.random()) * folds[..., None]
+    tone = tone * (1 - 0.25 * s_body.along)[..., None]
+    out = over(out, glossy(s_body, tone, gloss=1.35, shininess=70, env_share=0.9, ambient=0.3))
+    calyx = tube(canvas, catmull([top + down * 9 - side * 8.5, top + down * 13.5 + side * 0.5, top + down * 9 + side * 8.5], 10),
+                 lambda t: 2.0 + 1.6 * np.sin(t * math.pi))
+    out = over(out, glossy(calyx, np.array([0.24, 0.40, 0.10], np.float32), gloss=0.5, shininess=24, env_share=0.3))
+    stalk = catmull([top + side * 0.5, top + down * 4 - side * 2.2, top + down * 9], 10)
+    s_stalk = tube(canvas, stalk, lambda t: 1.8 + 0.9 * t)
+    out = over(out, glossy(s_stalk, np.array([0.40, 0.48, 0.20], np.float32), gloss=0.35, shininess=18, env_share=0.2))
     return out
 
 
 def lemon(canvas):
-    centre = LEMON_JOINT + 42
+    centre = LEMON_JOINT + 54
 
     def radius(y):
-        t = (y - centre) / 40.0
-        r = 30.5 * np.sqrt(np.maximum(0, 1 - t * t)) ** 0.85
-        nub = 3.2 * np.sqrt(np.maximum(0, 1 - ((y - (centre + 41.5)) / 3.2) ** 2))
-        stem = 4.0 * np.sqrt(np.maximum(0, 1 - ((y - (centre - 40.5)) / 2.6) ** 2))
+        t = (y - centre) / 51.0
+        r = 36 * np.sqrt(np.maximum(0, 1 - t * t)) ** 0.72
+        nub = 4.5 * np.sqrt(np.maximum(0, 1 - ((y - (centre + 52.5)) / 4.0) ** 2))
+        stem = 5.5 * np.sqrt(np.maximum(0, 1 - ((y - (centre - 51.5)) / 3.2) ** 2))
         return np.maximum(np.maximum(r, nub), stem) * (y > LEMON_JOINT)
 
     s = revolution(canvas, KX, 0, radius, axis_angle=0.0)
@@ -93,13 +113,13 @@ def lemon(canvas):
     ny = s.ny + np.roll(pores, 3, axis=0) * 0.18
     nz = np.sqrt(np.maximum(0.01, 1 - nx * nx - ny * ny))
     bumpy = Surface(s.cover, nx, ny, nz)
-    tone = 1 - 0.25 * smoothstep(0.5, 1.0, np.abs((canvas.Y - centre) / 41.0))
+    tone = 1 - 0.25 * smoothstep(0.5, 1.0, np.abs((canvas.Y - centre) / 52.0))
     colour = LEMON * tone[..., None] + np.array([-0.2, 0.05, 0], np.float32) * (1 - tone)[..., None]
     out = glossy(bumpy, colour, gloss=0.55, shininess=30, env_share=0.4, ambient=0.34)
-    tail = thread_layer(canvas, centre + 39, centre + 49)
-    tip_knot = tube(canvas, [(KX - 2.6, centre + 47), (KX + 2.6, centre + 48.5), (KX - 1, centre + 50.5)], 1.8)
-    ends = [tube(canvas, [(KX - 1, centre + 50.5), (KX - 3.5, centre + 53), (KX - 4.5, centre + 55.5)], 0.9),
-            tube(canvas, [(KX + 1, centre + 50.5), (KX + 2.5, centre + 53.5), (KX + 4.0, centre + 56)], 0.9)]
+    tail = thread_layer(canvas, centre + 50, centre + 61)
+    tip_knot = tube(canvas, catmull([(KX - 3.5, centre + 59), (KX + 3.5, centre + 60.5), (KX - 1, centre + 63.5)], 10), 2.4)
+    ends = [tube(canvas, [(KX - 1, centre + 63), (KX - 4.5, centre + 67), (KX - 5.5, centre + 71)], 1.2),
+            tube(canvas, [(KX + 1, centre + 63), (KX + 3.5, centre + 68), (KX + 5.0, centre + 72)], 1.2)]
     out = stacked(tail, out, cloth(tip_knot, THREAD * 1.8, sheen=0.35), *[cloth(e, THREAD * 1.8, sheen=0.3) for e in ends])
     return out
 
@@ -121,24 +141,33 @@ def piece(canvas, painted, name, **entry):
     return picture.crop((x0, y0, x1, y1)), entry
 
 
+def px(units):
+    """A length in units as pixels of the finished pictures."""
+    return round(units * ZOOM, 2)
+
+
+def point(x, y):
+    return {"x": px(x), "y": px(y)}
+
+
 def make(folder):
-    canvas = Canvas(W, H)
-    tall = Canvas(W, H + RESERVOIR)
+    canvas = Canvas(W, H, zoom=ZOOM)
+    tall = Canvas(W, H + RESERVOIR, zoom=ZOOM)
     thread_tall = thread_layer(tall, 0, RESERVOIR + LEMON_JOINT + 3)
     thread_picture = tall.picture(thread_tall)
     tx0, _, tx1, _ = bounds(thread_picture)
-    thread_picture = thread_picture.crop((tx0, 0, tx1, RESERVOIR + LEMON_JOINT + 3))
+    thread_picture = thread_picture.crop((tx0, 0, tx1, round(px(RESERVOIR + LEMON_JOINT + 3))))
     pictures = {"pieces/thread.png": thread_picture}
     layers = [
         {
             "file": "pieces/thread.png",
-            "center": {"x": (tx0 + tx1) / 2, "y": (LEMON_JOINT + 3 - RESERVOIR) / 2},
+            "center": {"x": (tx0 + tx1) / 2, "y": round(px(LEMON_JOINT + 3)) - thread_picture.height / 2},
             "part": "cord",
         }
     ]
     composite = thread_layer(canvas, 0, LEMON_JOINT + 3)
-    for i, (dx, degrees) in enumerate(FAN):
-        painted = chilli(canvas, dx, degrees, seed=20 + i)
+    for i, (dx, degrees, length) in enumerate(ROW):
+        painted = chilli(canvas, dx, degrees, length, seed=20 + i)
         composite = over(composite, painted)
         motion = {
             "type": "pull3d",
@@ -148,7 +177,7 @@ def make(folder):
             "delay": 0.03 * (i % 3),
         }
         picture, entry = piece(canvas, painted, f"pieces/chilli-{i + 1}.png",
-                               anchor={"x": KX + dx, "y": CHILLI_JOINT - 1}, motion=motion)
+                               anchor=point(KX + dx, CHILLI_JOINT), motion=motion)
         pictures[entry["file"]] = picture
         layers.append(entry)
     tied = binding(canvas)
@@ -158,7 +187,7 @@ def make(folder):
     layers.append(entry)
     fruit = lemon(canvas)
     composite = over(composite, fruit)
-    picture, entry = piece(canvas, fruit, "pieces/lemon.png", anchor={"x": KX, "y": LEMON_JOINT}, part="lemon",
+    picture, entry = piece(canvas, fruit, "pieces/lemon.png", anchor=point(KX, LEMON_JOINT), part="lemon",
                            motion={"type": "pull3d", "maxDegrees": [6, 26, 5], "speed": 0.8, "strength": 0.7, "delay": 0.12})
     pictures[entry["file"]] = picture
     layers.append(entry)
@@ -178,15 +207,16 @@ def make(folder):
             "status": "live",
             "order": 4,
             "pullType": "object",
-            "cordAnchor": {"x": KX, "y": 0},
+            "cordAnchor": point(KX, 0),
             "wireColor": "#141312",
-            "knot": {"x": KX, "y": KNOT_Y},
+            "knot": point(KX, KNOT_Y),
             "cordTop": 0,
-            "chain": {"chillies": CHILLI_JOINT, "lemon": LEMON_JOINT},
-            "topCordMaxExtraPx": 160,
+            "chain": {"chillies": px(CHILLI_JOINT), "lemon": px(LEMON_JOINT)},
+            "topCordMaxExtraPx": 200,
+            "sizeLimitScale": 1.35,
             "layers": layers,
             "idleFlicker": False,
             "swing": {"leanSpeed": 1.2, "leanDamping": 0.7, "maxLean": 1.2},
-            "pull": {"dipPx": 24, "tiltDegrees": 4},
+            "pull": {"dipPx": 30, "tiltDegrees": 4},
         },
     )

@@ -1,4 +1,4 @@
-"""01-fairy-lights: a string of small coloured lamps wound in a spiral that widens downwards."""
+"""01-fairy-lights: a string of small coloured lamps, coiled in three loose loops and hung on a hook."""
 
 import math
 
@@ -8,44 +8,66 @@ import design_folder
 from looks import glass, glossy, stacked
 from paint import Canvas, Surface, add, hex_rgb, layer, light, masked, over, revolution, tube
 
-W, H = 190, 304
-CX = 95
+W, H = 190, 330
+# Drawn in units and painted at four pixels to three units; a lamp stays within the patch that blinks it.
+ZOOM = 4 / 3
+CX = 96  # on a whole pixel once zoomed, like the cord's edges
 CORD_HALF = 3
-TOP, BOTTOM = 46, 262
-TURNS = 3.2
-START_ANGLE = -1.2
-TILT = 0.2  # seen from a little above: the loops are ellipses
-WIRE = np.array([0.17, 0.38, 0.20], np.float32)
+TOP = 40
+# Each loop of the coil: its width, its depth below the hook, its turn (radians, positive swings the
+# bottom to the right) and how far it leans towards the viewer.
+LOOPS = [(60, 236, -0.16, 0.35), (72, 268, 0.04, -0.45), (56, 206, 0.22, 0.4)]
+WIRE = np.array([0.20, 0.44, 0.24], np.float32)
 COLOURS = ["#ff3b30", "#ffb21e", "#2fd158", "#3d8bff", "#ff4fb0"]
-LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 4.9, 6.6
+LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 5.8, 7.0
 
 
 def spiral(t):
-    """The wire's path: its picture position and depth (positive: in front) at t from 0 (top) to 1."""
+    """The wire's path: its picture position and depth (positive: in front) at t from 0 (the hook, where
+    the first loop starts) to 1 (the hook again, where the last ends)."""
     t = np.asarray(t, np.float64)
-    radius = 84 * t**0.7
-    angle = START_ANGLE + 2 * math.pi * TURNS * t
-    x = CX + radius * np.sin(angle)
-    z = radius * np.cos(angle)
-    y = TOP + (BOTTOM - TOP) * t - z * TILT
+    count = len(LOOPS)
+    k = np.minimum((t * count).astype(int), count - 1)
+    phase = (t * count - k) * 2 * math.pi
+    width = np.array([w for w, _, _, _ in LOOPS])[k]
+    depth = np.array([d for _, d, _, _ in LOOPS])[k]
+    turn = np.array([a for _, _, a, _ in LOOPS])[k]
+    lean = np.array([z for _, _, _, z in LOOPS])[k]
+    # A loop hanging from a point sags into a drop: narrow at the hook, round at the bottom.
+    down = depth * (1 - np.cos(phase)) / 2
+    across = width * np.sin(phase) * np.sqrt(np.clip(down / depth, 0, 1)) ** 0.6
+    x = CX + across * np.cos(turn) + down * np.sin(turn)
+    y = TOP + down * np.cos(turn) - across * np.sin(turn) * 0.3
+    z = lean * across + 8 * np.cos(phase)
     return x, y, z
 
 
-def lamp_places(count=18):
-    """Lamps evenly along the wire's length, from a little below its top."""
-    t = np.linspace(0, 1, 4000)
-    x, y, z = spiral(t)
-    length = np.concatenate([[0], np.cumsum(np.hypot(np.diff(x), np.diff(y)) + np.abs(np.diff(z)) * 0.6)])
-    marks = np.linspace(length[-1] * 0.07, length[-1] * 0.985, count)
-    return [float(np.interp(m, length, t)) for m in marks]
+def lamp_places(count=16, apart=24):
+    """Lamps about evenly along the wire's length, none crowding the hook, and each slid along the wire
+    until it stands clear of the lamps already placed, where loops cross."""
+    t = np.linspace(0, 1, 6000)
+    x, y, _ = spiral(t)
+    length = np.concatenate([[0], np.cumsum(np.hypot(np.diff(x), np.diff(y)))])
+    step = length[-1] / count
+    places, spots = [], []
+    for i in range(count):
+        for shift in np.linspace(0, 0.8, 17):
+            p = float(np.interp((i + 0.5 + shift - 0.4) * step, length, t))
+            px, py, _ = spiral(p)
+            clear = all(math.hypot(px - qx, py - qy) >= apart for qx, qy in spots)
+            if py > TOP + 26 and clear:
+                places.append(p)
+                spots.append((float(px), float(py)))
+                break
+    return sorted(places)
 
 
 def lamp(canvas, x, y, colour, lit, dim):
     """A socket hanging under the wire and the glass below it, centred on (x, y + drop)."""
     out = canvas.empty()
-    socket = revolution(canvas, x, 0, lambda v: np.where((v >= y + 1) & (v < y + 6.5), 2.5, 0))
+    socket = revolution(canvas, x, 0, lambda v: np.where((v >= y) & (v < y + 6), 3.2, 0))
     out = over(out, glossy(socket, WIRE * 1.3, gloss=0.5, shininess=30, env_share=0.35))
-    centre = y + 6.5 + LAMP_HALF_HEIGHT - 0.8
+    centre = y + 6 + LAMP_HALF_HEIGHT - 1.2
 
     def bulb_radius(v):
         t = (v - centre) / LAMP_HALF_HEIGHT
@@ -61,7 +83,7 @@ def lamp(canvas, x, y, colour, lit, dim):
         rgb = c * (0.75 + 0.25 * s.nz)[..., None] + (hot - c) * (core**1.4)[..., None]
         out = over(out, layer(np.clip(rgb * dim, 0, 1), s.cover))
         # The lamp's own bloom, kept inside the patch that the blinking masks.
-        halo = np.clip(1 - d / 1.75, 0, 1) ** 2.2 * (1 - s.cover)
+        halo = np.clip(1 - d / 1.15, 0, 1) ** 2.2 * (1 - s.cover)
         out = add(out, c * (0.75 * halo * dim)[..., None])
     else:
         body, glints = glass(s, tint=c * 0.9, density=0.5, reflect_share=0.9, inner_share=0.25, edge=0.4)
@@ -71,18 +93,18 @@ def lamp(canvas, x, y, colour, lit, dim):
 
 
 def wire_piece(canvas, t0, t1):
-    t = np.linspace(t0, t1, max(3, int((t1 - t0) * 900)))
+    t = np.linspace(t0, t1, max(3, int((t1 - t0) * 1600)))
     x, y, _ = spiral(t)
-    s = tube(canvas, list(zip(x, y)), 1.8)
-    twist = 0.82 + 0.18 * np.cos(s.along * (t1 - t0) * 900 + s.across * 2.5)
+    s = tube(canvas, list(zip(x, y)), 2.2)
+    twist = 0.82 + 0.18 * np.cos(s.along * (t1 - t0) * 1600 + s.across * 2.5)
     return glossy(s, WIRE * twist[..., None], gloss=0.7, shininess=22, env_share=0.55)
 
 
 def draw(lit):
-    canvas = Canvas(W, H)
+    canvas = Canvas(W, H, zoom=ZOOM)
     places = lamp_places()
     pieces = []
-    edges = np.linspace(0, 1, 61)
+    edges = np.linspace(0, 1, 121)
     for a, b in zip(edges[:-1], edges[1:]):
         _, _, z = spiral((a + b) / 2)
         pieces.append((float(z), "wire", (a, b)))
@@ -97,7 +119,7 @@ def draw(lit):
         else:
             i, t = data
             x, y, _ = spiral(t)
-            dim = 0.78 + 0.22 * (z + 84) / 168
+            dim = 0.8 + 0.2 * np.clip((z + 30) / 60, 0, 1)
             picture, centre = lamp(canvas, float(x), float(y), COLOURS[i % len(COLOURS)], lit, dim)
             out = over(out, picture)
             spots.append((i, centre))
@@ -117,7 +139,7 @@ def make(folder):
     on, _ = draw(True)
     lights = []
     for i, (x, y) in enumerate(spots):
-        point = {"x": round(x, 1), "y": round(y, 1)}
+        point = {"x": round(x * ZOOM, 1), "y": round(y * ZOOM, 1)}
         lights.append({"on": point, "off": point, "color": COLOURS[i % len(COLOURS)]})
     design_folder.write(
         folder,
@@ -127,7 +149,8 @@ def make(folder):
             "status": "live",
             "order": 1,
             "pullType": "object",
-            "cordAnchor": {"x": CX, "y": 0},
+            "cordAnchor": {"x": round(CX * ZOOM, 1), "y": 0},
+            "sizeLimitScale": 1.3,
             "wireColor": "#17331c",
             "lights": lights,
             "idleFlicker": False,

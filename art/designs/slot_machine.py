@@ -22,6 +22,8 @@ from paint import (
     tube,
 )
 
+# Drawn in units and painted at five pixels to four units, so that the machine hangs as large as a bulb.
+ZOOM = 1.25
 CASING_W, CASING_H = 200, 252
 RING = (100, 13)
 REELS = [(33, 100, 44, 70), (78, 100, 44, 70), (123, 100, 44, 70)]
@@ -32,7 +34,7 @@ LEVER_W, LEVER_H = 48, 212
 PIVOT = (190, 150)
 ARM = 84
 LEVER_FRAMES = 12
-CHAIN_W, TILE_H, END_H = 12, 22, 30
+CHAIN_W, TILE_H, END_H = 12.8, 22.4, 30.4  # whole pixels once zoomed, the chain centred on one
 RED = np.array([0.72, 0.05, 0.06], np.float32)
 CHROME = np.array([0.92, 0.93, 0.95], np.float32)
 CREAM = np.array([0.97, 0.94, 0.86], np.float32)
@@ -224,7 +226,7 @@ def windows(canvas, lit):
 
 
 def casing(lit, with_ring=True):
-    canvas = Canvas(CASING_W, CASING_H)
+    canvas = Canvas(CASING_W, CASING_H, zoom=ZOOM)
     parts = [canvas.empty(), hub(canvas), marquee(canvas, lit), body(canvas, lit), plinth(canvas), windows(canvas, lit)]
     if with_ring:
         parts.append(hanger(canvas))
@@ -320,7 +322,7 @@ def symbol(canvas, name, cx, cy):
 
 
 def reel_strip():
-    canvas = Canvas(STRIP_W, PITCH * len(SYMBOLS))
+    canvas = Canvas(STRIP_W, PITCH * len(SYMBOLS), zoom=ZOOM)
     paper = layer(CREAM, np.ones((canvas.H, canvas.W), np.float32))
     out = paper
     for i, name in enumerate(SYMBOLS):
@@ -334,7 +336,7 @@ def reel_strip():
 def lever_frame(angle):
     """The lever turned `angle` radians from straight up about the pivot, its knob coming toward the
     viewer at mid-travel and so drawn a little larger there."""
-    canvas = Canvas(LEVER_W, LEVER_H)
+    canvas = Canvas(LEVER_W, LEVER_H, zoom=ZOOM)
     px, py = PIVOT[0] - LEVER_TOP_LEFT[0], PIVOT[1] - LEVER_TOP_LEFT[1]
     depth = ARM * math.sin(angle)
     near = 1 + depth / 420
@@ -346,11 +348,11 @@ def lever_frame(angle):
     cap = revolution(canvas, px, 0, lambda y: 6.5 * np.sqrt(np.maximum(0, 1 - ((y - py) / 6.5) ** 2)))
     out = stacked(canvas.empty(), chrome(arm), chrome(cap, dark=0.1),
                   glossy(knob, np.array([0.82, 0.05, 0.07], np.float32), gloss=1.0, shininess=70, env_share=0.7))
-    return canvas.picture(out), [round(bx, 2), round(by, 2), round(radius, 2)]
+    return canvas.picture(out), [pixels(bx), pixels(by), pixels(radius)]
 
 
 def chain_tile():
-    canvas = Canvas(CHAIN_W, TILE_H)
+    canvas = Canvas(CHAIN_W, TILE_H, zoom=ZOOM)
     c = CHAIN_W / 2
     bar = tube(canvas, [(c, -6), (c, 6)], 1.5)
     bar2 = tube(canvas, [(c, TILE_H - 6), (c, TILE_H + 6)], 1.5)
@@ -360,11 +362,20 @@ def chain_tile():
 
 
 def chain_end():
-    canvas = Canvas(CHAIN_W, END_H)
+    canvas = Canvas(CHAIN_W, END_H, zoom=ZOOM)
     c = CHAIN_W / 2
     bar = tube(canvas, [(c, -6), (c, 6)], 1.5)
     link = ring_tube(canvas, c, 17.5, 4.2, 10.5, 1.5)
     return canvas.picture(stacked(canvas.empty(), chrome(bar, dark=0.15), chrome(link)))
+
+
+def pixels(units):
+    """A length in units as pixels of the finished pictures."""
+    return round(units * ZOOM, 2)
+
+
+def point(units):
+    return {"x": pixels(units[0]), "y": pixels(units[1])}
 
 
 def make(folder):
@@ -375,7 +386,7 @@ def make(folder):
         "chain-tile.png": chain_tile(),
         "chain-end.png": chain_end(),
     }
-    dock = (84, 0, 32, 26)
+    dock = tuple(round(pixels(v)) for v in (84, 0, 32, 26.4))
     box = (dock[0], dock[1], dock[0] + dock[2], dock[1] + dock[3])
     pictures["dock-top-off.png"] = casing(False, with_ring=False).crop(box)
     pictures["dock-top-on.png"] = casing(True, with_ring=False).crop(box)
@@ -387,7 +398,7 @@ def make(folder):
         pictures[name] = picture
         frames.append(name)
         balls.append(ball)
-    end_below = 12
+    end_below = pixels(12)
     design_folder.write(
         folder,
         pictures,
@@ -396,9 +407,9 @@ def make(folder):
             "status": "live",
             "order": 5,
             "pullType": "object",
-            "cordAnchor": {"x": RING[0], "y": RING[1]},
+            "cordAnchor": point(RING),
             "wireColor": "#8d9096",
-            "sizeLimitScale": 1.15,
+            "sizeLimitScale": 1.4,
             "idleFlicker": True,
             "slot": {
                 "casingOff": "casing-off.png",
@@ -407,20 +418,20 @@ def make(folder):
                 "dockTopOn": "dock-top-on.png",
                 "dockTop": {"x": dock[0], "y": dock[1], "width": dock[2], "height": dock[3]},
                 "reelStrip": "reel-strip.png",
-                "reels": [{"x": x, "y": y, "width": w, "height": h} for x, y, w, h in REELS],
-                "symbolPitch": PITCH,
-                "loopDistance": PITCH * len(SYMBOLS),
-                "firstSymbolCentreY": PITCH / 2,
+                "reels": [{"x": pixels(x), "y": pixels(y), "width": pixels(w), "height": pixels(h)} for x, y, w, h in REELS],
+                "symbolPitch": pixels(PITCH),
+                "loopDistance": pixels(PITCH * len(SYMBOLS)),
+                "firstSymbolCentreY": pixels(PITCH / 2),
                 "symbols": SYMBOLS,
                 "leverFrames": frames,
-                "leverTopLeft": {"x": LEVER_TOP_LEFT[0], "y": LEVER_TOP_LEFT[1]},
-                "leverPivot": {"x": PIVOT[0], "y": PIVOT[1]},
+                "leverTopLeft": point(LEVER_TOP_LEFT),
+                "leverPivot": point(PIVOT),
                 "balls": balls,
                 "chainTile": "chain-tile.png",
                 "chainEnd": "chain-end.png",
-                "ringHole": {"x": RING[0], "y": RING[1]},
+                "ringHole": point(RING),
                 "chainEndBelowHole": end_below,
-                "shortestChain": 36,
+                "shortestChain": pixels(36),
             },
             "swing": {"leanSpeed": 0.72, "leanDamping": 1.45, "dipSpring": 0.75, "dipDamping": 1.2,
                       "maxLean": 0.6, "maxLeanDegrees": 6},

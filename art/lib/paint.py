@@ -18,13 +18,17 @@ SUPERSAMPLE = 4
 
 
 class Canvas:
-    """A picture of width x height pixels, painted at SUPERSAMPLE times that."""
+    """A picture of width x height units, painted at SUPERSAMPLE times that. With a zoom, the finished
+    picture has zoom pixels to a unit, so that a design drawn in units can be made larger as a whole; `ss` is
+    always the number of samples to a unit."""
 
-    def __init__(self, width, height, supersample=SUPERSAMPLE):
-        self.width, self.height, self.ss = width, height, supersample
-        self.W, self.H = width * supersample, height * supersample
-        ys = (np.arange(self.H, dtype=np.float32) + 0.5) / supersample
-        xs = (np.arange(self.W, dtype=np.float32) + 0.5) / supersample
+    def __init__(self, width, height, supersample=SUPERSAMPLE, zoom=1.0):
+        self.block = supersample
+        self.width, self.height = int(round(width * zoom)), int(round(height * zoom))
+        self.ss = supersample * zoom
+        self.W, self.H = self.width * supersample, self.height * supersample
+        ys = (np.arange(self.H, dtype=np.float32) + 0.5) / self.ss
+        xs = (np.arange(self.W, dtype=np.float32) + 0.5) / self.ss
         self.X, self.Y = np.meshgrid(xs, ys)
 
     def empty(self):
@@ -32,7 +36,7 @@ class Canvas:
 
     def picture(self, layer):
         """The finished picture: boxed down, un-premultiplied, eight bits a channel."""
-        s = self.ss
+        s = self.block
         small = layer.reshape(self.height, s, self.width, s, 4).mean(axis=(1, 3))
         return to_image(small)
 

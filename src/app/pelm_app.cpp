@@ -20,6 +20,9 @@
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
 #include "platform/window_list.h"
+#include "settings_panel/model_link.h"
+#include "settings_panel/settings_controller.h"
+#include "settings_panel/settings_model.h"
 #include "store/event_log.h"
 #include "store/keys.h"
 #include "system/appearance.h"
@@ -29,10 +32,29 @@
 #include "ui/fonts.h"
 
 namespace pelm {
+namespace {
+
+// The share of the screen's height the settings panel may take: a test switch may give another.
+double panelHeightShare(const Arguments& arguments) {
+    const auto text = arguments.valueAfter(u"--panel-height-share");
+    if (!text) return panel_geometry::defaultHeightShare;
+    bool ok = false;
+    const double share = text->toDouble(&ok);
+    return ok && share > 0.05 && share <= 1 ? share : panel_geometry::defaultHeightShare;
+}
+
+}  // namespace
 
 PelmApp::PelmApp(UserDefaults& defaults) : settings_(defaults) {}
 
-PelmApp::~PelmApp() = default;
+PelmApp::~PelmApp() {
+    // The light may still report while it goes; the panel it would tell is gone first.
+    if (pull_) {
+        pull_->onCoffeeChange = nullptr;
+        pull_->onOpenSettings = nullptr;
+        pull_->onPositionReset = nullptr;
+    }
+}
 
 bool PelmApp::isTestRun(const QStringList& arguments) {
     // The program's path comes first and never counts.
@@ -120,9 +142,21 @@ bool PelmApp::finishLaunching() {
         PullController::Services::desktop(settings_));
     bulbView.setInput(pull_.get());
 
+    // 9 and 10. The settings panel's model and its controller, with the tray icon.
+    model_ = std::make_unique<SettingsModel>(settings_, designs_);
+    model_->setPull(pull_.get());
+    settingsController_ = std::make_unique<SettingsController>(panelModelOf(*model_, Updates::shared()),
+                                                               panelHeightShare(arguments));
+
     // 11 and 12. The browser watch and the update driver.
     BrowserWatch::shared().start();
     Updates::shared().start();
+
+    // 14 and 15. The tray icon follows the light and Coffee mode; a right-click on the light opens the panel.
+    settingsController_->setMenuBarLit(bulbView.isLit());
+    bulbView.onLitChanged = [this](bool lit) { settingsController_->setMenuBarLit(lit); };
+    pull_->onCoffeeChange = [this](bool on) { settingsController_->setMenuBarCoffee(on); };
+    pull_->onOpenSettings = [this] { openSettingsNearBulb(); };
 
     // 16. A fixed look for tests.
     if (const auto value = arguments.valueAfter(u"--appearance")) {
@@ -137,8 +171,13 @@ bool PelmApp::finishLaunching() {
     HotKey::shared().onPress = [this] { pull_->pullShortcut(); };
     HotKey::shared().registerShortcut(
         HotKey::shortcutFromValue(settings_.defaults().value(keys::PullShortcut)));
+    // 19. The panel comes back beside the light; a reset of the light's place reads the model again.
+    model_->reopenMenu = [this] { openSettingsNearBulb(); };
+    pull_->onPositionReset = [this] { model_->reload(); };
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
+    // 21. The panel keeps clear of the light's window.
+    settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
 
     // 23 and 24. The light's first state.
     EventLog& log = EventLog::shared();
@@ -170,6 +209,12 @@ bool PelmApp::finishLaunching() {
         pull_->repairDangle(QStringLiteral("screens changed"));
     };
     return true;
+}
+
+void PelmApp::openSettingsNearBulb() {
+    const Rect light = panel_->window().frame();
+    settingsController_->show(
+        [this, light](Size size) { return settingsController_->placeBesideLight(size, light); });
 }
 
 void PelmApp::warmUp() {

@@ -19,6 +19,8 @@ class BulbPanel;
 class BulbView;
 class PullController;
 class ScreenWatch;
+class SettingsController;
+class SettingsModel;
 class Sound;
 class UserDefaults;
 class WindowList;
@@ -54,6 +56,11 @@ class PelmApp : public QObject {
     // The light: null until the launch made it.
     PullController* pull() const { return pull_.get(); }
     BulbPanel* panel() const { return panel_.get(); }
+    SettingsModel* settingsModel() const { return model_.get(); }
+    SettingsController* settingsController() const { return settingsController_.get(); }
+
+    // Opens the settings beside the light, as a right-click on it does.
+    void openSettingsNearBulb();
 
   private:
     // Tells a first install from an update by the build last run, and notes an update.
@@ -74,6 +81,8 @@ class PelmApp : public QObject {
     std::unique_ptr<WindowList> windows_;
     std::unique_ptr<ScreenWatch> screenWatch_;
     std::unique_ptr<PullController> pull_;
+    std::unique_ptr<SettingsModel> model_;
+    std::unique_ptr<SettingsController> settingsController_;
 };
 
 }  // namespace pelm

@@ -1,0 +1,34 @@
+#include "settings_panel/panel_model.h"
+
+#include <algorithm>
+
+namespace pelm {
+
+PanelModelValues::PanelModelValues() {
+    link_.menuScale = &menuScale;
+    link_.shownScale = &shownScale;
+    link_.keyboardUsed = &keyboardUsed;
+    link_.menuLeftOfBulb = &menuLeftOfBulb;
+    link_.menuTab = &menuTab;
+    link_.tourStep = &tourStep;
+    link_.isMoved = &isMoved;
+    link_.resetNote = &resetNote;
+    link_.setMenuScale = [this](bool, double value) {
+        const double clamped = std::clamp(value, 0.8, 1.15);
+        if (std::abs(clamped - menuScale.value()) > 0.0005) {
+            menuScale.set(clamped);
+            onMenuSizeChange();
+        }
+    };
+    link_.reload = [] {};
+    link_.panelDidClose = [] {};
+    link_.selectTab = [this](MenuTab tab) { menuTab.set(tab); };
+    link_.resetPosition = [this] { isMoved.set(false); };
+    link_.close = &close;
+    link_.holdOpen = &holdOpen;
+    link_.onLayoutChange = &onLayoutChange;
+    link_.onMenuSizeChange = &onMenuSizeChange;
+    link_.gripDragged = &gripDragged;
+}
+
+}  // namespace pelm

@@ -1,0 +1,95 @@
+#pragma once
+
+// Owns the settings panel and the tray icon: opens the panel under the icon or beside the light, keeps it
+// on screen and off the light, closes it on Escape, a click elsewhere or the loss of the keyboard, holds
+// it open while a file picker of the panel is up, and sizes it to the user's scale and the screen.
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/geometry.h"
+#include "settings_panel/panel_geometry.h"
+#include "settings_panel/panel_model.h"
+
+class QSystemTrayIcon;
+
+namespace pelm {
+
+class RawClickWatch;
+class SettingsPanel;
+class SettingsView;
+struct ScreenInfo;
+
+class SettingsController final : public QObject {
+  public:
+    // From the panel's size to its origin.
+    using Placement = std::function<Point(Size)>;
+
+    explicit SettingsController(PanelModel model, double heightShare = panel_geometry::defaultHeightShare);
+    ~SettingsController() override;
+
+    void show(const Placement& placement);
+    void showUnderStatusItem();
+    void showBesideLight();
+    void statusItemClicked();
+    void close();
+    void holdOpen(bool held);
+    void hideForTour();
+
+    // The light's window frame; none keeps nothing clear.
+    std::function<std::optional<Rect>()> lightFrame;
+
+    void setMenuBarLit(bool lit);
+    void setMenuBarCoffee(bool coffee);
+
+    // The origin beside the light, remembering on which side it came to rest.
+    Point placeBesideLight(Size panel, const Rect& light);
+
+    void scheduleResize();
+    void applyPanelSize();
+    double designedHeight() const;
+    // The scale the panel may be shown at on `screen` (none: the screen under the panel or the first).
+    double scaleLimit(const ScreenInfo* screen) const;
+    Size sizeForScreen(const ScreenInfo* screen);
+    void gripDragged(bool ended);
+
+    // "menu W × H pt (chosen …, shown at …; limit …)" for the harness.
+    QString sizeReport() const;
+
+    SettingsPanel& panel() const { return *panel_; }
+    bool isShown() const;
+    int openCount() const { return openCount_; }
+    Size panelSize() const { return panelSize_; }
+    QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+
+  private:
+    void finishShow();
+    void gripEnded();
+    void warmUp();
+    void refreshTrayImage();
+    bool barLooksDark() const;
+    void installClickWatch();
+    std::optional<ScreenInfo> panelScreen() const;
+
+    PanelModel model_;
+    double heightShare_;
+    std::unique_ptr<SettingsPanel> panel_;
+    SettingsView* view_ = nullptr;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<RawClickWatch> clicks_;
+    Size panelSize_;
+    bool opensLeftOfBulb_ = true;
+    int openCount_ = 0;
+    std::optional<panel_geometry::GripStart> gripStart_;
+    int systemWindows_ = 0;
+    bool wasOpenBeforeHold_ = false;
+    bool menuBarLit_ = false;
+    bool menuBarCoffee_ = false;
+    bool resizeQueued_ = false;
+    // When a click elsewhere last closed the panel: the same click on the tray icon must not open it again.
+    double closedByClickAt_ = -1;
+};
+
+}  // namespace pelm

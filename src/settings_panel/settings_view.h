@@ -1,0 +1,54 @@
+#pragma once
+
+// The root of the panel's content: the update card while it shows, the body, and the tour's strip while
+// a tour runs, one on another at the panel's one scale, with the resize grip over the bottom-right
+// corner at its own fixed size.
+
+#include <QWidget>
+
+#include "settings_panel/panel_model.h"
+
+namespace pelm {
+
+class SettingsView final : public QWidget {
+  public:
+    SettingsView(PanelModel& model, QWidget* parent = nullptr);
+    QWidget* grip() const { return grip_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QWidget* grip_;
+};
+
+// The three strokes of the grip, softer until the pointer is over it.
+class ResizeGrip final : public QWidget {
+  public:
+    ResizeGrip(PanelModel& model, QWidget* parent);
+    static constexpr int side = 22;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void adjust(double by);
+    PanelModel& model_;
+    bool hovering_ = false;
+    bool dragging_ = false;
+};
+
+// The update card's title and subtitle for the driver's phase now.
+struct UpdateCardText {
+    QString title;
+    QString subtitle;
+};
+UpdateCardText updateCardText(const Updates& updates);
+
+}  // namespace pelm

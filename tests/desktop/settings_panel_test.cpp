@@ -1,0 +1,118 @@
+// The settings panel of the real program, opened and closed as a person would: a right-click on the
+// light, Escape, a click elsewhere.
+
+#include <gtest/gtest.h>
+
+#include "desktop_tools.h"
+#include "light_on_desktop.h"
+
+namespace {
+
+QRect geometryOf(const QString& id) {
+    QRect frame;
+    for (const QString& line : desktop::run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") frame.moveLeft(value);
+        if (pair[0] == "Y") frame.moveTop(value);
+        if (pair[0] == "WIDTH") frame.setWidth(value);
+        if (pair[0] == "HEIGHT") frame.setHeight(value);
+    }
+    return frame;
+}
+
+// The panel's window while the display shows it.
+std::optional<QRect> shownPanel() {
+    const QString id =
+        desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
+    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    return geometryOf(id);
+}
+
+// The program's icon in the desktop panel's tray: the small window of the program that the tray took in.
+std::optional<QRect> trayIcon() {
+    const QStringList ids =
+        desktop::run("xdotool", {"search", "--class", "pelmlight"}).split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        if (desktop::run("xdotool", {"getwindowname", id}).trimmed() != QStringLiteral("Pelmlight")) continue;
+        const QRect frame = geometryOf(id);
+        if (frame.width() >= 12 && frame.width() <= 64 && frame.top() < 60) return frame;
+    }
+    return std::nullopt;
+}
+
+class SettingsPanelOnDesktop : public LightOnDesktop {
+  protected:
+    void openFromTheLight() {
+        const QPoint at = light.frame.center();
+        desktop::movePointer(at.x(), at.y());
+        desktop::settle(150);
+        desktop::run("xdotool", {"click", "3"});
+        ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+        desktop::settle(200);
+    }
+};
+
+TEST_F(SettingsPanelOnDesktop, OpensBesideTheLightAndClosesOnEscapeOrAClickElsewhere) {
+    start();
+    openFromTheLight();
+    const QRect panel = *shownPanel();
+    EXPECT_FALSE(panel.intersects(light.frame)) << "the panel covers the light";
+    // At the default scale of 97.5 % the panel is 737 × 410 points.
+    EXPECT_EQ(panel.size(), QSize(737, 410));
+    EXPECT_TRUE(program.waitForOutput("menu opened", 2000));
+    // The panel has the keyboard, so Escape typed at the display reaches it.
+    desktop::run("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+
+    openFromTheLight();
+    desktop::movePointer(60, 900);
+    desktop::run("xdotool", {"click", "1"});
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    const QImage after = desktop::screenshot();
+    desktop::keep(after, "settings-panel-closed");
+}
+
+TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {
+    start();
+    ASSERT_TRUE(desktop::waitUntil([] { return trayIcon().has_value(); }, 3000));
+    const QPoint icon = trayIcon()->center();
+    desktop::movePointer(icon.x(), icon.y());
+    desktop::run("xdotool", {"click", "1"});
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    const QRect panel = *shownPanel();
+    EXPECT_GT(panel.top(), trayIcon()->top()) << "the panel opens below the bar";
+    EXPECT_FALSE(panel.intersects(light.frame));
+    desktop::settle(300);
+    // One click on the icon closes the open panel, and does not open it again.
+    desktop::run("xdotool", {"click", "1"});
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    desktop::settle(800);
+    EXPECT_FALSE(shownPanel());
+}
+
+TEST_F(SettingsPanelOnDesktop, TheGripScalesThePanelAndTheScaleStays) {
+    start();
+    openFromTheLight();
+    const QRect before = *shownPanel();
+    const QPoint grip = before.bottomRight() - QPoint(8, 8);
+    desktop::movePointer(grip.x(), grip.y());
+    desktop::settle(100);
+    desktop::run("xdotool", {"mousedown", "1"});
+    for (int step = 1; step <= 10; ++step) desktop::movePointer(grip.x() + 8 * step, grip.y() + 8 * step);
+    desktop::run("xdotool", {"mouseup", "1"});
+    ASSERT_TRUE(program.waitForOutput("menu size dragged to", 2000));
+    const QRect after = *shownPanel();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_NEAR(double(after.width()) / after.height(), 756.0 / 420, 0.01) << "the panel keeps its shape";
+    EXPECT_EQ(after.top(), before.top());
+    desktop::keep(desktop::screenshot(), "settings-panel-grown");
+    // The chosen scale is stored: the next opening has the same size.
+    desktop::run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    openFromTheLight();
+    EXPECT_EQ(shownPanel()->size(), after.size());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The pages over a model that has its light: a control changes the light at once, and a model made
+// again over the same settings, as at the next launch, shows what was chosen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "light/controller_rig.h"
+#include "page_rig.h"
+#include "platform/user_defaults.h"
+#include "settings_panel/pages/pages.h"
+#include "store/keys.h"
+#include "ui/choice_card.h"
+#include "ui/kit_container.h"
+#include "ui/panel_slider.h"
+#include "ui/toggles.h"
+
+using namespace pelm;
+
+namespace {
+
+struct LitPages {
+    std::vector<Design> designs = pagerig::shippedDesigns();
+    lightfixture::ControllerRig light{designs.front(), designs};
+    fakes::GlobalKeys keys;
+    HotKey hotKey{keys};
+    std::unique_ptr<SettingsModel> model;
+    std::unique_ptr<Updates> updates;
+    std::unique_ptr<QWidget> window;
+    KitContainer* page = nullptr;
+
+    LitPages() {
+        const Bundle bundle(PELM_BUNDLE_DIR);
+        registerSpaceGroteskFont(bundle);
+        useSymbolsOf(bundle);
+        relaunch();
+    }
+    // A new model over the same settings, as the next launch makes it.
+    void relaunch() {
+        window.reset();
+        model = std::make_unique<SettingsModel>(*light.settings, designs, &hotKey);
+        model->setPull(light.controller.get());
+        model->reload();
+        updates = std::make_unique<Updates>(*light.defaults, QStringList{},
+                                            [](UpdaterDriver&, QStringList) { return nullptr; });
+    }
+    void show(MenuTab tab) {
+        window = std::make_unique<QWidget>();
+        page = layout::build(pages::page(tab, {*model, *updates, [] {}}),
+                             KitContext(model->shownScale, model->keyboardUsed), window.get());
+        window->resize(int(pages::pageWidth), 340);
+        page->resize(window->size());
+        window->show();
+        QApplication::processEvents();
+    }
+    template <class W>
+    W* named(const QString& name) const {
+        for (auto* widget : page->findChildren<W*>()) {
+            if (widget->accessibleName() == name && widget->isVisibleTo(page)) return widget;
+        }
+        return nullptr;
+    }
+    const Design& shown() const { return light.view->design(); }
+};
+
+}  // namespace
+
+TEST(PagesWithTheLight, EachControlChangesTheLightAtOnceAndStaysSoAfterARestart) {
+    LitPages lit;
+    lit.model->setLookPart(SettingsModel::LookPart::glow);
+    lit.show(MenuTab::lookFeel);
+    lit.named<ChoiceCard>("Glow size small")->click();
+    EXPECT_EQ(lit.shown().glowSize, GlowSize::small);
+
+    lit.model->setLookPart(SettingsModel::LookPart::size);
+    QApplication::processEvents();
+    lit.named<PanelSlider>("Size")->setValue(14800);
+    EXPECT_EQ(lit.model->sizePercent(), 150);
+    EXPECT_EQ(lit.shown().sizePercent, 150);
+
+    lit.model->setLookPart(SettingsModel::LookPart::swing);
+    QApplication::processEvents();
+    lit.named<ChoiceCard>("Swing loose")->click();
+    EXPECT_EQ(currentSwingPreset(), SwingPreset::loose);
+
+    lit.show(MenuTab::soundBehaviour);
+    lit.named<ChoiceCard>("Sound off")->click();
+    EXPECT_FALSE(lit.light.defaults->boolValue(keys::SoundOn));
+    lit.named<KitToggle>("Click mode")->click();
+    EXPECT_TRUE(lit.light.defaults->boolValue(keys::ClickMode));
+
+    lit.show(MenuTab::pullAction);
+    lit.named<KitToggle>("Reverse")->click();
+    EXPECT_FALSE(lit.light.defaults->boolValue(keys::Reverse));
+    EXPECT_EQ(lit.light.logged("setting").back(), "Reverse off");
+    lit.named<ChoiceCard>("Coffee: keep the Mac awake")->click();
+    EXPECT_EQ(lit.light.settings->actions(), Settings::Actions{Settings::Action::coffee});
+    lit.named<QAbstractButton>("Coffee timer: 1 hour")->click();
+
+    lit.relaunch();
+    EXPECT_EQ(lit.model->glowSize(), GlowSize::small);
+    EXPECT_EQ(lit.model->sizePercent(), 150);
+    EXPECT_EQ(lit.model->swing(), SwingPreset::loose);
+    EXPECT_FALSE(lit.model->soundOn());
+    EXPECT_TRUE(lit.model->clickMode());
+    EXPECT_FALSE(lit.model->reverse());
+    EXPECT_EQ(lit.model->coffeeMinutes(), 60);
+    lit.show(MenuTab::soundBehaviour);
+    EXPECT_TRUE(lit.named<ChoiceCard>("Sound off")->isChosen());
+    setCurrentSwingPreset(SwingPreset::natural);
+}
