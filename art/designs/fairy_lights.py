@@ -152,6 +152,7 @@ def make(folder):
             "cordAnchor": {"x": round(CX * ZOOM, 1), "y": 0},
             "sizeLimitScale": 1.3,
             "wireColor": "#17331c",
+            "cordFollowsSize": True,  # as wide as the painted cord at every size: no step where they meet
             "lights": lights,
             "idleFlicker": False,
             "swing": {"leanSpeed": 1.15, "leanDamping": 0.8, "maxLean": 1.25, "dipSpring": 0.9},
