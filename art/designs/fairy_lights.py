@@ -19,7 +19,7 @@ TOP = 40
 LOOPS = [(60, 236, -0.16, 0.35), (72, 268, 0.04, -0.45), (56, 206, 0.22, 0.4)]
 WIRE = np.array([0.20, 0.44, 0.24], np.float32)
 COLOURS = ["#ff3b30", "#ffb21e", "#2fd158", "#3d8bff", "#ff4fb0"]
-LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 5.8, 7.0
+LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 6.3, 7.7
 
 
 def spiral(t):
@@ -83,7 +83,7 @@ def lamp(canvas, x, y, colour, lit, dim):
         rgb = c * (0.75 + 0.25 * s.nz)[..., None] + (hot - c) * (core**1.4)[..., None]
         out = over(out, layer(np.clip(rgb * dim, 0, 1), s.cover))
         # The lamp's own bloom, kept inside the patch that the blinking masks.
-        halo = np.clip(1 - d / 1.15, 0, 1) ** 2.2 * (1 - s.cover)
+        halo = np.clip(1 - d / 1.08, 0, 1) ** 2.2 * (1 - s.cover)
         out = add(out, c * (0.75 * halo * dim)[..., None])
     else:
         body, glints = glass(s, tint=c * 0.9, density=0.5, reflect_share=0.9, inner_share=0.25, edge=0.4)
