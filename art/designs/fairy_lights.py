@@ -62,6 +62,18 @@ def lamp_places(count=16, apart=24):
     return sorted(places)
 
 
+def lamp_colours(places):
+    """A colour for each lamp, taken in turn along the wire but skipping any that a lamp close by already
+    has, so that where the loops cross no two neighbours match."""
+    spots = [spiral(p)[:2] for p in places]
+    colours = []
+    for i, (x, y) in enumerate(spots):
+        near = {colours[j] for j, (qx, qy) in enumerate(spots[:i]) if math.hypot(x - qx, y - qy) < 60}
+        turn = [COLOURS[(i + k) % len(COLOURS)] for k in range(len(COLOURS))]
+        colours.append(next((c for c in turn if c not in near), turn[0]))
+    return colours
+
+
 def lamp(canvas, x, y, colour, lit, dim):
     """A socket hanging under the wire and the glass below it, centred on (x, y + drop)."""
     out = canvas.empty()
@@ -103,6 +115,7 @@ def wire_piece(canvas, t0, t1):
 def draw(lit):
     canvas = Canvas(W, H, zoom=ZOOM)
     places = lamp_places()
+    colours = lamp_colours(places)
     pieces = []
     edges = np.linspace(0, 1, 121)
     for a, b in zip(edges[:-1], edges[1:]):
@@ -120,7 +133,7 @@ def draw(lit):
             i, t = data
             x, y, _ = spiral(t)
             dim = 0.8 + 0.2 * np.clip((z + 30) / 60, 0, 1)
-            picture, centre = lamp(canvas, float(x), float(y), COLOURS[i % len(COLOURS)], lit, dim)
+            picture, centre = lamp(canvas, float(x), float(y), colours[i], lit, dim)
             out = over(out, picture)
             spots.append((i, centre))
     # The cord from the top edge and the hook that holds the spiral.
@@ -137,10 +150,11 @@ def draw(lit):
 def make(folder):
     off, spots = draw(False)
     on, _ = draw(True)
+    colours = lamp_colours(lamp_places())
     lights = []
     for i, (x, y) in enumerate(spots):
         point = {"x": round(x * ZOOM, 1), "y": round(y * ZOOM, 1)}
-        lights.append({"on": point, "off": point, "color": COLOURS[i % len(COLOURS)]})
+        lights.append({"on": point, "off": point, "color": colours[i]})
     design_folder.write(
         folder,
         {"off.png": off, "on.png": on},
