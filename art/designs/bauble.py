@@ -146,6 +146,7 @@ def make(folder):
             "pullType": "object",
             "cordAnchor": {"x": CX, "y": 0},
             "wireColor": "#b80d17",
+            "cordFollowsSize": True,  # as wide as the painted cord at every size: no step where they meet
             "glow": {"inner": "#ff8a66", "outer": "#e0283c", "artColour": 0.25},
             "glowLight": {"inner": "#ff7a52", "outer": "#d81e34", "artColour": 0.2},
             "glowCentre": {"x": CX, "y": CENTRE_Y},

@@ -272,6 +272,7 @@ def make(folder):
             "stringColor": "#b39a6b",
             "stringWidth": 3,
             "wireColor": "#2b2420",
+            "cordFollowsSize": True,  # as wide as the painted cord at every size: no step where they meet
             "cordAnchor": {"x": CX, "y": 0},
             "handleAnchor": {"x": PULL_ANCHOR[0], "y": PULL_ANCHOR[1]},
             "handleTop": {"x": handle_top[0], "y": handle_top[1]},

@@ -19,7 +19,7 @@ TOP = 40
 LOOPS = [(60, 236, -0.16, 0.35), (72, 268, 0.04, -0.45), (56, 206, 0.22, 0.4)]
 WIRE = np.array([0.20, 0.44, 0.24], np.float32)
 COLOURS = ["#ff3b30", "#ffb21e", "#2fd158", "#3d8bff", "#ff4fb0"]
-LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 5.8, 7.0
+LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 6.3, 7.7
 
 
 def spiral(t):
@@ -62,6 +62,18 @@ def lamp_places(count=16, apart=24):
     return sorted(places)
 
 
+def lamp_colours(places):
+    """A colour for each lamp, taken in turn along the wire but skipping any that a lamp close by already
+    has, so that where the loops cross no two neighbours match."""
+    spots = [spiral(p)[:2] for p in places]
+    colours = []
+    for i, (x, y) in enumerate(spots):
+        near = {colours[j] for j, (qx, qy) in enumerate(spots[:i]) if math.hypot(x - qx, y - qy) < 60}
+        turn = [COLOURS[(i + k) % len(COLOURS)] for k in range(len(COLOURS))]
+        colours.append(next((c for c in turn if c not in near), turn[0]))
+    return colours
+
+
 def lamp(canvas, x, y, colour, lit, dim):
     """A socket hanging under the wire and the glass below it, centred on (x, y + drop)."""
     out = canvas.empty()
@@ -83,7 +95,7 @@ def lamp(canvas, x, y, colour, lit, dim):
         rgb = c * (0.75 + 0.25 * s.nz)[..., None] + (hot - c) * (core**1.4)[..., None]
         out = over(out, layer(np.clip(rgb * dim, 0, 1), s.cover))
         # The lamp's own bloom, kept inside the patch that the blinking masks.
-        halo = np.clip(1 - d / 1.15, 0, 1) ** 2.2 * (1 - s.cover)
+        halo = np.clip(1 - d / 1.08, 0, 1) ** 2.2 * (1 - s.cover)
         out = add(out, c * (0.75 * halo * dim)[..., None])
     else:
         body, glints = glass(s, tint=c * 0.9, density=0.5, reflect_share=0.9, inner_share=0.25, edge=0.4)
@@ -103,6 +115,7 @@ def wire_piece(canvas, t0, t1):
 def draw(lit):
     canvas = Canvas(W, H, zoom=ZOOM)
     places = lamp_places()
+    colours = lamp_colours(places)
     pieces = []
     edges = np.linspace(0, 1, 121)
     for a, b in zip(edges[:-1], edges[1:]):
@@ -120,7 +133,7 @@ def draw(lit):
             i, t = data
             x, y, _ = spiral(t)
             dim = 0.8 + 0.2 * np.clip((z + 30) / 60, 0, 1)
-            picture, centre = lamp(canvas, float(x), float(y), COLOURS[i % len(COLOURS)], lit, dim)
+            picture, centre = lamp(canvas, float(x), float(y), colours[i], lit, dim)
             out = over(out, picture)
             spots.append((i, centre))
     # The cord from the top edge and the hook that holds the spiral.
@@ -137,10 +150,11 @@ def draw(lit):
 def make(folder):
     off, spots = draw(False)
     on, _ = draw(True)
+    colours = lamp_colours(lamp_places())
     lights = []
     for i, (x, y) in enumerate(spots):
         point = {"x": round(x * ZOOM, 1), "y": round(y * ZOOM, 1)}
-        lights.append({"on": point, "off": point, "color": COLOURS[i % len(COLOURS)]})
+        lights.append({"on": point, "off": point, "color": colours[i]})
     design_folder.write(
         folder,
         {"off.png": off, "on.png": on},
@@ -152,6 +166,7 @@ def make(folder):
             "cordAnchor": {"x": round(CX * ZOOM, 1), "y": 0},
             "sizeLimitScale": 1.3,
             "wireColor": "#17331c",
+            "cordFollowsSize": True,  # as wide as the painted cord at every size: no step where they meet
             "lights": lights,
             "idleFlicker": False,
             "swing": {"leanSpeed": 1.15, "leanDamping": 0.8, "maxLean": 1.25, "dipSpring": 0.9},

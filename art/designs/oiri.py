@@ -176,6 +176,7 @@ def make(folder):
             "stringColor": "#8e1a1c",
             "stringWidth": 2.5,
             "wireColor": "#4a1012",
+            "cordFollowsSize": True,  # as wide as the painted cord at every size: no step where they meet
             "cordAnchor": {"x": CX, "y": 0},
             "handleAnchor": {"x": PULL_ANCHOR[0], "y": PULL_ANCHOR[1]},
             "handleTop": {"x": handle_top[0], "y": handle_top[1]},
