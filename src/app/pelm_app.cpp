@@ -48,6 +48,7 @@ double panelHeightShare(const Arguments& arguments) {
 PelmApp::PelmApp(UserDefaults& defaults) : settings_(defaults) {}
 
 PelmApp::~PelmApp() {
+    if (model_) model_->setPull(nullptr);
     // The light may still report while it goes; the panel it would tell is gone first.
     if (pull_) {
         pull_->onCoffeeChange = nullptr;
@@ -169,8 +170,8 @@ bool PelmApp::finishLaunching() {
     testRun_ = isTestRun(arguments.list());
     // 18. The pull shortcut pulls.
     HotKey::shared().onPress = [this] { pull_->pullShortcut(); };
-    HotKey::shared().registerShortcut(
-        HotKey::shortcutFromValue(settings_.defaults().value(keys::PullShortcut)));
+    // Through the model, so that the shortcut row shows the saved shortcut and its warning from the start.
+    model_->refreshShortcut();
     // 19. The panel comes back beside the light; a reset of the light's place reads the model again.
     model_->reopenMenu = [this] { openSettingsNearBulb(); };
     pull_->onPositionReset = [this] { model_->reload(); };
