@@ -71,6 +71,20 @@ long long contextSwitchesWhileIdle(int milliseconds) {
     return contextSwitches() - before;
 }
 
+QRect windowGeometry(const QString& id) {
+    QRect frame;
+    for (const QString& line : run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+        const QStringList pair = line.split('=');
+        if (pair.size() != 2) continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X") frame.moveLeft(value);
+        if (pair[0] == "Y") frame.moveTop(value);
+        if (pair[0] == "WIDTH") frame.setWidth(value);
+        if (pair[0] == "HEIGHT") frame.setHeight(value);
+    }
+    return frame;
+}
+
 QImage screenshot() {
     QTemporaryDir folder;
     const QString path = folder.filePath("screen.png");

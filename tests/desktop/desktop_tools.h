@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,6 +39,9 @@ void keep(const QImage& image, const QString& name);
 long long contextSwitches(long long pid = 0);
 // Those of a real event loop, blocked as the program's would be, over that time.
 long long contextSwitchesWhileIdle(int milliseconds);
+
+// A window's frame as the display has it, in pixels from the top-left.
+QRect windowGeometry(const QString& id);
 
 // The active window as the window manager has it.
 QString activeWindow();

@@ -23,18 +23,7 @@ std::optional<LightWindow> findLight() {
     }
     if (ids.size() != 1) return std::nullopt;
     const QString id = ids.front();
-    const QString shell = desktop::run("xdotool", {"getwindowgeometry", "--shell", id});
-    QRect frame;
-    for (const QString& line : shell.split('\n')) {
-        const QStringList pair = line.split('=');
-        if (pair.size() != 2) continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X") frame.moveLeft(value);
-        if (pair[0] == "Y") frame.moveTop(value);
-        if (pair[0] == "WIDTH") frame.setWidth(value);
-        if (pair[0] == "HEIGHT") frame.setHeight(value);
-    }
-    return LightWindow{id, frame};
+    return LightWindow{id, desktop::windowGeometry(id)};
 }
 
 void DefaultLight::show(const std::optional<QString>& saved) {

@@ -8,26 +8,12 @@
 
 namespace {
 
-QRect geometryOf(const QString& id) {
-    QRect frame;
-    for (const QString& line : desktop::run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
-        const QStringList pair = line.split('=');
-        if (pair.size() != 2) continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X") frame.moveLeft(value);
-        if (pair[0] == "Y") frame.moveTop(value);
-        if (pair[0] == "WIDTH") frame.setWidth(value);
-        if (pair[0] == "HEIGHT") frame.setHeight(value);
-    }
-    return frame;
-}
-
 // The panel's window while the display shows it.
 std::optional<QRect> shownPanel() {
     const QString id =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
     if (id.isEmpty() || id.contains('\n')) return std::nullopt;
-    return geometryOf(id);
+    return desktop::windowGeometry(id);
 }
 
 // The program's icon in the desktop panel's tray: the small window of the program that the tray took in.
@@ -36,7 +22,7 @@ std::optional<QRect> trayIcon() {
         desktop::run("xdotool", {"search", "--class", "pelmlight"}).split('\n', Qt::SkipEmptyParts);
     for (const QString& id : ids) {
         if (desktop::run("xdotool", {"getwindowname", id}).trimmed() != QStringLiteral("Pelmlight")) continue;
-        const QRect frame = geometryOf(id);
+        const QRect frame = desktop::windowGeometry(id);
         if (frame.width() >= 12 && frame.width() <= 64 && frame.top() < 60) return frame;
     }
     return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scripted_updater.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -359,28 +361,13 @@ TEST(HelpPage, OnlyAWebAddressWithAHostOpens) {
     EXPECT_FALSE(pages::isOpenableWebAddress(QUrl("brindle.example")));
 }
 
-namespace {
-
-// The updater's side, played by the test.
-struct FakeUpdater : Updater {
-    UpdaterDriver* driver = nullptr;
-    void setAutomaticChecks(bool) override {}
-    void setCheckInterval(Seconds) override {}
-    std::optional<QString> start() override { return std::nullopt; }
-    bool canCheckForUpdates() const override { return true; }
-    void checkForUpdates() override {}
-    void checkInBackground() override {}
-};
-
-}  // namespace
-
 TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     ManualClock clock;
     ScopedClock scoped(clock);
     PageRig rig;
-    FakeUpdater* fake = nullptr;
+    ScriptedUpdater* fake = nullptr;
     Updates updates(rig.defaults, {}, [&fake](UpdaterDriver& driver, QStringList) {
-        auto updater = std::make_unique<FakeUpdater>();
+        auto updater = std::make_unique<ScriptedUpdater>();
         updater->driver = &driver;
         fake = updater.get();
         return updater;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scripted_updater.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -148,23 +150,12 @@ TEST_F(SettingsControllerTest, Pictures) {
     AppearanceMode::shared().setFixed(std::nullopt);
 }
 
-// The update driver's updater, played by the test: it reports a found version.
-struct FoundUpdater : Updater {
-    UpdaterDriver* driver = nullptr;
-    void setAutomaticChecks(bool) override {}
-    void setCheckInterval(Seconds) override {}
-    std::optional<QString> start() override { return std::nullopt; }
-    bool canCheckForUpdates() const override { return true; }
-    void checkForUpdates() override {}
-    void checkInBackground() override {}
-};
-
 TEST_F(SettingsControllerTest, TheUpdateCardTakesItsRoomAndTellsThePhase) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.path(), QStringLiteral("site.pelm.Pelmlight"));
-    FoundUpdater* updater = nullptr;
+    ScriptedUpdater* updater = nullptr;
     Updates updates(defaults, {QStringLiteral("pelmlight")}, [&updater](UpdaterDriver& driver, QStringList) {
-        auto made = std::make_unique<FoundUpdater>();
+        auto made = std::make_unique<ScriptedUpdater>();
         made->driver = &driver;
         updater = made.get();
         return made;
