@@ -61,6 +61,27 @@ TEST(NetworkUpdater, ASignedNewerBuildIsInstalledInOneStepAndRelaunched) {
         << rig.leftBeside().join(' ').toStdString();
 }
 
+TEST(NetworkUpdater, ABundleReachedThroughALinkedFolderIsUpdatedInItsRealPlace) {
+    // Some systems keep homes behind a link (/home pointing into /var, say).
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("var/home/apps"));
+    ASSERT_TRUE(QFile::link(dir.filePath("var/home"), dir.filePath("home")));
+    const QString folder = dir.filePath("home/apps/pelmlight");
+    UpdaterRig rig(std::nullopt, folder);
+    writeBundle(folder, UpdaterRig::kInstalledBuild, rig.keys.publicBase64());
+    rig.offer(rig.bundleArchive(22), 22);
+    ASSERT_FALSE(rig.start());
+    rig.updater().checkForUpdates();
+    ASSERT_TRUE(rig.waitForStep("installed")) << rig.driver.steps.join(", ").toStdString() << ": "
+                                              << rig.driver.lastError.value_or("").toStdString();
+    EXPECT_EQ(Bundle(folder).info("CFBundleVersion"), Value("22"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("home")).isSymLink()) << "the link stays as it was";
+    EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); }))
+        << rig.leftBeside().join(' ').toStdString();
+}
+
 TEST(NetworkUpdater, AnOlderOrTheSameBuildIsNoUpdate) {
     for (std::int64_t build : {20, 21}) {
         ManualClock clock;
