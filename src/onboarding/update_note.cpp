@@ -1,10 +1,12 @@
 #include "onboarding/update_note.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <mutex>
 
 #include "platform/floating_window.h"
 #include "platform/input_region.h"
@@ -46,9 +48,23 @@ double textWidth() {
     return std::ceil(QFontMetricsF(textFont().at(1)).horizontalAdvance(kText));
 }
 
+// To screen readers the note is a notification, which they read out as it appears.
+class NoteAccessible final : public QAccessibleWidget {
+  public:
+    explicit NoteAccessible(QWidget* note)
+        : QAccessibleWidget(note, QAccessible::Notification, kAnnouncement) {}
+};
+
+QAccessibleInterface* noteAccessible(const QString&, QObject* object) {
+    auto* note = dynamic_cast<UpdateNoteView*>(object);
+    return note ? new NoteAccessible(note) : nullptr;
+}
+
 }  // namespace
 
 UpdateNoteView::UpdateNoteView(QWidget* parent) : QWidget(parent) {
+    static std::once_flag factory;
+    std::call_once(factory, [] { QAccessible::installFactory(noteAccessible); });
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(kAnnouncement);
 }

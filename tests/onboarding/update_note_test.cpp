@@ -69,8 +69,10 @@ TEST(UpdateNote, FadesInUnderTheTargetAndOutAfterItsTimeEvenWhenShownAgain) {
     EXPECT_TRUE(window.ignoresMouse());
     EXPECT_TRUE(window.hoverShape().isEmpty());
     ASSERT_TRUE(window.content());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.content())->text(QAccessible::Name),
-              "Pelmlight was updated");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(window.content());
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::Notification);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Pelmlight was updated");
 
     const auto screens = Screens::all();
     ASSERT_FALSE(screens.empty());
