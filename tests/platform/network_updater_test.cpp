@@ -39,6 +39,14 @@ QByteArray archiveWith(UpdaterRig& rig, std::int64_t build, const QByteArray& pa
     return makeArchive(entriesOf(source.filePath("b")));
 }
 
+// What the bundle's program says when it is started: its build.
+QString startedBuild(const QString& bundleFolder) {
+    QProcess program;
+    program.start(bundleFolder + "/pelmlight", QStringList());
+    if (!program.waitForFinished(5000)) return "did not start";
+    return QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+}
+
 }  // namespace
 
 TEST(NetworkUpdater, ASignedNewerBuildIsInstalledInOneStepAndRelaunched) {
@@ -213,6 +221,7 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
         // The dismissal follows, so that the driver's buttons come back to life.
         EXPECT_EQ(rig.driver.steps.back(), "dismiss") << c.name;
         EXPECT_EQ(snapshot(rig.bundleFolder()), before) << c.name;
+        EXPECT_EQ(startedBuild(rig.bundleFolder()), "build 21") << c.name;
         EXPECT_FALSE(rig.relaunched) << c.name;
         EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); }))
             << c.name << ": " << rig.leftBeside().join(' ').toStdString();
@@ -263,6 +272,7 @@ TEST(NetworkUpdater, AnUnwritableBundleOrAFullDiskEndsInAnErrorWithTheProgramWho
             ASSERT_TRUE(rig.waitForStep("error"))
                 << c.name << ": " << rig.driver.steps.join(", ").toStdString();
             EXPECT_EQ(snapshot(folder), before) << c.name;
+            EXPECT_EQ(startedBuild(folder), "build 21") << c.name;
             EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); })) << c.name;
             EXPECT_FALSE(rig.relaunched) << c.name;
             EXPECT_TRUE(rig.driver.lastError && rig.driver.lastError->contains(c.reason))
