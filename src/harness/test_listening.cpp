@@ -44,7 +44,7 @@ Then listenForTestNotifications(Scan& scan) {
     };
     for (const auto& [name, handler] : notifications) {
         if (!observeTestNotification(name, handler)) {
-            systemLog("Pelmlight: no session bus to hear test notifications on");
+            systemLog("Pelmlight: no session bus of this user's to hear test notifications on");
             break;
         }
     }

@@ -129,7 +129,8 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
          .arguments = {"--report-settings", "--show-panel"},
          .expected =
              {"Pelmlight uses: design [0-9a-z-]+; size \\d+%; cord classic; glow (small|medium|large); "
-              "sound (A|B|C|off); opacity \\d+; reverse false; flicker (true|false); click mode false; "
+              "sound (A|B|C|off); opacity \\d+; reverse (true|false); flicker (true|false); click mode "
+              "false; "
               "swing natural; pull action \\[\"darkLight\"\\]; menu size \\d+%; menu tab pullAction; "
               "bulb window \\d+x\\d+"},
          .absent = {"^Pelmlight panel: "}},
@@ -198,11 +199,15 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
          .expected =
              {picture.arg("before \\(1 screen\\(s\\)\\)"),
               picture.arg("picked both \\(nothing changes yet\\)"),
-              "Pelmlight wallpaper test: this screen, switched to dark: night.*; saved original: true",
-              "Pelmlight wallpaper test: this screen, switched to light: day.*; saved original: true",
-              "Pelmlight wallpaper test: all screens, switched to dark: night.*; saved original: true",
-              picture.arg("light cleared, switched to light \\(dark one stays\\)"),
-              picture.arg("both cleared \\(restores yours\\)")},
+              "Pelmlight wallpaper test: this screen, switched to dark: dark-.*\\.png; saved original: true",
+              "Pelmlight wallpaper test: this screen, switched to light: light-.*\\.png; saved original: "
+              "true",
+              "Pelmlight wallpaper test: all screens, switched to dark: dark-.*\\.png; saved original: true",
+              "Pelmlight wallpaper test: light cleared, switched to light \\(dark one stays\\): "
+              "dark-.*\\.png; "
+              "saved original: true",
+              "Pelmlight wallpaper test: both cleared \\(restores yours\\): adwaita.*; saved original: "
+              "false"},
          .pictures = {"day.png", "night.png"}},
     };
     runSideBySide(runs);

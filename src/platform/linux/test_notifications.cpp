@@ -13,9 +13,10 @@ namespace pelm {
 namespace {
 
 // Test notifications travel as session-bus signals: path /site/pelm/Test, interface site.pelm.Test,
-// member Post, the notification's name as the one argument. Only this user's own session bus carries
-// them, and a signal counts only when the bus vouches that its sender runs as this user: another
-// account that reaches the bus must not pull the light or install an update.
+// member Post, the notification's name as the one argument. Another account must not pull the light or
+// install an update, so only a session bus that this user runs is heard (it admits only programs of its
+// own user), and a signal whose sender the bus still knows counts only when that sender runs as this
+// user. A sender may have left the bus by the time its signal is read, as a one-shot sending tool does.
 class TestNotificationListener final : public QObject, protected QDBusContext {
     Q_OBJECT
   public:
@@ -26,9 +27,11 @@ class TestNotificationListener final : public QObject, protected QDBusContext {
 
     bool listen() {
         if (listening_) return true;
-        listening_ = QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/site/pelm/Test"),
-                                                           QStringLiteral("site.pelm.Test"),
-                                                           QStringLiteral("Post"), this, SLOT(post(QString)));
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!runsAsThisUser(bus, QStringLiteral("org.freedesktop.DBus"))) return false;
+        listening_ =
+            bus.connect(QString(), QStringLiteral("/site/pelm/Test"), QStringLiteral("site.pelm.Test"),
+                        QStringLiteral("Post"), this, SLOT(post(QString)));
         return listening_;
     }
 
@@ -42,12 +45,20 @@ class TestNotificationListener final : public QObject, protected QDBusContext {
     }
 
   private:
+    static bool runsAsThisUser(const QDBusConnection& bus, const QString& name) {
+        const auto* driver = bus.interface();
+        if (!bus.isConnected() || !driver) return false;
+        const auto uid = driver->serviceUid(name);
+        return uid.isValid() && uid.value() == ::getuid();
+    }
+
     bool fromThisUser() const {
         if (!calledFromDBus()) return false;
-        const auto* bus = connection().interface();
-        if (!bus) return false;
-        const auto uid = bus->serviceUid(message().service());
-        return uid.isValid() && uid.value() == ::getuid();
+        const QString sender = message().service();
+        const auto* driver = connection().interface();
+        if (!driver) return false;
+        const auto known = driver->isServiceRegistered(sender);
+        return known.isValid() && (!known.value() || runsAsThisUser(connection(), sender));
     }
 
     bool listening_ = false;
