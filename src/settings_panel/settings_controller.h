@@ -57,6 +57,8 @@ class SettingsController final : public QObject {
 
     // "menu W × H pt (chosen …, shown at …; limit …)" for the harness.
     QString sizeReport() const;
+    // The share of the screen's visible height the panel may take; a test may give another.
+    void setHeightShare(double share) { heightShare_ = share; }
 
     SettingsPanel& panel() const { return *panel_; }
     bool isShown() const;
