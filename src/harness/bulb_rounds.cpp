@@ -86,8 +86,8 @@ void posePull(LightStage& stage, const QString& label, double share, const QStri
     const BulbView& view = stage.view();
     const double travel = stage.pullTravel();
     const QString caption = label + QStringLiteral(": pull ") + fixed(travel * share * view.sizeScale(), 1) +
-                            QStringLiteral(" pt, design down ") + fixed(view.pose.stretch * view.sizeScale(), 1) +
-                            QStringLiteral(" pt");
+                            QStringLiteral(" pt, design down ") +
+                            fixed(view.pose.stretch * view.sizeScale(), 1) + QStringLiteral(" pt");
     stage.addFramed(files, path, caption, row);
 }
 
@@ -98,10 +98,14 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
     const auto edison = std::find_if(pull.designs().begin(), pull.designs().end(),
                                      [](const Design& d) { return d.id == edisonID; });
     if (edison == pull.designs().end()) {
-        systemLog(QStringLiteral("Pelmlight: no design ") + edisonID + QStringLiteral(" to picture in ") + folder);
+        systemLog(QStringLiteral("Pelmlight: no design ") + edisonID + QStringLiteral(" to picture in ") +
+                  folder);
         return quitWith(1);
     }
-    auto round = std::shared_ptr<EdisonRound>(new EdisonRound{LightStage(pull), {}, QDir(folder), folder,
+    auto round = std::shared_ptr<EdisonRound>(new EdisonRound{LightStage(pull),
+                                                              {},
+                                                              QDir(folder),
+                                                              folder,
                                                               levelOf(settings.sizePercent()),
                                                               settings.hiddenPullCords().contains(edisonID),
                                                               {}});
@@ -115,7 +119,8 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
         const char* label;
         const char* suffix;
     };
-    static constexpr Pose poses[] = {{0.0, "at rest", "0"}, {0.5, "half pull", "50"}, {1.0, "full pull", "100"}};
+    static constexpr Pose poses[] = {
+        {0.0, "at rest", "0"}, {0.5, "half pull", "50"}, {1.0, "full pull", "100"}};
     std::vector<SheetRow> sizeRows;
     for (const ArtSize size : sizeLevels) {
         const QString name = artSizeNames.raw(size);
@@ -132,7 +137,8 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
         }
         sizeRows.push_back(std::move(row));
     }
-    files.writePNG(contactSheet(sizeRows), round->dir.filePath(QStringLiteral("edison-pull-small-medium-large.png")));
+    files.writePNG(contactSheet(sizeRows),
+                   round->dir.filePath(QStringLiteral("edison-pull-small-medium-large.png")));
 
     settings.setSizePercent(150);
     settings.setPullCordHidden(edisonID, false);
@@ -158,17 +164,19 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
     SwingFrames::start(
         {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.8, 1.0, 1.3, 1.7},
         [round](int index, Seconds elapsed) {
-            const QString path = round->dir.filePath(QStringLiteral("frames/swing-") + QString::number(index) +
-                                                     QStringLiteral(".png"));
+            const QString path = round->dir.filePath(QStringLiteral("frames/swing-") +
+                                                     QString::number(index) + QStringLiteral(".png"));
             SheetRow row;
             round->stage.addFramed(round->files, path,
                                    fixed(elapsed, 1) + QStringLiteral(" s: ") +
-                                       fixed(degrees(round->stage.view().pose.swingAngle), 1) + QStringLiteral("°"),
+                                       fixed(degrees(round->stage.view().pose.swingAngle), 1) +
+                                       QStringLiteral("°"),
                                    row);
             for (SheetFrame& frame : row.frames) round->swing.push_back(std::move(frame));
         },
         [round] {
-            SheetRow first{QStringLiteral("Swing after release (Large): a frame every 0.1 s, then later"), {}, 0};
+            SheetRow first{
+                QStringLiteral("Swing after release (Large): a frame every 0.1 s, then later"), {}, 0};
             SheetRow rest;
             for (std::size_t i = 0; i < round->swing.size(); ++i)
                 (i < 6 ? first : rest).frames.push_back(round->swing[i]);
@@ -178,7 +186,8 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
             stored.setSizePercent(levelPercent(round->sizeBefore));
             stored.setPullCordHidden(edisonID, !round->cordHiddenBefore);
             round->stage.putBack();
-            quitWith(round->files.finish(QStringLiteral("Pelmlight round 18 pictures written to ") + round->folder));
+            quitWith(round->files.finish(QStringLiteral("Pelmlight round 18 pictures written to ") +
+                                         round->folder));
         });
 }
 
@@ -196,7 +205,8 @@ struct LeanRound {
 };
 
 void finishLeanRound(const std::shared_ptr<LeanRound>& round) {
-    round->files.writePNG(contactSheet(round->swingRows), round->dir.filePath(QStringLiteral("lean-swing-frames.png")));
+    round->files.writePNG(contactSheet(round->swingRows),
+                          round->dir.filePath(QStringLiteral("lean-swing-frames.png")));
     round->stage.settings().setSizePercent(levelPercent(round->sizeBefore));
     round->stage.putBack();
     quitWith(round->files.finish(QStringLiteral("Pelmlight round 19 pictures written to ") + round->folder));
@@ -215,13 +225,14 @@ void swingDesign(const std::shared_ptr<LeanRound>& round, std::size_t index) {
         {0, 0.3, 0.6, 0.9, 1.2, 1.5, 1.8, 2.4},
         [round, id = design.id](int frame, Seconds elapsed) {
             const BulbView& view = round->stage.view();
-            round->stage.addFramed(round->files,
-                                   round->dir.filePath(QStringLiteral("frames/swing-") + id + QStringLiteral("-") +
-                                                       QString::number(frame) + QStringLiteral(".png")),
-                                   fixed(elapsed, 1) + QStringLiteral(" s: design ") +
-                                       fixed(degrees(view.pose.angle), 1) + QStringLiteral("°, cord ") +
-                                       fixed(degrees(view.pose.swingAngle), 1) + QStringLiteral("°"),
-                                   round->swingRows.back());
+            round->stage.addFramed(
+                round->files,
+                round->dir.filePath(QStringLiteral("frames/swing-") + id + QStringLiteral("-") +
+                                    QString::number(frame) + QStringLiteral(".png")),
+                fixed(elapsed, 1) + QStringLiteral(" s: design ") + fixed(degrees(view.pose.angle), 1) +
+                    QStringLiteral("°, cord ") + fixed(degrees(view.pose.swingAngle), 1) +
+                    QStringLiteral("°"),
+                round->swingRows.back());
         },
         [round, index] { swingDesign(round, index + 1); });
 }
@@ -230,8 +241,13 @@ void swingDesign(const std::shared_ptr<LeanRound>& round, std::size_t index) {
 
 void renderGlowAndLeanRound(PullController& pull, const QString& folder) {
     Settings& settings = pull.settings();
-    auto round = std::shared_ptr<LeanRound>(new LeanRound{
-        LightStage(pull), {}, QDir(folder), folder, levelOf(settings.sizePercent()), undrafted(pull.designs()), {}});
+    auto round = std::shared_ptr<LeanRound>(new LeanRound{LightStage(pull),
+                                                          {},
+                                                          QDir(folder),
+                                                          folder,
+                                                          levelOf(settings.sizePercent()),
+                                                          undrafted(pull.designs()),
+                                                          {}});
     LightStage& stage = round->stage;
     PictureFiles& files = round->files;
     const GlowSize glowBefore = settings.glowSize();
@@ -249,8 +265,8 @@ void renderGlowAndLeanRound(PullController& pull, const QString& folder) {
             stage.holdTargets(0, 0);
             const double edge = LightStage::edgeAlpha(stage.glowPicture(2));
             stage.addFramed(files,
-                            round->dir.filePath(QStringLiteral("frames/glow-") + design.id + QStringLiteral("-") +
-                                                name + QStringLiteral(".png")),
+                            round->dir.filePath(QStringLiteral("frames/glow-") + design.id +
+                                                QStringLiteral("-") + name + QStringLiteral(".png")),
                             QStringLiteral("Glow ") + capitalised(name) + QStringLiteral(": window ") +
                                 fixed(stage.view().width(), 0) + QStringLiteral(" x ") +
                                 fixed(stage.view().height(), 0) + QStringLiteral(" pt, largest edge alpha ") +
@@ -278,12 +294,14 @@ void renderGlowAndLeanRound(PullController& pull, const QString& folder) {
         for (const Lean& lean : leans) {
             stage.holdTargets(lean.pulledDown, lean.sideways);
             const double edge = LightStage::edgeAlpha(stage.glowPicture(2));
-            stage.addFramed(files,
-                            round->dir.filePath(QStringLiteral("frames/lean-") + design.id + QStringLiteral("-") +
-                                                fixed(lean.sideways, 0) + QStringLiteral(".png")),
-                            QLatin1String(lean.label) + QStringLiteral(": ") + fixed(degrees(stage.view().pose.angle), 1) +
-                                QStringLiteral("°, glow edge alpha ") + fixed(edge, 4),
-                            row);
+            stage.addFramed(
+                files,
+                round->dir.filePath(QStringLiteral("frames/lean-") + design.id + QStringLiteral("-") +
+                                    fixed(lean.sideways, 0) + QStringLiteral(".png")),
+                QLatin1String(lean.label) + QStringLiteral(": ") +
+                    fixed(degrees(stage.view().pose.angle), 1) + QStringLiteral("°, glow edge alpha ") +
+                    fixed(edge, 4),
+                row);
         }
         leanRows.push_back(std::move(row));
     }

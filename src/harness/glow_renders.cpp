@@ -28,8 +28,10 @@ QString fixed(double value, int decimals) {
 // An empty picture of that many points at `scale` pixels a point, or null when none can be made.
 QImage blankPicture(double width, double height, double scale) {
     const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
-    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || !pictures::sizeAllowed(pixelWidth, pixelHeight)) return {};
-    QImage image(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), QImage::Format_ARGB32_Premultiplied);
+    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || !pictures::sizeAllowed(pixelWidth, pixelHeight))
+        return {};
+    QImage image(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
+                 QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return {};
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -48,7 +50,8 @@ struct Pose {
     double pulledDown;
     double sideways;
 };
-constexpr Pose edgePoses[] = {{"rest", 0, 0}, {"pulled", 300, 0}, {"lean-left", 300, -300}, {"lean-right", 300, 300}};
+constexpr Pose edgePoses[] = {
+    {"rest", 0, 0}, {"pulled", 300, 0}, {"lean-left", 300, -300}, {"lean-right", 300, 300}};
 
 }  // namespace
 
@@ -64,9 +67,11 @@ int checkGlowEdges(PullController& pull, const QString& valuesPath) {
     for (const Design& design : pull.designs()) {
         if (design.status == Design::Status::draft) continue;
         for (const GlowSize glow : glowLevels) {
-            if (const auto picture = ArtPictures::glowPicture(settings.configured(design), glow, true, false)) {
-                files.writePNG(*picture, dir.filePath(QStringLiteral("glow-pictures/") + design.id + QStringLiteral("-") +
-                                                      glowSizeNames.raw(glow) + QStringLiteral(".png")));
+            if (const auto picture =
+                    ArtPictures::glowPicture(settings.configured(design), glow, true, false)) {
+                files.writePNG(*picture, dir.filePath(QStringLiteral("glow-pictures/") + design.id +
+                                                      QStringLiteral("-") + glowSizeNames.raw(glow) +
+                                                      QStringLiteral(".png")));
             }
         }
         for (const GlowSize glow : glowLevels) {
@@ -84,10 +89,12 @@ int checkGlowEdges(PullController& pull, const QString& valuesPath) {
                         const QString poseName = QLatin1String(pose.name);
                         if (dark && (size == ArtSize::large || poseName == QLatin1String("lean-right")) &&
                             !picture.isNull()) {
-                            files.writePNG(picture, dir.filePath(QStringLiteral("glow-only/") + design.id +
-                                                                 QStringLiteral("-") + glowSizeNames.raw(glow) +
-                                                                 QStringLiteral("-") + artSizeNames.raw(size) +
-                                                                 QStringLiteral("-") + poseName + QStringLiteral(".png")));
+                            files.writePNG(
+                                picture,
+                                dir.filePath(QStringLiteral("glow-only/") + design.id + QStringLiteral("-") +
+                                             glowSizeNames.raw(glow) + QStringLiteral("-") +
+                                             artSizeNames.raw(size) + QStringLiteral("-") + poseName +
+                                             QStringLiteral(".png")));
                         }
                         largest = std::max(largest, edge);
                         lines << QStringList{design.id,
@@ -146,7 +153,8 @@ QImage previewSheet(const std::vector<Preview>& previews) {
         const double x0 = (cell - preview.width) / 2;
         const QImage* pictures[] = {&preview.unlit, &preview.lit, &preview.unlit, &preview.lit};
         for (int column = 0; column < 4; ++column)
-            painter.drawImage(QRectF(x0 + column * cell, top + 22, preview.width, preview.height), *pictures[column]);
+            painter.drawImage(QRectF(x0 + column * cell, top + 22, preview.width, preview.height),
+                              *pictures[column]);
         painter.setPen(QColor::fromRgbF(0.1f, 0.1f, 0.1f));
         painter.drawText(QPointF(6, top + 14), preview.label);
         painter.setPen(QColor::fromRgbF(0.92f, 0.92f, 0.92f));
@@ -174,17 +182,18 @@ int renderDesignPreviews(PullController& pull, const QString& folder) {
             const QImage picture = stage.picture(2);
             if (picture.isNull()) continue;
             (lit ? preview.lit : preview.unlit) = picture;
-            files.writePNG(picture, dir.filePath(design.id + (lit ? QStringLiteral("_on.png") : QStringLiteral("_off.png"))));
+            files.writePNG(picture, dir.filePath(design.id + (lit ? QStringLiteral("_on.png")
+                                                                  : QStringLiteral("_off.png"))));
         }
         const BulbView& view = stage.view();
         preview.width = view.width();
         preview.height = view.height();
         const BulbGeometry& geometry = view.geometry();
-        printLine(QStringLiteral("Pelmlight window: ") + design.id + QStringLiteral(" ") + fixed(preview.width, 0) +
-                  QStringLiteral(" x ") + fixed(preview.height, 0) + QStringLiteral(" pt (wire ") +
-                  fixed(geometry.restCordLength, 1) + QStringLiteral(", hang ") + fixed(geometry.hangHeight, 1) +
-                  QStringLiteral(", total ") + fixed(geometry.restCordLength + geometry.hangHeight, 1) +
-                  QStringLiteral(" design pt)"));
+        printLine(QStringLiteral("Pelmlight window: ") + design.id + QStringLiteral(" ") +
+                  fixed(preview.width, 0) + QStringLiteral(" x ") + fixed(preview.height, 0) +
+                  QStringLiteral(" pt (wire ") + fixed(geometry.restCordLength, 1) +
+                  QStringLiteral(", hang ") + fixed(geometry.hangHeight, 1) + QStringLiteral(", total ") +
+                  fixed(geometry.restCordLength + geometry.hangHeight, 1) + QStringLiteral(" design pt)"));
         if (!preview.unlit.isNull() && !preview.lit.isNull()) previews.push_back(std::move(preview));
     }
     stage.putBack();
@@ -216,12 +225,13 @@ std::vector<Column> glowSheetColumns(const QString& name) {
     } else if (name == QLatin1String("style")) {
         for (const CordStyle style : {CordStyle::classic, CordStyle::black}) {
             for (const ArtSize size : sizeLevels) {
-                columns.push_back({capitalised(cordStyleNames.raw(style)) + QStringLiteral(" ") + artSizeNames.raw(size),
-                                   [size, style](LightStage& stage) {
-                                       stage.setGlowSize(GlowSize::large);
-                                       stage.settings().setSizePercent(levelPercent(size));
-                                       stage.setCordStyle(style);
-                                   }});
+                columns.push_back(
+                    {capitalised(cordStyleNames.raw(style)) + QStringLiteral(" ") + artSizeNames.raw(size),
+                     [size, style](LightStage& stage) {
+                         stage.setGlowSize(GlowSize::large);
+                         stage.settings().setSizePercent(levelPercent(size));
+                         stage.setCordStyle(style);
+                     }});
             }
         }
     } else {
@@ -267,7 +277,8 @@ QImage glowSheet(const std::vector<std::vector<Cell>>& rows) {
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(QRectF(0, 0, static_cast<double>(columns) * cell, height), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+    painter.fillRect(QRectF(0, 0, static_cast<double>(columns) * cell, height),
+                     QColor::fromRgbF(0.5f, 0.5f, 0.5f));
     painter.setFont(appFont(6.5, FontWeight::semibold));
     painter.setPen(Qt::white);
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -275,7 +286,8 @@ QImage glowSheet(const std::vector<std::vector<Cell>>& rows) {
         for (std::size_t i = 0; i < rows[k].size(); ++i) {
             const Cell& c = rows[k][i];
             const double w = pointWidth(c.picture), h = pointHeight(c.picture);
-            painter.drawImage(QRectF((cell - w) / 2 + static_cast<double>(i) * cell, top + 16, w, h), c.picture);
+            painter.drawImage(QRectF((cell - w) / 2 + static_cast<double>(i) * cell, top + 16, w, h),
+                              c.picture);
             QString caption = c.caption;
             caption.replace(QStringLiteral(", "), QStringLiteral(" · "));
             painter.drawText(QPointF(static_cast<double>(i) * cell + 3, top + 11), caption);
@@ -293,10 +305,14 @@ int renderGlowSheet(PullController& pull, const QString& path, const QString& na
     PictureFiles files;
     const std::vector<Column> columns = glowSheetColumns(name);
     const Desktop desktops[] = {
-        {"dark desktop, Dark Mode", true,
-         {QStringLiteral("dark"), QColor::fromRgbF(0.10f, 0.11f, 0.17f), QColor::fromRgbF(0.02f, 0.02f, 0.04f)}},
-        {"light desktop, Light Mode", false,
-         {QStringLiteral("light"), QColor::fromRgbF(0.98f, 0.96f, 0.90f), QColor::fromRgbF(0.74f, 0.86f, 0.98f)}},
+        {"dark desktop, Dark Mode",
+         true,
+         {QStringLiteral("dark"), QColor::fromRgbF(0.10f, 0.11f, 0.17f),
+          QColor::fromRgbF(0.02f, 0.02f, 0.04f)}},
+        {"light desktop, Light Mode",
+         false,
+         {QStringLiteral("light"), QColor::fromRgbF(0.98f, 0.96f, 0.90f),
+          QColor::fromRgbF(0.74f, 0.86f, 0.98f)}},
     };
     const bool sockets = name == QLatin1String("style");
     std::vector<std::vector<Cell>> rows;

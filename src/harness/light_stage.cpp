@@ -86,7 +86,8 @@ void LightStage::holdTargets(double pulledDown, double sideways) {
     LightPose pose;
     pose.stretch = targets.stretch;
     pose.angle = targets.angle;
-    if (view().showsPullString()) pose.handleOffset = view().layout().clampHandleOffset(pose, targets.knob, 4);
+    if (view().showsPullString())
+        pose.handleOffset = view().layout().clampHandleOffset(pose, targets.knob, 4);
     pull_.holdStill(pose, view().showsPullString() ? targets.knob : Point{});
 }
 
@@ -130,12 +131,15 @@ double LightStage::edgeAlpha(const QImage& glowOnly) {
     return ArtPictures::edgeAlpha(glowOnly, 0);
 }
 
-QImage LightStage::framedPicture(const Backdrop& backdrop, double margin, double scale, double outlineAlpha) const {
+QImage LightStage::framedPicture(const Backdrop& backdrop, double margin, double scale,
+                                 double outlineAlpha) const {
     const double w = view().width(), h = view().height();
     const double width = w + 2 * margin, height = h + 2 * margin;
     const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
-    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || !pictures::sizeAllowed(pixelWidth, pixelHeight)) return {};
-    QImage framed(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), QImage::Format_ARGB32_Premultiplied);
+    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || !pictures::sizeAllowed(pixelWidth, pixelHeight))
+        return {};
+    QImage framed(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
+                  QImage::Format_ARGB32_Premultiplied);
     if (framed.isNull()) return {};
     framed.setDevicePixelRatio(scale);
     const QImage window = picture(scale);
@@ -166,7 +170,8 @@ QImage LightStage::framedPicture(const Backdrop& backdrop, double margin, double
     return framed;
 }
 
-void LightStage::addFramed(PictureFiles& files, const QString& path, const QString& caption, SheetRow& row) const {
+void LightStage::addFramed(PictureFiles& files, const QString& path, const QString& caption,
+                           SheetRow& row) const {
     if (!files.writePNG(framedPicture(darkBackdrop()), path)) return;
     if (auto back = readPicture(path)) row.frames.push_back({caption, *back});
 }

@@ -33,7 +33,8 @@ struct Step {
 
 class MenuTour {
   public:
-    MenuTour(SettingsController& controller, SettingsModel& model, const QString& folder, std::function<void()> end)
+    MenuTour(SettingsController& controller, SettingsModel& model, const QString& folder,
+             std::function<void()> end)
         : controller_(controller),
           model_(model),
           link_(panelModelOf(model, Updates::shared())),
@@ -58,8 +59,12 @@ class MenuTour {
         }
         using Action = Settings::Action;
         const std::pair<const char*, Settings::Actions> actions[] = {
-            {"darklight", {Action::darkLight}}, {"music", {Action::music}},     {"fidget", {}},
-            {"coffee", {Action::coffee}},       {"website", {Action::website}}, {"openitem", {Action::openItem}},
+            {"darklight", {Action::darkLight}},
+            {"music", {Action::music}},
+            {"fidget", {}},
+            {"coffee", {Action::coffee}},
+            {"website", {Action::website}},
+            {"openitem", {Action::openItem}},
         };
         for (const auto& [name, set] : actions) {
             steps_.push_back({QStringLiteral("pullaction-") + QLatin1String(name) + QStringLiteral("-dark"),
@@ -101,9 +106,12 @@ class MenuTour {
         wait(self, index, file, Clock::shared().uptime());
     }
 
-    static void wait(const std::shared_ptr<MenuTour>& self, std::size_t index, const QString& file, Seconds since) {
-        if (QFileInfo::exists(file) || Clock::shared().uptime() - since > pictureWait) return goOn(self, index);
-        Clock::shared().after(pictureCheck, nullptr, [self, index, file, since] { wait(self, index, file, since); });
+    static void wait(const std::shared_ptr<MenuTour>& self, std::size_t index, const QString& file,
+                     Seconds since) {
+        if (QFileInfo::exists(file) || Clock::shared().uptime() - since > pictureWait)
+            return goOn(self, index);
+        Clock::shared().after(pictureCheck, nullptr,
+                              [self, index, file, since] { wait(self, index, file, since); });
     }
 
     static void goOn(const std::shared_ptr<MenuTour>& self, std::size_t index) {
@@ -136,7 +144,8 @@ void runMenuTour(SettingsController& controller, SettingsModel& model, const QSt
                  std::function<void()> end, const Rect& lightFrame) {
     auto tour = std::make_shared<MenuTour>(controller, model, folder, std::move(end));
     tour->build();
-    controller.show([&controller, lightFrame](Size size) { return controller.placeBesideLight(size, lightFrame); });
+    controller.show(
+        [&controller, lightFrame](Size size) { return controller.placeBesideLight(size, lightFrame); });
     Clock::shared().after(firstStepAfter, nullptr, [tour] { MenuTour::start(tour); });
 }
 

@@ -44,7 +44,9 @@ class BodyHost final : public QWidget {
 // Holds the program's look fixed for as long as it lives, then gives back the one it had.
 class FixedLook {
   public:
-    explicit FixedLook(bool dark) : before_(AppearanceMode::shared().fixed()) { AppearanceMode::shared().setFixed(dark); }
+    explicit FixedLook(bool dark) : before_(AppearanceMode::shared().fixed()) {
+        AppearanceMode::shared().setFixed(dark);
+    }
     ~FixedLook() { AppearanceMode::shared().setFixed(before_); }
     FixedLook(const FixedLook&) = delete;
     FixedLook& operator=(const FixedLook&) = delete;
@@ -71,7 +73,8 @@ class MenuRenderer {
             host.resize(bodyWidth, bodyHeight);
             host.show();
             host.layout()->activate();
-            QImage picture(int(bodyWidth * bodyScale), int(bodyHeight * bodyScale), QImage::Format_ARGB32_Premultiplied);
+            QImage picture(int(bodyWidth * bodyScale), int(bodyHeight * bodyScale),
+                           QImage::Format_ARGB32_Premultiplied);
             picture.setDevicePixelRatio(bodyScale);
             picture.fill(Qt::transparent);
             host.render(&picture);
@@ -111,7 +114,8 @@ int renderMenu(SettingsModel& model, const QString& folder) {
         const QString look = lookName(dark);
         for (const MenuTab tab : menuTabOrder()) {
             renderer.selectTab(tab);
-            renderer.renderPage(QStringLiteral("render-") + menuTabNames.raw(tab) + QStringLiteral("-") + look, dark);
+            renderer.renderPage(
+                QStringLiteral("render-") + menuTabNames.raw(tab) + QStringLiteral("-") + look, dark);
         }
         for (const LookPart part : SettingsModel::lookPartNames.all()) {
             model.setLookPart(part);
@@ -127,8 +131,9 @@ int renderMenu(SettingsModel& model, const QString& folder) {
         renderer.selectTab(MenuTab::pullAction);
         for (const auto& [name, actions] : actionPages) {
             model.setActions(actions);
-            renderer.renderPage(QStringLiteral("render-pullaction-") + QLatin1String(name) + QStringLiteral("-") + look,
-                                dark);
+            renderer.renderPage(
+                QStringLiteral("render-pullaction-") + QLatin1String(name) + QStringLiteral("-") + look,
+                dark);
         }
         model.setActions(actionsBefore);
     }
@@ -136,7 +141,8 @@ int renderMenu(SettingsModel& model, const QString& folder) {
 
     const QString slotID = QStringLiteral("05-slot-machine");
     const auto& designs = model.designs();
-    const bool hasSlot = std::any_of(designs.begin(), designs.end(), [&](const auto& d) { return d.id == slotID; });
+    const bool hasSlot =
+        std::any_of(designs.begin(), designs.end(), [&](const auto& d) { return d.id == slotID; });
     if (hasSlot) {
         const QString designBefore = model.currentDesignID()();
         const SlotPlacement placementBefore = model.slotPlacement();
@@ -144,8 +150,9 @@ int renderMenu(SettingsModel& model, const QString& folder) {
         for (const SlotPlacement placement : {SlotPlacement::menuBar, SlotPlacement::dock}) {
             model.slotPlacement.set(placement);
             for (const bool dark : {true, false}) {
-                renderer.renderPage(QStringLiteral("render-design-slot-") + slotPlacementNames.raw(placement) +
-                                        QStringLiteral("-") + lookName(dark),
+                renderer.renderPage(QStringLiteral("render-design-slot-") +
+                                        slotPlacementNames.raw(placement) + QStringLiteral("-") +
+                                        lookName(dark),
                                     dark);
             }
         }
@@ -194,13 +201,14 @@ int renderMenuBarIcons(const QString& folder) {
                 painter.drawImage(QRectF(0, 0, MenuBarIcon::side, MenuBarIcon::side), tinted);
             }
             files.writePNG(picture, dir.filePath(QStringLiteral("menu_icon_") + QLatin1String(iconName) +
-                                                 QStringLiteral("_") + QLatin1String(bar.name) + QStringLiteral(".png")));
+                                                 QStringLiteral("_") + QLatin1String(bar.name) +
+                                                 QStringLiteral(".png")));
         }
     }
     const bool masks = MenuBarIcon::bulbDark().icon.isMask() && MenuBarIcon::bulbLit().icon.isMask();
     return files.finish(QStringLiteral("Pelmlight menu bar icons: template ") +
-                        (masks ? QStringLiteral("yes (both)") : QStringLiteral("NO")) + QStringLiteral("; written to ") +
-                        folder);
+                        (masks ? QStringLiteral("yes (both)") : QStringLiteral("NO")) +
+                        QStringLiteral("; written to ") + folder);
 }
 
 }  // namespace pelm::harness

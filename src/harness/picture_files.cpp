@@ -16,11 +16,13 @@
 namespace pelm::harness {
 
 Backdrop brightBackdrop() {
-    return {QStringLiteral("bright"), QColor::fromRgbF(0.99f, 0.97f, 0.88f), QColor::fromRgbF(0.72f, 0.87f, 1.0f)};
+    return {QStringLiteral("bright"), QColor::fromRgbF(0.99f, 0.97f, 0.88f),
+            QColor::fromRgbF(0.72f, 0.87f, 1.0f)};
 }
 
 Backdrop darkBackdrop() {
-    return {QStringLiteral("dark"), QColor::fromRgbF(0.08f, 0.08f, 0.16f), QColor::fromRgbF(0.0f, 0.0f, 0.02f)};
+    return {QStringLiteral("dark"), QColor::fromRgbF(0.08f, 0.08f, 0.16f),
+            QColor::fromRgbF(0.0f, 0.0f, 0.02f)};
 }
 
 namespace {
@@ -58,7 +60,8 @@ QImage contactSheet(const std::vector<SheetRow>& rows) {
 
     const double pixelWidth = std::floor(sheetScale * width), pixelHeight = std::floor(sheetScale * height);
     if (!pictures::sizeAllowed(pixelWidth, pixelHeight)) return {};
-    QImage sheet(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
+                 QImage::Format_ARGB32_Premultiplied);
     if (sheet.isNull()) return {};
     sheet.setDevicePixelRatio(sheetScale);
     sheet.fill(QColor::fromRgbF(0.96f, 0.96f, 0.96f));

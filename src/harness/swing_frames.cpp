@@ -13,7 +13,8 @@ SwingFrames::SwingFrames(std::vector<Seconds> times, std::function<void(int, Sec
 
 void SwingFrames::start(std::vector<Seconds> times, std::function<void(int, Seconds)> capture,
                         std::function<void()> done) {
-    next(std::shared_ptr<SwingFrames>(new SwingFrames(std::move(times), std::move(capture), std::move(done))));
+    next(
+        std::shared_ptr<SwingFrames>(new SwingFrames(std::move(times), std::move(capture), std::move(done))));
 }
 
 void SwingFrames::next(const std::shared_ptr<SwingFrames>& self) {

@@ -20,7 +20,8 @@ class SwingFrames {
                       std::function<void()> done);
 
   private:
-    SwingFrames(std::vector<Seconds> times, std::function<void(int, Seconds)> capture, std::function<void()> done);
+    SwingFrames(std::vector<Seconds> times, std::function<void(int, Seconds)> capture,
+                std::function<void()> done);
     static void next(const std::shared_ptr<SwingFrames>& self);
 
     std::vector<Seconds> times_;

@@ -56,7 +56,9 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
     QTemporaryDir folder;
     const QDir out(folder.path());
     std::map<QString, SwitchRun> runs;
-    const auto add = [&](const QString& name, QStringList arguments) { runs[name].arguments = std::move(arguments); };
+    const auto add = [&](const QString& name, QStringList arguments) {
+        runs[name].arguments = std::move(arguments);
+    };
     add("bulb", {"--render-bulb-checks", out.filePath("bulb")});
     add("previews", {"--render-design-previews", out.filePath("previews")});
     add("edges", {"--glow-edges", out.filePath("edges/not/yet/there/edges.csv")});
@@ -98,10 +100,12 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
         const auto line = match.next();
         ++windows;
         const QSize lit = pictureSize(out.filePath("previews/" + line.captured(1) + "_on.png"));
-        EXPECT_EQ(lit, QSize(2 * line.captured(2).toInt(), 2 * line.captured(3).toInt())) << line.captured(1).toStdString();
+        EXPECT_EQ(lit, QSize(2 * line.captured(2).toInt(), 2 * line.captured(3).toInt()))
+            << line.captured(1).toStdString();
         if (line.captured(1) == "00-edison") {
             const QSize framed = pictureSize(out.filePath("bulb/glow_check/00-edison_dark_longest-pull.png"));
-            EXPECT_EQ(framed, QSize(3 * (line.captured(2).toInt() + 48), 3 * (line.captured(3).toInt() + 48)));
+            EXPECT_EQ(framed,
+                      QSize(3 * (line.captured(2).toInt() + 48), 3 * (line.captured(3).toInt() + 48)));
         }
     }
     EXPECT_EQ(windows, shippedDesigns);
@@ -110,8 +114,9 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
 
     // Glow edges: the folder of the values file is made; no shipped glow reaches its window's edge.
     const QString edges = output("edges");
-    const auto summary = QRegularExpression(R"(Pelmlight glow edges: (\d+) checks, largest edge alpha (\d\.\d{4}))")
-                             .match(edges);
+    const auto summary =
+        QRegularExpression(R"(Pelmlight glow edges: (\d+) checks, largest edge alpha (\d\.\d{4}))")
+            .match(edges);
     ASSERT_TRUE(summary.hasMatch()) << edges.toStdString();
     EXPECT_EQ(summary.captured(2), "0.0000");
     QFile values(out.filePath("edges/not/yet/there/edges.csv"));
@@ -129,8 +134,10 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
                     .hasMatch())
         << lines.at(1).toStdString();
 
-    EXPECT_TRUE(output("sheet").contains("Pelmlight glow sheet written to " + out.filePath("sheets/glow.png")));
-    EXPECT_TRUE(output("style").contains("Pelmlight glow sheet written to " + out.filePath("sheets/style.png")));
+    EXPECT_TRUE(
+        output("sheet").contains("Pelmlight glow sheet written to " + out.filePath("sheets/glow.png")));
+    EXPECT_TRUE(
+        output("style").contains("Pelmlight glow sheet written to " + out.filePath("sheets/style.png")));
 
     // Menu-bar icons: six pictures of 144 pixels; the two light icons are masks the bar colours.
     EXPECT_TRUE(output("icons").contains("Pelmlight menu bar icons: template yes (both); written to " +
@@ -149,26 +156,30 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
     EXPECT_EQ(pictureSize(out.filePath("menu/render-guide-light.png")).width() % 756, 0);
 
     // The rounds: frames, sheets and their line.
-    EXPECT_TRUE(output("round18").contains("Pelmlight round 18 pictures written to " + out.filePath("round18")));
+    EXPECT_TRUE(
+        output("round18").contains("Pelmlight round 18 pictures written to " + out.filePath("round18")));
     const QStringList edison = picturesIn(out.filePath("round18"));
     EXPECT_EQ(edison.size(), 9 + 2 + 11 + 3);
     EXPECT_TRUE(edison.contains("frames/swing-10.png"));
     EXPECT_TRUE(edison.contains("edison-swing-frames.png"));
-    EXPECT_TRUE(output("round19").contains("Pelmlight round 19 pictures written to " + out.filePath("round19")));
+    EXPECT_TRUE(
+        output("round19").contains("Pelmlight round 19 pictures written to " + out.filePath("round19")));
     const QStringList lean = picturesIn(out.filePath("round19"));
     EXPECT_EQ(lean.size(), checked * (3 + 3 + 8) + 3);
 
     // A run that lost its files names one and keeps quiet about writing.
     for (const QString name : {"unwritable", "unwritable-icons"}) {
         EXPECT_FALSE(output(name).contains("written to")) << name.toStdString();
-        EXPECT_TRUE(runs[name].program->errors().contains("Pelmlight: could not write " + out.filePath("plain/")))
+        EXPECT_TRUE(
+            runs[name].program->errors().contains("Pelmlight: could not write " + out.filePath("plain/")))
             << runs[name].program->errors().toStdString();
     }
 
-    for (const QString sheet : {"previews/contact_sheet.png", "sheets/glow.png", "sheets/style.png",
-                                "round18/edison-pull-small-medium-large.png", "round18/edison-swing-frames.png",
-                                "round19/glow-sizes-all-designs.png", "round19/lean-all-designs.png",
-                                "menu/render-lookFeel-dark.png", "icons/menu_icon_lit_dark-bar.png"})
+    for (const QString sheet :
+         {"previews/contact_sheet.png", "sheets/glow.png", "sheets/style.png",
+          "round18/edison-pull-small-medium-large.png", "round18/edison-swing-frames.png",
+          "round19/glow-sizes-all-designs.png", "round19/lean-all-designs.png",
+          "menu/render-lookFeel-dark.png", "icons/menu_icon_lit_dark-bar.png"})
         copyForReview(out.filePath(sheet), QString(sheet).replace('/', '-'));
 }
 
@@ -178,7 +189,8 @@ TEST(PictureSwitches, MenuTourWaitsForEachPictureOfThePanel) {
     Program program;
     program.start({"--menu-tour", folder.path()});
     QStringList shots;
-    const QRegularExpression shotLine(R"(^SHOT (\S+) (\d+) (menu \d+ × \d+ pt .*)$)", QRegularExpression::MultilineOption);
+    const QRegularExpression shotLine(R"(^SHOT (\S+) (\d+) (menu \d+ × \d+ pt .*)$)",
+                                      QRegularExpression::MultilineOption);
     const auto followLines = [&] {
         auto match = shotLine.globalMatch(program.output());
         int seen = 0;
@@ -208,7 +220,8 @@ TEST(PictureSwitches, MenuTourWaitsForEachPictureOfThePanel) {
     const auto scale = stored.find("MenuScale");
     ASSERT_NE(scale, stored.end());
     EXPECT_NEAR(scale->second.number().value_or(0), 0.975, 0.001);
-    for (const QString name : {"tab-lookFeel-light", "tab-design-dark", "pullaction-website-dark", "menu-size-max"})
+    for (const QString name :
+         {"tab-lookFeel-light", "tab-design-dark", "pullaction-website-dark", "menu-size-max"})
         copyForReview(QDir(folder.path()).filePath(name + ".png"), "tour-" + name);
 }
 

@@ -23,7 +23,8 @@ QColor at(const QImage& sheet, double x, double y) {
 }
 
 bool isSheetGrey(QColor colour) {
-    return std::abs(colour.red() - 245) <= 1 && colour.red() == colour.green() && colour.green() == colour.blue();
+    return std::abs(colour.red() - 245) <= 1 && colour.red() == colour.green() &&
+           colour.green() == colour.blue();
 }
 
 bool isGuide(QColor colour) {
@@ -44,8 +45,9 @@ TEST(ContactSheet, EmptyAndTitleOnlyRowsKeepTheirSize) {
 
 TEST(ContactSheet, LaysPicturesOutInRowsWithGuidesOnlyWhereAsked) {
     const QColor red(220, 30, 30);
-    SheetRow guided{QStringLiteral("guided"), {{QStringLiteral("a"), swatch(40, 80, red)},
-                                               {QStringLiteral("b"), swatch(30, 60, red)}}, 10};
+    SheetRow guided{QStringLiteral("guided"),
+                    {{QStringLiteral("a"), swatch(40, 80, red)}, {QStringLiteral("b"), swatch(30, 60, red)}},
+                    10};
     SheetRow plain{QStringLiteral("plain"), {{QStringLiteral("c"), swatch(40, 50, red)}}, 0};
     const QImage sheet = contactSheet({guided, plain});
     // Two columns of the widest picture: 2 x (40 + 10) + 10; rows of the tallest picture + 36, + 10.
@@ -86,7 +88,8 @@ TEST(PictureFiles, MakesFoldersAndReportsWhatItCouldNotWrite) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_FALSE(files.writePNG(swatch(10, 10, Qt::blue), blocker + QStringLiteral("/under.png")));
-    EXPECT_FALSE(files.writePNG(swatch(10, 10, Qt::blue), QDir(dir.path()).filePath(QStringLiteral("frames"))));
+    EXPECT_FALSE(
+        files.writePNG(swatch(10, 10, Qt::blue), QDir(dir.path()).filePath(QStringLiteral("frames"))));
     EXPECT_FALSE(files.writePNG(QImage(), QDir(dir.path()).filePath(QStringLiteral("empty.png"))));
     EXPECT_EQ(files.failures().size(), 3);
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("empty.png"))));
