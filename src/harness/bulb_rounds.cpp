@@ -77,7 +77,7 @@ struct EdisonRound {
     QString folder;
     ArtSize sizeBefore;
     bool cordHiddenBefore;
-    std::vector<SheetFrame> swing;
+    std::vector<LightStage::TakenFrame> swing;
 };
 
 void posePull(LightStage& stage, const QString& label, double share, const QString& path, SheetRow& row,
@@ -166,20 +166,16 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
         [round](int index, Seconds elapsed) {
             const QString path = round->dir.filePath(QStringLiteral("frames/swing-") +
                                                      QString::number(index) + QStringLiteral(".png"));
-            SheetRow row;
-            round->stage.addFramed(round->files, path,
-                                   fixed(elapsed, 1) + QStringLiteral(" s: ") +
-                                       fixed(degrees(round->stage.view().pose.swingAngle), 1) +
-                                       QStringLiteral("°"),
-                                   row);
-            for (SheetFrame& frame : row.frames) round->swing.push_back(std::move(frame));
+            round->swing.push_back(round->stage.take(
+                path, fixed(elapsed, 1) + QStringLiteral(" s: ") +
+                          fixed(degrees(round->stage.view().pose.swingAngle), 1) + QStringLiteral("°")));
         },
         [round] {
             SheetRow first{
                 QStringLiteral("Swing after release (Large): a frame every 0.1 s, then later"), {}, 0};
             SheetRow rest;
             for (std::size_t i = 0; i < round->swing.size(); ++i)
-                (i < 6 ? first : rest).frames.push_back(round->swing[i]);
+                LightStage::addTaken(round->files, round->swing[i], i < 6 ? first : rest);
             round->files.writePNG(contactSheet({first, rest}),
                                   round->dir.filePath(QStringLiteral("edison-swing-frames.png")));
             Settings& stored = round->stage.settings();
@@ -202,6 +198,7 @@ struct LeanRound {
     ArtSize sizeBefore;
     std::vector<Design> designs;
     std::vector<SheetRow> swingRows;
+    std::vector<LightStage::TakenFrame> taken;
 };
 
 void finishLeanRound(const std::shared_ptr<LeanRound>& round) {
@@ -225,16 +222,19 @@ void swingDesign(const std::shared_ptr<LeanRound>& round, std::size_t index) {
         {0, 0.3, 0.6, 0.9, 1.2, 1.5, 1.8, 2.4},
         [round, id = design.id](int frame, Seconds elapsed) {
             const BulbView& view = round->stage.view();
-            round->stage.addFramed(
-                round->files,
+            round->taken.push_back(round->stage.take(
                 round->dir.filePath(QStringLiteral("frames/swing-") + id + QStringLiteral("-") +
                                     QString::number(frame) + QStringLiteral(".png")),
                 fixed(elapsed, 1) + QStringLiteral(" s: design ") + fixed(degrees(view.pose.angle), 1) +
                     QStringLiteral("°, cord ") + fixed(degrees(view.pose.swingAngle), 1) +
-                    QStringLiteral("°"),
-                round->swingRows.back());
+                    QStringLiteral("°")));
         },
-        [round, index] { swingDesign(round, index + 1); });
+        [round, index] {
+            for (const LightStage::TakenFrame& frame : round->taken)
+                LightStage::addTaken(round->files, frame, round->swingRows.back());
+            round->taken.clear();
+            swingDesign(round, index + 1);
+        });
 }
 
 }  // namespace
@@ -247,6 +247,7 @@ void renderGlowAndLeanRound(PullController& pull, const QString& folder) {
                                                           folder,
                                                           levelOf(settings.sizePercent()),
                                                           undrafted(pull.designs()),
+                                                          {},
                                                           {}});
     LightStage& stage = round->stage;
     PictureFiles& files = round->files;

@@ -9,7 +9,6 @@
 
 #include "designs/glow_pictures.h"
 #include "designs/image_art.h"
-#include "designs/pictures.h"
 #include "harness/light_stage.h"
 #include "harness/picture_files.h"
 #include "light/bulb_view.h"
@@ -28,8 +27,7 @@ QString fixed(double value, int decimals) {
 // An empty picture of that many points at `scale` pixels a point, or null when none can be made.
 QImage blankPicture(double width, double height, double scale) {
     const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
-    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || !pictures::sizeAllowed(pixelWidth, pixelHeight))
-        return {};
+    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
     QImage image(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
                  QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return {};

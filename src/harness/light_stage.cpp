@@ -7,7 +7,6 @@
 
 #include "designs/glow_pictures.h"
 #include "designs/image_art.h"
-#include "designs/pictures.h"
 #include "light/bulb_view.h"
 #include "light/drag_targets.h"
 #include "light/pull_controller.h"
@@ -136,8 +135,7 @@ QImage LightStage::framedPicture(const Backdrop& backdrop, double margin, double
     const double w = view().width(), h = view().height();
     const double width = w + 2 * margin, height = h + 2 * margin;
     const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
-    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || !pictures::sizeAllowed(pixelWidth, pixelHeight))
-        return {};
+    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
     QImage framed(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
                   QImage::Format_ARGB32_Premultiplied);
     if (framed.isNull()) return {};
@@ -170,10 +168,18 @@ QImage LightStage::framedPicture(const Backdrop& backdrop, double margin, double
     return framed;
 }
 
+LightStage::TakenFrame LightStage::take(const QString& path, const QString& caption) const {
+    return {path, caption, framedPicture(darkBackdrop())};
+}
+
+void LightStage::addTaken(PictureFiles& files, const TakenFrame& frame, SheetRow& row) {
+    if (!files.writePNG(frame.picture, frame.path)) return;
+    if (auto back = readPicture(frame.path)) row.frames.push_back({frame.caption, *back});
+}
+
 void LightStage::addFramed(PictureFiles& files, const QString& path, const QString& caption,
                            SheetRow& row) const {
-    if (!files.writePNG(framedPicture(darkBackdrop()), path)) return;
-    if (auto back = readPicture(path)) row.frames.push_back({caption, *back});
+    addTaken(files, take(path, caption), row);
 }
 
 void LightStage::putBack() {

@@ -71,8 +71,18 @@ class LightStage {
     // dashed pink outline of the window; `scale` pixels a point. Null when no picture can be made.
     QImage framedPicture(const Backdrop& backdrop, double margin = frameMargin, double scale = sheetScale,
                          double outlineAlpha = 0.8) const;
-    // Writes the framed picture on the dark backdrop, reads it back and adds it to the row. A picture that
-    // could not be written or read is left off the row.
+    // A framed picture on the dark backdrop taken now, to be written later: a swing's frames are taken
+    // at their times, and writing them must not delay the next.
+    struct TakenFrame {
+        QString path;
+        QString caption;
+        QImage picture;
+    };
+    TakenFrame take(const QString& path, const QString& caption) const;
+    // Writes the frame, reads it back and adds it to the row. A picture that could not be written or
+    // read is left off the row.
+    static void addTaken(PictureFiles& files, const TakenFrame& frame, SheetRow& row);
+    // Takes and adds at once.
     void addFramed(PictureFiles& files, const QString& path, const QString& caption, SheetRow& row) const;
 
     // The design shown when the stage was made, shown again with the choices stored now.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "designs/pictures.h"
 #include "platform/atomic_file.h"
 #include "platform/system_log.h"
 #include "ui/fonts.h"
@@ -37,6 +36,13 @@ double pointHeight(const QImage& picture) {
 
 }  // namespace
 
+bool sheetSizeAllowed(double pixelWidth, double pixelHeight) {
+    constexpr double largestSide = 30000;
+    constexpr double largestPixels = 150e6;
+    return pixelWidth >= 1 && pixelHeight >= 1 && pixelWidth <= largestSide && pixelHeight <= largestSide &&
+           pixelWidth * pixelHeight <= largestPixels;
+}
+
 QImage contactSheet(const std::vector<SheetRow>& rows) {
     double cell = 0;
     std::size_t columns = rows.empty() ? 1 : 0;
@@ -59,7 +65,7 @@ QImage contactSheet(const std::vector<SheetRow>& rows) {
     for (double rowHeight : rowHeights) height += rowHeight;
 
     const double pixelWidth = std::floor(sheetScale * width), pixelHeight = std::floor(sheetScale * height);
-    if (!pictures::sizeAllowed(pixelWidth, pixelHeight)) return {};
+    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
     QImage sheet(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
                  QImage::Format_ARGB32_Premultiplied);
     if (sheet.isNull()) return {};

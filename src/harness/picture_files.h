@@ -41,6 +41,10 @@ inline constexpr double sheetScale = 3;
 // How far a framed picture's window sits in from each edge, points.
 inline constexpr double frameMargin = 24;
 
+// Whether a sheet of that many pixels may be made: far larger than a design's pictures may be, as a
+// sheet of every design's frames is.
+bool sheetSizeAllowed(double pixelWidth, double pixelHeight);
+
 // The sheet as a picture: rows from the top, the widest row deciding the width. Null when no bitmap of
 // that size can be made.
 QImage contactSheet(const std::vector<SheetRow>& rows);
