@@ -116,6 +116,20 @@ void runSideBySide(const std::vector<SwitchRun>& runs, std::size_t together = 6)
     }
 }
 
+// A script line that starts the program with these switches and the event log, and waits until it
+// has launched; its output goes on to the script's own.
+QString ready(const QString& switches) {
+    return "$PELM --log-events " + switches +
+           " > \"$FOLDER/out\" & until grep -q 'Pelm started' \"$FOLDER/out\"; do sleep 0.1; done; sleep "
+           "0.3; "
+           "tail -f -n +1 --pid=$! \"$FOLDER/out\" & ";
+}
+
+QString post(const QString& name) {
+    return "dbus-send --session --type=signal /site/pelm/Test site.pelm.Test.Post string:site.pelm.test." +
+           name;
+}
+
 }  // namespace
 
 TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
@@ -182,18 +196,57 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
          .exitCode = 1,
          .absent = {"Pelmlight uses"}},
         {.name = "test notifications",
-         .script = "$PELM --listen-test-pulls \"$FOLDER\" --set-action-at 0 fidget --log-events --quit-at 6 &"
-                   "sleep 3; for n in pull log update-install; do"
-                   " dbus-send --session --type=signal /site/pelm/Test site.pelm.Test.Post "
-                   "string:site.pelm.test.$n;"
-                   " done; wait",
+         .script = ready("--listen-test-pulls \"$FOLDER\" --set-action-at 0 fidget --quit-at 4") +
+                   "for n in pull log update-install; do " + post("$n") + "; done; wait",
          .expected = {"Pelmlight event: t=.* pull .*", "Pelmlight report: /.*\\.txt"},
          .files = {".*\\.txt"}},
         {.name = "no notifications without listening",
-         .script = "$PELM --set-action-at 0 fidget --log-events --quit-at 5 &"
-                   "sleep 3; dbus-send --session --type=signal /site/pelm/Test site.pelm.Test.Post "
-                   "string:site.pelm.test.log; wait",
+         .script = ready("--set-action-at 0 fidget --quit-at 2") + post("log") + "; wait",
          .absent = {"Pelmlight report"}},
+        {.name = "editing keys, then the file chooser",
+         .script = "xclip -selection clipboard -t image/png -i \"$FOLDER/copied.png\"; " +
+                   ready("--listen-test-pulls \"$FOLDER\" --quit-at 14") + post("edit-keys") +
+                   "; sleep 0.3; " + post("picker") +
+                   "; sleep 4; xclip -o -selection clipboard -t image/png | cmp - "
+                   "\"$FOLDER/copied.png\" && echo clipboard put back; " +
+                   post("picker") + "; wait",
+         .expected =
+             {"Pelmlight edit keys: menu is key window: true \\(keys go the keyboard's way\\)",
+              "Pelmlight edit keys: Open Website after ⌘A ⌘V: pasted.example.org",
+              "Pelmlight edit keys: clipboard after ⌘A ⌘C: pasted.example.org",
+              "Pelmlight edit keys: Open Website after ⌘A ⌘X: \"\", clipboard: pasted.example.org",
+              "Pelmlight edit keys: Open Website after ⌘Z: pasted.example.org",
+              "Pelmlight edit keys: Open Website after ⇧⌘Z: \"\"", "Pelmlight edit keys: site put back: true",
+              "clipboard put back",
+              "Pelmlight picker: \\[small\\] 5 clicks on Choose: pickers open 1, repeats brought to front 4",
+              "Pelmlight picker: \\[small\\] picker level \\d+ vs menu level \\d+: picker above menu true; "
+              "picker has keyboard true; menu still shown true; held open true",
+              "Pelmlight picker: \\[small\\] on-screen order \\(front first\\): picker #0, menu #\\d+: "
+              "picker "
+              "in front true",
+              "Pelmlight picker: \\[small\\] 6th click while open: pickers open 1",
+              "Pelmlight picker: \\[small\\] after Cancel: pickers open 0, .*held open false",
+              "Pelmlight picker: \\[large\\] 6th click while open: pickers open 1",
+              "Pelmlight picker: done; menu size, tab and pull action shown put back"},
+         .files = {"picker-small\\.png", "picker-medium\\.png", "picker-large\\.png"},
+         .pictures = {"copied.png"},
+         .seconds = 60},
+        {.name = "wallpaper chooser test",
+         .arguments = {"--test-picker", "night.png"},
+         .expected =
+             {"Pelmlight picker test: menu opened",
+              "Pelmlight picker test: before: menu shown yes, menu has keyboard yes, held open no, picker "
+              "shown no, frame \\d+,\\d+ \\d+x\\d+",
+              "Pelmlight picker test: \\+ Light picker open: .*held open yes, picker shown yes.*",
+              "Pelmlight picker test: after a pretend click outside: .*picker shown yes.*",
+              "Pelmlight picker test: light slot before cancel has a picture: false",
+              "Pelmlight picker test: after Cancel: .*picker shown no.*, light slot has a picture: false",
+              "Pelmlight picker test: \\+ Dark picker open: .*picker shown yes.*",
+              "Pelmlight picker test: after choosing night.png: .*, dark slot shows: dark-.*\\.png",
+              "Pelmlight picker test: PAUSE for screenshot",
+              "Pelmlight picker test: download icon tapped: note shown true, .*",
+              "Pelmlight picker test: after losing focus \\(click elsewhere\\): menu shown no, .*"},
+         .pictures = {"night.png"}},
         {.name = "wallpaper test",
          .script = "$PELM --test-wallpaper \"$FOLDER/day.png\" \"$FOLDER/night.png\"",
          .expected =
