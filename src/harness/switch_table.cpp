@@ -148,7 +148,7 @@ constexpr Switch table[] = {
     {Read::inScan, 35, u"--render-menu-icons", "folder", notYet},  // pictures
     {Read::inScan, 36, u"--render-round20", "folder", notYet},     // pictures
     {Read::inScan, 37, u"--report-settings", "", reportSettings},
-    {Read::inScan, 38, u"--check-panes", "", notYet},        // harness
+    {Read::inScan, 38, u"--check-panes", "", checkPanes},
     {Read::inScan, 39, u"--render-menu", "folder", notYet},  // pictures
     {Read::inScan, 40, u"--menu-tour", "folder", notYet},    // pictures
     {Read::inScan, 41, u"--measure-panel", "count", measurePanel},

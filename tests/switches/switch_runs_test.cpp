@@ -148,6 +148,15 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
               "swing natural; pull action \\[\"darkLight\"\\]; menu size \\d+%; menu tab pullAction; "
               "bulb window \\d+x\\d+"},
          .absent = {"^Pelmlight panel: "}},
+        {.name = "pane check",
+         .arguments = {"--check-panes"},
+         .expected =
+             {"Pelmlight pane: Pull action, Dark & Light: needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Look & Feel \\(Size\\), Edison: needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Look & Feel \\(Size, with the screen note\\): needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Help: needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Sidebar: needs \\d+ of 420 pt: fits"},
+         .absent = {"TOO TALL"}},
         {.name = "reset test",
          .arguments = {"--test-reset"},
          .expected = {"Pelmlight reset test: note shown: true"}},
