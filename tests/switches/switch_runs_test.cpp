@@ -185,6 +185,11 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
                       "Pelmlight event: t=.* system woke from sleep",
                       "Pelmlight event: t=.* test key 49 typed into the front app",
                       "Pelmlight event: t=.* test battery now pretends to be under 20% and not charging"}},
+        {.name = "a typed key reaches the program in front",
+         .script =
+             "xev -event keyboard > \"$FOLDER/keys\" & sleep 1; $PELM --type-key-at 1.5 49 --quit-at 2.5; "
+             "sleep 0.3; echo space strokes: $(grep -c 'keysym 0x20, space' \"$FOLDER/keys\"); kill $!",
+         .expected = {"space strokes: 2"}},
         {.name = "key code out of range",
          .arguments = {"--log-events", "--type-key-at", "0.5", "70000", "--quit-at", "1.5"},
          .absent = {"typed into the front app"}},
