@@ -157,6 +157,11 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
               "Pelmlight pane: Help: needs \\d+ of 420 pt: fits",
               "Pelmlight pane: Sidebar: needs \\d+ of 420 pt: fits"},
          .absent = {"TOO TALL"}},
+        {.name = "the tray icon's window, during the panel measurement",
+         .arguments = {"--measure-panel", "2", "--quit-at", "2"},
+         .expected = {"Pelmlight measure: menu bar icon: frame \\(\\d+\\.\\d, \\d+\\.\\d, 22\\.0, 22\\.0\\), "
+                      "visible: yes, "
+                      "statusItem.isVisible: true"}},
         {.name = "reset test",
          .arguments = {"--test-reset"},
          .expected = {"Pelmlight reset test: note shown: true"}},
