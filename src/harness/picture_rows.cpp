@@ -21,11 +21,10 @@ void quitWith(int status) {
 // A render of every design that shows them one by one with saving on: the user's choice is stored back.
 Then keepingDesignChoice(Scan& scan, QStringView name, int (*render)(PullController&, const QString&)) {
     const auto folder = scan.path(name);
-    if (!folder || !scan.app().pull()) return Then::readOn;
-    Settings& settings = scan.app().settings();
-    const std::optional<QString> saved = settings.designID();
-    const int status = render(*scan.app().pull(), *folder);
-    settings.setDesignID(saved);
+    PullController* pull = scan.app().pull();
+    if (!folder || !pull) return Then::readOn;
+    int status = 0;
+    keepingSavedDesign(scan.app(), [&] { status = render(*pull, *folder); });
     quitWith(status);
     return Then::stop;
 }

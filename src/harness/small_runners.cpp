@@ -10,11 +10,13 @@
 #include "app/pelm_app.h"
 #include "designs/choices.h"
 #include "designs/glow_pictures.h"
+#include "harness/pane_check.h"
 #include "harness/panel_self_tests.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
+#include "onboarding/updates.h"
 #include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/floating_window.h"
@@ -197,6 +199,15 @@ Then showPanel(Scan& scan) {
 Then reportSettings(Scan& scan) {
     scan.after(1.5, [](PelmApp& app) {
         printLine(settingsLine(app));
+        quitApp();
+    });
+    return Then::readOn;
+}
+
+Then checkPanes(Scan& scan) {
+    scan.after(1.0, [](PelmApp& app) {
+        for (const QString& line : paneCheck(*app.settingsModel(), Updates::shared()))
+            printLine(QStringLiteral("Pelmlight pane: ") + line);
         quitApp();
     });
     return Then::readOn;

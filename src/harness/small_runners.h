@@ -19,6 +19,7 @@ Then panelHeightShare(Scan& scan);
 Then panelHeight(Scan& scan);
 Then showPanel(Scan& scan);
 Then reportSettings(Scan& scan);
+Then checkPanes(Scan& scan);
 // The line about the tray icon's window, a second from now, for the panel measurement.
 void scheduleStatusItemMeasure(Scan& scan);
 

@@ -66,6 +66,12 @@ void quitAfter(Seconds delay) {
     });
 }
 
+void keepingSavedDesign(PelmApp& app, const std::function<void()>& render) {
+    const std::optional<QString> saved = app.settings().designID();
+    render();
+    app.settings().setDesignID(saved);
+}
+
 namespace {
 
 using Read = Switch::Read;
@@ -149,7 +155,7 @@ constexpr Switch table[] = {
     {Read::inScan, 35, u"--render-menu-icons", "folder", renderMenuIconsRow},
     {Read::inScan, 36, u"--render-round20", "folder", notYet},  // pictures
     {Read::inScan, 37, u"--report-settings", "", reportSettings},
-    {Read::inScan, 38, u"--check-panes", "", notYet},  // harness
+    {Read::inScan, 38, u"--check-panes", "", checkPanes},
     {Read::inScan, 39, u"--render-menu", "folder", renderMenuRow},
     {Read::inScan, 40, u"--menu-tour", "folder", menuTourRow},
     {Read::inScan, 41, u"--measure-panel", "count", measurePanel},

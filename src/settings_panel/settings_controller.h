@@ -65,6 +65,8 @@ class SettingsController final : public QObject {
     int openCount() const { return openCount_; }
     Size panelSize() const { return panelSize_; }
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+    // How many windows of the desktop's (file pickers) hold the panel open now.
+    int systemWindows() const { return systemWindows_; }
 
   private:
     void finishShow();

@@ -74,6 +74,12 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
     blocker.close();
     add("unwritable", {"--render-bulb-checks", out.filePath("plain/bulb")});
     add("unwritable-icons", {"--render-menu-icons", out.filePath("plain/icons")});
+    // What the user chose before a render comes back: the size as its level's percent, the glow, the
+    // hidden pull cord and the design.
+    const QByteArray chosen =
+        R"({"Design": "03-oiri", "SizePercent": 110, "GlowSize": "small", "HiddenPullCords": ["00-edison"]})";
+    for (const QString name : {"edges", "round18", "round19"})
+        runs[name].program->writeFile(runs[name].program->settingsPath(), chosen);
     runSideBySide(runs, 240000);
 
     for (auto& [name, run] : runs) {
@@ -167,6 +173,24 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
     const QStringList lean = picturesIn(out.filePath("round19"));
     EXPECT_EQ(lean.size(), checked * (3 + 3 + 8) + 3);
 
+    for (const QString name : {"edges", "round18", "round19"}) {
+        const pelm::ValueDict stored = runs[name].program->settingsFile();
+        const auto text = [&](const char* key) {
+            const auto found = stored.find(key);
+            const QString* value = found == stored.end() ? nullptr : found->second.text();
+            return value ? *value : QString();
+        };
+        EXPECT_EQ(text("Design"), "03-oiri") << name.toStdString();
+        EXPECT_EQ(text("GlowSize"), "small") << name.toStdString();
+        const auto size = stored.find("SizePercent");
+        ASSERT_NE(size, stored.end());
+        EXPECT_EQ(size->second.number(), 100.0) << name.toStdString();
+        const auto hidden = stored.find("HiddenPullCords");
+        ASSERT_NE(hidden, stored.end());
+        EXPECT_EQ(hidden->second.strings().value_or(QStringList{}), QStringList{"00-edison"})
+            << name.toStdString();
+    }
+
     // A run that lost its files names one and keeps quiet about writing.
     for (const QString name : {"unwritable", "unwritable-icons"}) {
         EXPECT_FALSE(output(name).contains("written to")) << name.toStdString();
@@ -180,7 +204,7 @@ TEST(PictureSwitches, EachRenderWritesItsPicturesAndSaysSo) {
           "round18/edison-pull-small-medium-large.png", "round18/edison-swing-frames.png",
           "round19/glow-sizes-all-designs.png", "round19/lean-all-designs.png",
           "menu/render-lookFeel-dark.png", "icons/menu_icon_lit_dark-bar.png"})
-        copyForReview(out.filePath(sheet), QString(sheet).replace('/', '-'));
+        copyForReview(out.filePath(sheet), QString(sheet).replace('/', '-').chopped(4));
 }
 
 // The menu tour, with a screenshot tool that follows its lines and grabs the panel's window.

@@ -54,11 +54,11 @@ class TestNotificationListener final : public QObject, protected QDBusContext {
 
     bool fromThisUser() const {
         if (!calledFromDBus()) return false;
-        const QString sender = message().service();
         const auto* driver = connection().interface();
         if (!driver) return false;
-        const auto known = driver->isServiceRegistered(sender);
-        return known.isValid() && (!known.value() || runsAsThisUser(connection(), sender));
+        // A sender that has left already cannot be asked; the bus, which is this user's, admitted it.
+        const auto uid = driver->serviceUid(message().service());
+        return !uid.isValid() || uid.value() == ::getuid();
     }
 
     bool listening_ = false;
