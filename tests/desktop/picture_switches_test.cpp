@@ -222,8 +222,15 @@ TEST(PictureSwitches, MenuTourWaitsForEachPictureOfThePanel) {
             const auto line = match.next();
             if (seen++ < shots.size()) continue;
             shots << line.captured(1);
+            // The window's part of the whole screen, as the compositor shows it over the desktop: the
+            // panel's rounded corners are translucent.
+            const QRect frame = desktop::windowGeometry(line.captured(2)).adjusted(-12, -12, 12, 12);
             const QString file = QDir(folder.path()).filePath(line.captured(1) + ".png");
-            desktop::run("import", {"-window", line.captured(2), file});
+            desktop::run(
+                "import",
+                {"-window", "root", "-crop",
+                 QString("%1x%2+%3+%4").arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()),
+                 "+repage", file});
         }
         return !program.running();
     };
@@ -238,7 +245,7 @@ TEST(PictureSwitches, MenuTourWaitsForEachPictureOfThePanel) {
     const QSize small = pictureSize(QDir(folder.path()).filePath("menu-size-min.png"));
     const QSize large = pictureSize(QDir(folder.path()).filePath("menu-size-max.png"));
     EXPECT_GT(large.width(), small.width());
-    EXPECT_GT(small.width(), 100);
+    EXPECT_GT(small.width(), 300);
     // The tour puts back the menu scale it found.
     const pelm::ValueDict stored = program.settingsFile();
     const auto scale = stored.find("MenuScale");
