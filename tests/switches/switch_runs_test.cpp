@@ -1,0 +1,168 @@
+// The harness's own switches and test notifications, each started on a private test desktop of its
+// own, side by side: reports, timed events, the test notifications and the panel's self-tests.
+
+#include <gtest/gtest.h>
+
+#include "switch_runs.h"
+
+TEST(Switches, ReportsAndRendersPrintAndEnd) {
+    runSideBySide({
+        {.name = "design at launch, and a quit moment",
+         .arguments = {"--print-design", "--quit-at", "1.5"},
+         .expected = {"Pelmlight design at launch: [0-9a-z-]+"}},
+        {.name = "settings report of a fresh install",
+         .arguments = {"--report-settings", "--show-panel"},
+         .expected =
+             {"Pelmlight uses: design [0-9a-z-]+; size \\d+%; cord classic; glow (small|medium|large); "
+              "sound (A|B|C|off); opacity \\d+; reverse (true|false); flicker (true|false); click mode "
+              "false; "
+              "swing natural; pull action \\[\"darkLight\"\\]; menu size \\d+%; menu tab pullAction; "
+              "bulb window \\d+x\\d+"},
+         .absent = {"^Pelmlight panel: "}},
+        {.name = "pane check",
+         .arguments = {"--check-panes"},
+         .expected =
+             {"Pelmlight pane: Pull action, Dark & Light: needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Look & Feel \\(Size\\), Edison: needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Look & Feel \\(Size, with the screen note\\): needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Help: needs \\d+ of 420 pt: fits",
+              "Pelmlight pane: Sidebar: needs \\d+ of 420 pt: fits"},
+         .absent = {"TOO TALL"}},
+        {.name = "the tray icon's window, during the panel measurement",
+         .arguments = {"--measure-panel", "2", "--quit-at", "2"},
+         .expected = {"Pelmlight measure: menu bar icon: frame \\(\\d+\\.\\d, \\d+\\.\\d, 22\\.0, 22\\.0\\), "
+                      "visible: yes, "
+                      "statusItem.isVisible: true"}},
+        {.name = "reset test",
+         .arguments = {"--test-reset"},
+         .expected = {"Pelmlight reset test: note shown: true"}},
+        {.name = "play/pause test",
+         .arguments = {"--test-play-pause"},
+         .expected = {"Pelmlight play/pause test: allowed to press keys: true",
+                      "Pelmlight play/pause test: pressed"}},
+        {.name = "panel shown, then with the guide open",
+         .arguments = {"--show-panel", "--panel-height", "--panel-height-share", "0.5"},
+         .expected = {"Pelmlight panel: menu .*",
+                      "Pelmlight panel with the guide open: menu .*limit.*50%.*"}},
+        {.name = "glow dump",
+         .arguments = {"--dump-glows", "@", "--print-design"},
+         .expected = {"Pelmlight design at launch: .*"},
+         .files = {"00-edison-small-dark\\.png", "00-edison-large-light\\.png", ".*-medium-hot\\.png"}},
+        {.name = "glow dump into a folder that cannot be made",
+         .arguments = {"--dump-glows", "/proc/none/glows", "--report-settings"},
+         .exitCode = 1,
+         .absent = {"Pelmlight uses"}},
+    });
+}
+
+TEST(Switches, TimedEventsHappenAtTheirMoments) {
+    runSideBySide({
+        {.name = "held dark, then one real pull",
+         .arguments = {"--unlit", "--set-action-at", "0", "fidget", "--music-pulls", "2.5,x"},
+         .expected = {"Pelmlight music test: pull 1",
+                      "Pelmlight music test: 3 s after pull 1: bulb lit true"}},
+        {.name = "held lit, and the quit moment before the check",
+         .arguments = {"--lit", "--set-action-at", "0", "nothing", "--music-pulls", "2,1", "--quit-at",
+                       "4.5"},
+         .expected = {"Pelmlight music test: pull 2", "Pelmlight music test: pull 1",
+                      "Pelmlight music test: 3 s after pull 2: bulb lit false"},
+         .absent = {"3 s after pull 1"}},
+        {.name = "timed events",
+         .arguments = {"--log-events", "--press-key-at", "0.5,,y", "--wake-at", "0.6", "--type-key-at", "0.7",
+                       "49", "--simulate-low-battery-at", "0.8", "--quit-at", "2"},
+         .expected = {"Pelmlight event: t=.* test Play/Pause key pressed",
+                      "Pelmlight event: t=.* system woke from sleep",
+                      "Pelmlight event: t=.* test key 49 typed into the front app",
+                      "Pelmlight event: t=.* test battery now pretends to be under 20% and not charging"}},
+        {.name = "a typed key reaches the program in front",
+         .script =
+             "xev -event keyboard > \"$FOLDER/keys\" & sleep 1; $PELM --type-key-at 1.5 49 --quit-at 2.5; "
+             "sleep 0.3; echo space strokes: $(grep -c 'keysym 0x20, space' \"$FOLDER/keys\"); kill $!",
+         .expected = {"space strokes: 2"}},
+        {.name = "key code out of range",
+         .arguments = {"--log-events", "--type-key-at", "0.5", "70000", "--quit-at", "1.5"},
+         .absent = {"typed into the front app"}},
+        {.name = "pull log",
+         .arguments = {"--save-report-at", "0.5", "@", "--save-report-at", "1", "/proc/none", "--quit-at",
+                       "1.5"},
+         .expected = {"Pelmlight report: /.*\\.txt"},
+         .files = {".*\\.txt"}},
+        {.name = "pull log into a folder that cannot be written",
+         .arguments = {"--save-report-at", "0.5", "/proc/none", "--quit-at", "1.5"},
+         .expected = {"Pelmlight report: NOT written"}},
+    });
+}
+
+TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
+    const QString picture =
+        QStringLiteral("Pelmlight wallpaper test: %1: [^ |]+; saved original: (true|false)");
+    runSideBySide({
+        {.name = "test notifications",
+         .script = ready("--listen-test-pulls \"$FOLDER\" --set-action-at 0 fidget --quit-at 4") +
+                   "for n in pull log update-install; do " + post("$n") + "; done; wait",
+         .expected = {"Pelmlight event: t=.* pull .*", "Pelmlight report: /.*\\.txt"},
+         .files = {".*\\.txt"}},
+        {.name = "no notifications without listening",
+         .script = ready("--set-action-at 0 fidget --quit-at 2") + post("log") + "; wait",
+         .absent = {"Pelmlight report"}},
+        {.name = "editing keys, then the file chooser",
+         .script = "xclip -selection clipboard -t image/png -i \"$FOLDER/copied.png\"; " +
+                   ready("--listen-test-pulls \"$FOLDER\" --quit-at 14") + post("edit-keys") +
+                   "; sleep 0.3; " + post("picker") +
+                   "; sleep 4; xclip -o -selection clipboard -t image/png | cmp - "
+                   "\"$FOLDER/copied.png\" && echo clipboard put back; " +
+                   post("picker") + "; wait",
+         .expected =
+             {"Pelmlight edit keys: menu is key window: true \\(keys go the keyboard's way\\)",
+              "Pelmlight edit keys: Open Website after ⌘A ⌘V: pasted.example.org",
+              "Pelmlight edit keys: clipboard after ⌘A ⌘C: pasted.example.org",
+              "Pelmlight edit keys: Open Website after ⌘A ⌘X: \"\", clipboard: pasted.example.org",
+              "Pelmlight edit keys: Open Website after ⌘Z: pasted.example.org",
+              "Pelmlight edit keys: Open Website after ⇧⌘Z: \"\"", "Pelmlight edit keys: site put back: true",
+              "clipboard put back",
+              "Pelmlight picker: \\[small\\] 5 clicks on Choose: pickers open 1, repeats brought to front 4",
+              "Pelmlight picker: \\[small\\] picker level \\d+ vs menu level \\d+: picker above menu true; "
+              "picker has keyboard true; menu still shown true; held open true",
+              "Pelmlight picker: \\[small\\] on-screen order \\(front first\\): picker #0, menu #\\d+: "
+              "picker "
+              "in front true",
+              "Pelmlight picker: \\[small\\] 6th click while open: pickers open 1",
+              "Pelmlight picker: \\[small\\] after Cancel: pickers open 0, .*held open false",
+              "Pelmlight picker: \\[large\\] 6th click while open: pickers open 1",
+              "Pelmlight picker: done; menu size, tab and pull action shown put back"},
+         .files = {"picker-small\\.png", "picker-medium\\.png", "picker-large\\.png"},
+         .pictures = {"copied.png"},
+         .seconds = 60},
+        {.name = "wallpaper chooser test",
+         .arguments = {"--test-picker", "night.png"},
+         .expected =
+             {"Pelmlight picker test: menu opened",
+              "Pelmlight picker test: before: menu shown yes, menu has keyboard yes, held open no, picker "
+              "shown no, frame \\d+,\\d+ \\d+x\\d+",
+              "Pelmlight picker test: \\+ Light picker open: .*held open yes, picker shown yes.*",
+              "Pelmlight picker test: after a pretend click outside: .*picker shown yes.*",
+              "Pelmlight picker test: light slot before cancel has a picture: false",
+              "Pelmlight picker test: after Cancel: .*picker shown no.*, light slot has a picture: false",
+              "Pelmlight picker test: \\+ Dark picker open: .*picker shown yes.*",
+              "Pelmlight picker test: after choosing night.png: .*, dark slot shows: dark-.*\\.png",
+              "Pelmlight picker test: PAUSE for screenshot",
+              "Pelmlight picker test: download icon tapped: note shown true, .*",
+              "Pelmlight picker test: after losing focus \\(click elsewhere\\): menu shown no, .*"},
+         .pictures = {"night.png"}},
+        {.name = "wallpaper test",
+         .script = "$PELM --test-wallpaper \"$FOLDER/day.png\" \"$FOLDER/night.png\"",
+         .expected =
+             {picture.arg("before \\(1 screen\\(s\\)\\)"),
+              picture.arg("picked both \\(nothing changes yet\\)"),
+              "Pelmlight wallpaper test: this screen, switched to dark: dark-.*\\.png; saved original: true",
+              "Pelmlight wallpaper test: this screen, switched to light: light-.*\\.png; saved original: "
+              "true",
+              "Pelmlight wallpaper test: all screens, switched to dark: dark-.*\\.png; saved original: true",
+              "Pelmlight wallpaper test: light cleared, switched to light \\(dark one stays\\): "
+              "dark-.*\\.png; "
+              "saved original: true",
+              "Pelmlight wallpaper test: both cleared \\(restores yours\\): adwaita.*; saved original: "
+              "false"},
+         .pictures = {"day.png", "night.png"}},
+    });
+}
