@@ -84,8 +84,11 @@ void SettingsPanel::setFrame(const Rect& frame) {
 }
 
 void SettingsPanel::orderFront() {
-    show();
-    raise();
+    orderFrontAtLevel(*this);
+}
+
+void SettingsPanel::setLevel(WindowLevel level) {
+    keepAtLevel(*this, level);
 }
 
 void SettingsPanel::orderOut() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/floating_window.h"
 #include "platform/geometry.h"
 
 namespace pelm {
@@ -53,6 +54,8 @@ class SettingsPanel : public QWidget {
     // Shows the window above everything else, without taking the keyboard.
     void orderFront();
     void orderOut();
+    // Kept among the floating windows at that level from now on; without a level it opens above them all.
+    void setLevel(WindowLevel level);
     // Takes the keyboard.
     void makeKey();
     bool isKey() const;
