@@ -165,7 +165,7 @@ WelcomeView::WelcomeView(Callbacks callbacks, QWidget* parent)
     const QString makerName = QStringLiteral("by Brindle Works, opens ") +
                               QString::fromLatin1(web::makerHost) + QStringLiteral(" in your browser");
     // clang-format off
-    QWidget* content = build(
+    content_ = build(
         Column{spacing(0),
             Stretch{},
             Text(QStringLiteral("Pelmlight")).font(fonts.title).heading().centred(),
@@ -177,10 +177,9 @@ WelcomeView::WelcomeView(Callbacks callbacks, QWidget* parent)
             Space{22},
             Row{spacing(20), Group(std::move(cards))}.align(Qt::AlignHCenter),
             Stretch{},
-        },
+        }.expands(),
         kit_, this);
     // clang-format on
-    content->setObjectName(QStringLiteral("welcomeContent"));
 
     auto* guide = new LinkButton(kit_, QStringLiteral("How to use"), fonts.small, Ink::soft, this);
     guide->setUnderlined(true);
@@ -265,8 +264,7 @@ void WelcomeView::showEvent(QShowEvent* event) {
 
 void WelcomeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (auto* content = findChild<QWidget*>(QStringLiteral("welcomeContent"), Qt::FindDirectChildrenOnly))
-        content->setGeometry(rect());
+    content_->setGeometry(rect());
     // The guide's link sits in the lower right corner, 14 points in.
     const QSize link = guideLink_->sizeHint();
     const int inset = int(std::lround(kit_.px(14)));

@@ -93,6 +93,7 @@ class WelcomeView : public QWidget {
     Published<double> scale_{1.0};
     KitContext kit_;
     std::array<WelcomeCard*, 4> cards_{};
+    QWidget* content_ = nullptr;
     QWidget* guideLink_ = nullptr;
     bool focusedOnce_ = false;
 };
