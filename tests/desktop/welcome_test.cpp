@@ -36,8 +36,7 @@ class WelcomeOnDesktop : public LightOnDesktop {
         ASSERT_TRUE(desktop::waitUntil([] { return shownWelcome().has_value(); }, 4000));
         welcomeAfter = sinceLight.elapsed();
         welcome = *shownWelcome();
-        light = *findLight();
-        shown.show(std::nullopt);
+        lookAtLight();
         desktop::settle(300);
     }
     // The middle of a card, in pixels of the display: four cards of 170 points, 20 apart, centred in the
@@ -65,6 +64,10 @@ class WelcomeOnDesktop : public LightOnDesktop {
                 if (item.text()) names << *item.text();
         return names;
     }
+    // The settings file is written a moment after the change.
+    bool savedSoon(const QStringList& actions) {
+        return desktop::waitUntil([&] { return savedActions() == actions; }, 2000);
+    }
     bool answered(const QString& text) {
         return program.waitForOutput("Pelmlight welcome: chose " + text, 3000);
     }
@@ -90,7 +93,7 @@ TEST_F(WelcomeOnDesktop, AFirstLaunchAsksThenTheHintWaitsAtTheLightForTheFirstPu
     desktop::run("xdotool", {"click", "1"});
     ASSERT_TRUE(answered("Fidget toy"));
     EXPECT_TRUE(desktop::waitUntil([] { return !shownWelcome(); }, 1000));
-    EXPECT_EQ(savedActions(), QStringList{"fidget"});
+    EXPECT_TRUE(savedSoon({"fidget"}));
 
     QElapsedTimer sinceAnswer;
     sinceAnswer.start();
@@ -121,7 +124,7 @@ TEST_F(WelcomeOnDesktop, EscapeWithNothingSavedChoosesDarkLightAndAPullSwitchesT
     launch();
     key("Escape");
     ASSERT_TRUE(answered("Dark / Light change"));
-    EXPECT_EQ(savedActions(), QStringList{"darkLight"});
+    EXPECT_TRUE(savedSoon({"darkLight"}));
     ASSERT_TRUE(desktop::waitUntil([] { return shownWindow("Pelmlight settings").has_value(); }, 3000));
     desktop::settle(300);
     key("Escape");
@@ -143,7 +146,7 @@ TEST_F(WelcomeOnDesktop, TheArrowsAndReturnPickOnlyOnceTheKeyboardShows) {
     key("Left");  // Coffee, wrapping round
     key("Return");
     ASSERT_TRUE(answered("Coffee (keep awake)"));
-    EXPECT_EQ(savedActions(), QStringList{"coffee"});
+    EXPECT_TRUE(savedSoon({"coffee"}));
     desktop::settle(700);
     EXPECT_FALSE(shownWindow("Pelmlight settings"));
     EXPECT_TRUE(shownWindow("Pelmlight hint"));
@@ -153,7 +156,7 @@ TEST_F(WelcomeOnDesktop, EscapeKeepsASavedWebsiteAction) {
     launch(R"({"GuideShown": true, "LastRunBuild": 21, "PelmDoes": ["website"]})");
     key("Escape");
     ASSERT_TRUE(answered("to keep the saved pull action"));
-    EXPECT_EQ(savedActions(), QStringList{"website"});
+    EXPECT_TRUE(savedSoon({"website"}));
 }
 
 }  // namespace
