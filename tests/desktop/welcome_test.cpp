@@ -26,9 +26,9 @@ std::optional<QRect> shownWelcome() {
 class WelcomeOnDesktop : public LightOnDesktop {
   protected:
     // A launch with no switch at all, as after a login, on a profile that holds `settings`.
-    void launch(const QByteArray& settings = {}) {
+    void launch(const QByteArray& settings = {}, const QStringList& arguments = {}) {
         if (!settings.isEmpty()) program.writeFile(program.settingsPath(), settings);
-        program.start(QStringList{});
+        program.start(arguments);
         ASSERT_TRUE(desktop::waitUntil([&] { return findLight().has_value(); }, 8000))
             << program.errors().toStdString();
         QElapsedTimer sinceLight;
@@ -157,6 +157,24 @@ TEST_F(WelcomeOnDesktop, EscapeKeepsASavedWebsiteAction) {
     key("Escape");
     ASSERT_TRUE(answered("to keep the saved pull action"));
     EXPECT_TRUE(savedSoon({"website"}));
+}
+
+TEST_F(WelcomeOnDesktop, StaysAboveAnotherProgramsWindow) {
+    // The look only shapes how the window is drawn: the launch is still an ordinary one.
+    launch({}, {"--appearance", "dark"});
+    const QPoint inside = welcome.topLeft() + QPoint(30, 30);
+    desktop::OtherWindow other(inside.x() - 100, inside.y() - 100, 400, 300);
+    // A click on the other window: the window manager raises it and gives it the keyboard.
+    desktop::movePointer(inside.x() - 60, inside.y() - 60);
+    desktop::run("xdotool", {"click", "1"});
+    desktop::settle(400);
+    const QImage shot = desktop::screenshot();
+    desktop::keep(shot, "welcome-above-another-window");
+    EXPECT_LT(qGray(shot.pixel(inside)), 80) << "the welcome's dark backing, not the other window";
+    EXPECT_TRUE(shownWelcome());
+    // Picking still works with the pointer after the keyboard went elsewhere.
+    click(card(3));
+    EXPECT_TRUE(answered("Coffee (keep awake)"));
 }
 
 }  // namespace

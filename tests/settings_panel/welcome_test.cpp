@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <cstring>
 #include <vector>
 
+#include "platform/bundle.h"
 #include "settings_panel/settings_panel.h"
 #include "settings_panel/welcome_controller.h"
 #include "settings_panel/welcome_view.h"
+#include "ui/fonts.h"
+#include "ui/symbols.h"
 
 namespace pelm {
 namespace {
@@ -19,10 +27,18 @@ void press(QWidget& target, int key) {
     QApplication::sendEvent(&target, &event);
 }
 
+// The fonts and symbols the window is drawn with.
+void useTheBundle() {
+    const Bundle bundle(PELM_BUNDLE_DIR);
+    registerSpaceGroteskFont(bundle);
+    useSymbolsOf(bundle);
+}
+
 // A welcome that is up, with every report it makes.
 struct WelcomeRig {
     explicit WelcomeRig(std::optional<WelcomeChoice> current = std::nullopt,
                         Dismissal dismissal = Dismissal::reportsCurrent) {
+        useTheBundle();
         controller.show(
             current, [this] { ++guides; }, dismissal,
             [this](std::optional<WelcomeChoice> choice) { reports.push_back(choice); });
@@ -138,16 +154,51 @@ TEST(WelcomeWindow, HowToUseOpensTheGuideAndLeavesTheWindowUp) {
 TEST(WelcomeWindow, CardsSayWhatTheyDoToScreenReaders) {
     WelcomeRig rig;
     for (const WelcomeChoice choice : allWelcomeChoices) {
-        const WelcomeCard& card = rig.view().card(choice);
-        EXPECT_EQ(card.accessibleName(), welcomeChoiceTitle(choice));
-        EXPECT_FALSE(card.accessibleDescription().isEmpty());
+        QAccessibleInterface* card = QAccessible::queryAccessibleInterface(&rig.view().card(choice));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->role(), QAccessible::Button);
+        EXPECT_EQ(card->text(QAccessible::Name), welcomeChoiceTitle(choice));
+        EXPECT_EQ(card->text(QAccessible::Description), welcomeChoiceHint(choice));
     }
-    EXPECT_TRUE(
-        rig.view().card(WelcomeChoice::music).accessibleDescription().contains("Needs Accessibility"));
+    EXPECT_TRUE(welcomeChoiceHint(WelcomeChoice::music).contains("Needs Accessibility"));
+    // The title is the window's heading.
+    bool heading = false;
+    for (QWidget* child : rig.view().findChildren<QWidget*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child);
+        if (a && a->role() == QAccessible::Heading) heading = a->text(QAccessible::Name) == "Pelmlight";
+    }
+    EXPECT_TRUE(heading);
+    QAccessibleInterface* guide = QAccessible::queryAccessibleInterface(&rig.view().guideLink());
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->text(QAccessible::Name), QStringLiteral("How to use"));
+    EXPECT_EQ(guide->text(QAccessible::Description), QStringLiteral("Opens the short guide"));
     EXPECT_EQ(rig.controller.panel().accessibleName(), QStringLiteral("Welcome to Pelmlight"));
     EXPECT_EQ(welcomeChoiceFromRaw(3), WelcomeChoice::coffee);
     EXPECT_EQ(welcomeChoiceFromRaw(4), std::nullopt);
     EXPECT_EQ(welcomeChoiceFromRaw(-1), std::nullopt);
+}
+
+TEST(WelcomeWindow, PicturesOfTheWindowAndTheIconsAreDrawnInBothModes) {
+    useTheBundle();
+    QTemporaryDir folder;
+    const QString inner = folder.filePath(QStringLiteral("round/20"));
+    WelcomeView::renderRound20(inner);
+    for (const char* mode : {"light", "dark"}) {
+        const QImage window(QDir(inner).filePath(QStringLiteral("welcome-four-choices-%1.png").arg(mode)));
+        ASSERT_EQ(window.size(), QSize(1640, 880)) << mode;
+        // The backing's grey in a corner.
+        const int backing = qGray(window.pixel(6, 6));
+        EXPECT_NEAR(backing, std::strcmp(mode, "dark") == 0 ? 36 : 242, 3);
+        const QImage icons(
+            QDir(inner).filePath(QStringLiteral("coffee-icon-with-the-others-%1.png").arg(mode)));
+        EXPECT_FALSE(icons.isNull()) << mode;
+    }
+    // A folder that cannot be made leaves the pictures out, quietly.
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    WelcomeView::renderRound20(folder.filePath(QStringLiteral("file/below")));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("file/below/welcome-four-choices-light.png"))));
 }
 
 }  // namespace
