@@ -159,6 +159,19 @@ TEST_F(WelcomeOnDesktop, EscapeKeepsASavedWebsiteAction) {
     EXPECT_TRUE(savedSoon({"website"}));
 }
 
+TEST_F(WelcomeOnDesktop, ATestRunShowsNeitherUnlessAskedAndTheHintAloneComesAtOnce) {
+    start({"--hint"});
+    EXPECT_TRUE(desktop::waitUntil([] { return shownWindow("Pelmlight hint").has_value(); }, 2000));
+    desktop::settle(800);
+    EXPECT_FALSE(shownWelcome());
+    program.kill();
+
+    start();
+    desktop::settle(1200);
+    EXPECT_FALSE(shownWelcome());
+    EXPECT_FALSE(shownWindow("Pelmlight hint"));
+}
+
 TEST_F(WelcomeOnDesktop, StaysAboveAnotherProgramsWindow) {
     // The look only shapes how the window is drawn: the launch is still an ordinary one.
     launch({}, {"--appearance", "dark"});
