@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/floating_window.h"
 #include "platform/geometry.h"
@@ -40,6 +41,7 @@ class PanelBackground : public QWidget {
 class SettingsPanel : public QWidget {
   public:
     explicit SettingsPanel(const QString& title);
+    ~SettingsPanel() override;
 
     // Run by Escape, which never reaches anything else.
     std::function<void()> onCancel;
@@ -65,6 +67,9 @@ class SettingsPanel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    static std::vector<SettingsPanel*>& allPanels();
+    static std::vector<SettingsPanel*> shownPanels();
+
     PanelBackground* background_;
 };
 

@@ -152,6 +152,23 @@ TEST_F(WelcomeOnDesktop, TheArrowsAndReturnPickOnlyOnceTheKeyboardShows) {
     EXPECT_TRUE(shownWindow("Pelmlight hint"));
 }
 
+TEST_F(WelcomeOnDesktop, TheKeyboardReachesHowToUseAndComesBackWhenTheGuideCloses) {
+    launch(R"({"GuideShown": true, "LastRunBuild": 21})");
+    // From Dark / Light change past the other three cards to the link.
+    for (int i = 0; i < 4; ++i) key("Tab");
+    key("space");
+    ASSERT_TRUE(desktop::waitUntil([] { return shownWindow("Pelmlight settings").has_value(); }, 3000));
+    EXPECT_TRUE(shownWelcome()) << "the guide leaves the welcome up";
+    desktop::settle(300);
+    key("Escape");
+    ASSERT_TRUE(desktop::waitUntil([] { return !shownWindow("Pelmlight settings"); }, 2000));
+    EXPECT_TRUE(shownWelcome());
+    desktop::settle(200);
+    key("shift+Tab");  // back to Coffee
+    key("Return");
+    ASSERT_TRUE(answered("Coffee (keep awake)"));
+}
+
 TEST_F(WelcomeOnDesktop, EscapeKeepsASavedWebsiteAction) {
     launch(R"({"GuideShown": true, "LastRunBuild": 21, "PelmDoes": ["website"]})");
     key("Escape");
