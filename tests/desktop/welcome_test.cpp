@@ -142,6 +142,8 @@ TEST_F(WelcomeOnDesktop, EscapeWithNothingSavedChoosesDarkLightAndAPullSwitchesT
 TEST_F(WelcomeOnDesktop, TheArrowsAndReturnPickOnlyOnceTheKeyboardShows) {
     // Not a first install: the answer only sets the pull actions.
     launch(R"({"GuideShown": true, "LastRunBuild": 21, "PelmDoes": ["music"]})");
+    // Past the warm-ups a second and more after launch, which must leave the keyboard where it is.
+    desktop::settle(1500);
     key("Left");  // shows the focus on Dark / Light change
     key("Left");  // Coffee, wrapping round
     key("Return");
