@@ -99,6 +99,8 @@ class PelmApp : public QObject {
     void checkBuild(const class Arguments& arguments);
     // The hint and the welcome, shortly after launch.
     void scheduleHintAndWelcome(const class Arguments& arguments);
+    // The update note under the tray icon, a moment after a launch that follows an update.
+    void showUpdateNoteSoon();
     // The light follows the desktop's mode after the computer wakes.
     void handleWake();
     // Asks the light's caches and services for what its first pulls need, a second after launch.
