@@ -1,10 +1,18 @@
+#include <QPointer>
 #include <algorithm>
 
 #include "app/pelm_app.h"
+#include "light/bulb_panel.h"
+#include "light/bulb_view.h"
+#include "light/hint_panel.h"
+#include "light/pull_controller.h"
 #include "onboarding/whats_new.h"
 #include "platform/arguments.h"
+#include "platform/clock.h"
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
+#include "settings_panel/pages/page_links.h"
+#include "settings_panel/settings_model.h"
 #include "store/event_log.h"
 #include "store/keys.h"
 
@@ -37,6 +45,103 @@ void PelmApp::checkBuild(const Arguments& arguments) {
         defaults.set(keys::TourDone, Value(false));
         tourPending_ = true;
     }
+}
+
+void PelmApp::scheduleHintAndWelcome(const Arguments& arguments) {
+    if (!testRun_ || arguments.has(u"--hint")) hint_ = std::make_unique<HintPanel>();
+    if (!testRun_ || arguments.has(u"--reset-onboarding") || arguments.has(u"--welcome")) {
+        // The answer brings the hint; until then the light's placements keep it beside the handle.
+        Clock::shared().after(0.6, this, [this] { showWelcome(); });
+    } else if (hint_) {
+        placeHint();
+        hint_->show(0.6);
+    }
+}
+
+bool PelmApp::isSimpleActionSet(const Settings::Actions& actions,
+                                const std::vector<Settings::Action>& listed) {
+    return std::none_of(listed.begin(), listed.end(),
+                        [&](Settings::Action a) { return actions.contains(a); });
+}
+
+PelmApp::WelcomeStart PelmApp::welcomeStart(const std::optional<Settings::Actions>& saved) {
+    using Action = Settings::Action;
+    if (!saved) return {};
+    if (!isSimpleActionSet(*saved, {Action::website, Action::openItem}))
+        return {std::nullopt, WelcomeController::Dismissal::keepsSaved};
+    const WelcomeChoice current = saved->contains(Action::darkLight) ? WelcomeChoice::darkLight
+                                  : saved->contains(Action::music)   ? WelcomeChoice::music
+                                  : saved->contains(Action::coffee)  ? WelcomeChoice::coffee
+                                                                     : WelcomeChoice::fidget;
+    return {current, WelcomeController::Dismissal::reportsCurrent};
+}
+
+Settings::Actions PelmApp::actionsFor(WelcomeChoice choice) {
+    switch (choice) {
+        case WelcomeChoice::darkLight:
+            return {Settings::Action::darkLight};
+        case WelcomeChoice::music:
+            return {Settings::Action::music};
+        case WelcomeChoice::fidget:
+            return {};
+        case WelcomeChoice::coffee:
+            return {Settings::Action::coffee};
+    }
+    return {};
+}
+
+QString PelmApp::welcomeAnswerText(std::optional<WelcomeChoice> choice) {
+    return choice ? welcomeChoiceTitle(*choice) : QStringLiteral("to keep the saved pull action");
+}
+
+void PelmApp::showWelcome() {
+    welcome_ = std::make_unique<WelcomeController>();
+    const WelcomeStart start = welcomeStart(settings_.actions());
+    QPointer<PelmApp> self(this);
+    welcome_->show(
+        start.current,
+        [self] {
+            if (self) self->welcomeShowGuide();
+        },
+        start.dismissal,
+        [self](std::optional<WelcomeChoice> choice) {
+            if (self) self->welcomeFinished(choice);
+        });
+}
+
+void PelmApp::welcomeShowGuide() {
+    pages::selectTab(*model_, MenuTab::guide);
+    openSettingsNearBulb();
+}
+
+void PelmApp::welcomeFinished(std::optional<WelcomeChoice> choice) {
+    if (choice) pull_->setPullActions(actionsFor(*choice));
+    // The answer comes from inside the window's own click: it goes once that has run.
+    if (welcome_) welcome_.release()->deleteLater();
+    placeHint();
+    if (hint_) hint_->show(0.6);
+    printLine(QStringLiteral("Pelmlight welcome: chose ") + welcomeAnswerText(choice));
+
+    UserDefaults& defaults = settings_.defaults();
+    if (defaults.boolValue(keys::GuideShown) && !tourPending_) return;
+    defaults.set(keys::GuideShown, Value(true));
+    Clock::shared().after(0.4, this, [this] { openGuideAfterWelcome(); });
+}
+
+void PelmApp::openGuideAfterWelcome() {
+    tourPending_ = false;
+    openSettingsNearBulb();
+}
+
+void PelmApp::placeHint() {
+    if (!hint_ || hint_->dismissed()) return;
+    hint_->place(pull_->handleScreenPoint());
+    hint_->setSubline(panel_->view().isLit() ? std::nullopt
+                                             : std::optional(QStringLiteral("Pull to turn the light on")));
+}
+
+void PelmApp::dismissHints() {
+    if (hint_) hint_->dismiss();
 }
 
 }  // namespace pelm

@@ -6,6 +6,7 @@
 #include "designs/image_art.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
+#include "light/hint_panel.h"
 #include "light/pull_controller.h"
 #include "onboarding/launch_switches.h"
 #include "onboarding/updates.h"
@@ -41,6 +42,8 @@ PelmApp::~PelmApp() {
         pull_->onCoffeeChange = nullptr;
         pull_->onOpenSettings = nullptr;
         pull_->onPositionReset = nullptr;
+        pull_->onPlaced = nullptr;
+        pull_->onPull = nullptr;
     }
 }
 
@@ -163,8 +166,12 @@ bool PelmApp::finishLaunching() {
     pull_->onPositionReset = [this] { model_->reload(); };
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
-    // 21. The panel keeps clear of the light's window.
+    // 21. The panel keeps clear of the light's window; the hint follows the light and goes on a pull.
     settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
+    pull_->onPlaced = [this] { placeHint(); };
+    pull_->onPull = [this] { dismissHints(); };
+    // 22. The hint and the welcome.
+    scheduleHintAndWelcome(arguments);
 
     // 23 and 24. The light's first state.
     EventLog& log = EventLog::shared();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "designs/design.h"
+#include "settings_panel/welcome_controller.h"
 #include "store/settings.h"
 
 namespace pelm {
@@ -17,6 +18,7 @@ namespace pelm {
 class Appearance;
 class BulbPanel;
 class BulbView;
+class HintPanel;
 class PullController;
 class ScreenWatch;
 class SettingsController;
@@ -64,9 +66,41 @@ class PelmApp : public QObject {
     // The light follows the desktop's mode after the computer wakes; a test may pretend it woke.
     void handleWake();
 
+    // True when the set holds none of the listed actions.
+    static bool isSimpleActionSet(const Settings::Actions& actions,
+                                  const std::vector<Settings::Action>& listed);
+    // What the welcome opens with for the saved pull actions (none saved: nothing).
+    struct WelcomeStart {
+        std::optional<WelcomeChoice> current;
+        WelcomeController::Dismissal dismissal = WelcomeController::Dismissal::reportsCurrent;
+    };
+    static WelcomeStart welcomeStart(const std::optional<Settings::Actions>& saved);
+    // The pull actions a card of the welcome stands for.
+    static Settings::Actions actionsFor(WelcomeChoice choice);
+    // The answer as printed after "Pelmlight welcome: chose ".
+    static QString welcomeAnswerText(std::optional<WelcomeChoice> choice);
+
+    // The welcome window, asking what the pulls are for.
+    void showWelcome();
+    // The welcome's "How to use": the settings at the guide, beside the light.
+    void welcomeShowGuide();
+    // The welcome's one answer.
+    void welcomeFinished(std::optional<WelcomeChoice> choice);
+    // The guide, a moment after the first answer.
+    void openGuideAfterWelcome();
+    // Puts the hint beside the light's handle, after every placement of the light.
+    void placeHint();
+    // A counted pull takes the hint away for good.
+    void dismissHints();
+
+    WelcomeController* welcome() const { return welcome_.get(); }
+    HintPanel* hint() const { return hint_.get(); }
+
   private:
     // Tells a first install from an update by the build last run, and notes an update.
     void checkBuild(const class Arguments& arguments);
+    // The hint and the welcome, shortly after launch.
+    void scheduleHintAndWelcome(const class Arguments& arguments);
     // The update note under the tray icon, a moment after a launch that follows an update.
     void showUpdateNoteSoon();
     // Asks the light's caches and services for what its first pulls need, a second after launch.
@@ -85,6 +119,8 @@ class PelmApp : public QObject {
     std::unique_ptr<PullController> pull_;
     std::unique_ptr<SettingsModel> model_;
     std::unique_ptr<SettingsController> settingsController_;
+    std::unique_ptr<HintPanel> hint_;
+    std::unique_ptr<WelcomeController> welcome_;
 };
 
 }  // namespace pelm

@@ -85,4 +85,10 @@ class FloatingWindow {
     std::function<void()> onScaleChange;
 };
 
+// A top-level widget of our own that bypasses the window manager (the settings panel, the welcome) kept at
+// a level among the floating windows for as long as it lives, as a floating window is.
+void keepAtLevel(QWidget& window, WindowLevel level);
+// Shows such a widget at the top of its level; a widget kept at no level is raised above everything.
+void orderFrontAtLevel(QWidget& window);
+
 }  // namespace pelm

@@ -71,7 +71,31 @@ SettingsPanel::SettingsPanel(const QString& title)
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, this, [this] {
         if (onCancel) onCancel();
+        // The keyboard was ours: it goes back to a window of ours still up (the welcome under the guide),
+        // as it would to the window below, instead of to nothing.
+        if (isVisible()) return;
+        for (SettingsPanel* other : shownPanels()) {
+            if (other != this) return other->makeKey();
+        }
     });
+    allPanels().push_back(this);
+}
+
+SettingsPanel::~SettingsPanel() {
+    std::erase(allPanels(), this);
+}
+
+std::vector<SettingsPanel*>& SettingsPanel::allPanels() {
+    static std::vector<SettingsPanel*> panels;
+    return panels;
+}
+
+std::vector<SettingsPanel*> SettingsPanel::shownPanels() {
+    std::vector<SettingsPanel*> shown;
+    for (SettingsPanel* panel : allPanels()) {
+        if (panel->isVisible()) shown.push_back(panel);
+    }
+    return shown;
 }
 
 Rect SettingsPanel::frame() const {
@@ -84,8 +108,11 @@ void SettingsPanel::setFrame(const Rect& frame) {
 }
 
 void SettingsPanel::orderFront() {
-    show();
-    raise();
+    orderFrontAtLevel(*this);
+}
+
+void SettingsPanel::setLevel(WindowLevel level) {
+    keepAtLevel(*this, level);
 }
 
 void SettingsPanel::orderOut() {

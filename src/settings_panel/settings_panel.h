@@ -6,7 +6,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
+#include "platform/floating_window.h"
 #include "platform/geometry.h"
 
 namespace pelm {
@@ -39,6 +41,7 @@ class PanelBackground : public QWidget {
 class SettingsPanel : public QWidget {
   public:
     explicit SettingsPanel(const QString& title);
+    ~SettingsPanel() override;
 
     // Run by Escape, which never reaches anything else.
     std::function<void()> onCancel;
@@ -53,6 +56,8 @@ class SettingsPanel : public QWidget {
     // Shows the window above everything else, without taking the keyboard.
     void orderFront();
     void orderOut();
+    // Kept among the floating windows at that level from now on; without a level it opens above them all.
+    void setLevel(WindowLevel level);
     // Takes the keyboard.
     void makeKey();
     bool isKey() const;
@@ -62,6 +67,9 @@ class SettingsPanel : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    static std::vector<SettingsPanel*>& allPanels();
+    static std::vector<SettingsPanel*> shownPanels();
+
     PanelBackground* background_;
 };
 

@@ -56,3 +56,45 @@ TEST(PelmApp, TheStartDesignIsTheSavedUsableOneElseTheBaubleElseTheFirstUsableEl
         EXPECT_EQ(PelmApp::chooseStartDesign(*c.loaded, c.saved).id, c.expected)
             << c.saved.value_or("none").toStdString();
 }
+
+TEST(PelmApp, TheWelcomeOpensOnTheSavedActionsAndItsAnswerSetsThem) {
+    using A = Settings::Action;
+    using C = WelcomeChoice;
+    using D = WelcomeController::Dismissal;
+    const struct {
+        std::optional<Settings::Actions> saved;
+        std::optional<C> current;
+        D dismissal;
+    } starts[] = {
+        {std::nullopt, std::nullopt, D::reportsCurrent},
+        {Settings::Actions{}, C::fidget, D::reportsCurrent},
+        {Settings::Actions{A::coffee, A::music}, C::music, D::reportsCurrent},
+        {Settings::Actions{A::coffee, A::darkLight}, C::darkLight, D::reportsCurrent},
+        {Settings::Actions{A::coffee}, C::coffee, D::reportsCurrent},
+        {Settings::Actions{A::website}, std::nullopt, D::keepsSaved},
+        {Settings::Actions{A::darkLight, A::openItem}, std::nullopt, D::keepsSaved},
+    };
+    for (const auto& s : starts) {
+        const auto start = PelmApp::welcomeStart(s.saved);
+        EXPECT_EQ(start.current, s.current);
+        EXPECT_EQ(start.dismissal, s.dismissal);
+    }
+
+    const struct {
+        C choice;
+        Settings::Actions actions;
+        const char* printed;
+    } answers[] = {
+        {C::darkLight, {A::darkLight}, "Dark / Light change"},
+        {C::music, {A::music}, "Music play / pause"},
+        {C::fidget, {}, "Fidget toy"},
+        {C::coffee, {A::coffee}, "Coffee (keep awake)"},
+    };
+    for (const auto& a : answers) {
+        EXPECT_EQ(PelmApp::actionsFor(a.choice), a.actions);
+        EXPECT_EQ(PelmApp::welcomeAnswerText(a.choice), QString::fromUtf8(a.printed));
+    }
+    EXPECT_EQ(PelmApp::welcomeAnswerText(std::nullopt), QStringLiteral("to keep the saved pull action"));
+    EXPECT_TRUE(PelmApp::isSimpleActionSet({A::coffee, A::music}, {A::website, A::openItem}));
+    EXPECT_FALSE(PelmApp::isSimpleActionSet({A::coffee, A::openItem}, {A::website, A::openItem}));
+}

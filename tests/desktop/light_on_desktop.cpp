@@ -64,6 +64,10 @@ void LightOnDesktop::start(const QStringList& arguments) {
         << program.errors().toStdString();
     ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
     desktop::settle(400);
+    lookAtLight();
+}
+
+void LightOnDesktop::lookAtLight() {
     light = *findLight();
     // The design the program chose: the saved one, or the one it falls back to.
     const ValueDict settings = program.settingsFile();

@@ -52,6 +52,8 @@ class LightOnDesktop : public ::testing::Test {
 
     // Starts the program with its event log on standard output and waits until the light hangs.
     void start(const QStringList& arguments = {});
+    // Finds the light's window and the design it shows.
+    void lookAtLight();
     // Presses on the handle, moves the pointer down in small steps and lets go there; `held` runs just
     // before the release.
     void pull(int pixels, const std::function<void()>& held = {});
