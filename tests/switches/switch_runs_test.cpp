@@ -40,6 +40,12 @@ TEST(Switches, ReportsAndRendersPrintAndEnd) {
          .script = settingsFile("{\"MenuScale\": 0, \"MenuTab\": \"nowhere\", \"PelmDoes\": [\"fidget\"]}") +
                    "$PELM --report-settings",
          .expected = {"Pelmlight uses: .*; pull action \\[\\]; menu size 98%; menu tab pullAction; .*"}},
+        {.name = "the pull actions forgotten for onboarding",
+         .script = settingsFile("{\"PelmDoes\": [\"music\"]}") + "$PELM --reset-onboarding --report-settings",
+         .expected = {"Pelmlight uses: .*; pull action \\[\"darkLight\"\\]; .*"}},
+        {.name = "pulse check",
+         .arguments = {"--pulse-check"},
+         .expected = {"Pelmlight pulse: [0-9a-z-]+ .*"}},
         {.name = "pane check",
          .arguments = {"--check-panes"},
          .expected =
@@ -88,6 +94,10 @@ TEST(Switches, TimedEventsHappenAtTheirMoments) {
          .expected = {"Pelmlight music test: pull 2", "Pelmlight music test: pull 1",
                       "Pelmlight music test: 3 s after pull 2: bulb lit false"},
          .absent = {"3 s after pull 1"}},
+        {.name = "music events printed",
+         .arguments = {"--log-music", "--set-action-at", "0", "music", "--music-pulls", "1", "--quit-at",
+                       "2.5"},
+         .expected = {"Pelmlight music test: pull 1", "Pelmlight music: t=\\d+\\.\\d\\d .*"}},
         {.name = "timed events",
          .arguments = {"--log-events", "--press-key-at", "0.5,,y", "--wake-at", "0.6", "--type-key-at", "0.7",
                        "49", "--simulate-low-battery-at", "0.8", "--quit-at", "2"},
