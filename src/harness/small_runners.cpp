@@ -30,7 +30,7 @@
 namespace pelm::harness {
 namespace {
 
-const char* yesNo(bool value) {
+const char* trueFalse(bool value) {
     return value ? "true" : "false";
 }
 
@@ -70,9 +70,9 @@ QString settingsLine(PelmApp& app) {
         QStringLiteral("glow ") + glowSizeNames.raw(settings.glowSize()),
         QStringLiteral("sound ") + (defaults.boolValue(keys::SoundOn) ? flicker : QStringLiteral("off")),
         QStringLiteral("opacity ") + percent(defaults.doubleValue(keys::RestingOpacity)),
-        QStringLiteral("reverse ") + yesNo(defaults.boolValue(keys::Reverse)),
-        QStringLiteral("flicker ") + yesNo(defaults.boolValue(keys::IdleFlicker)),
-        QStringLiteral("click mode ") + yesNo(defaults.boolValue(keys::ClickMode)),
+        QStringLiteral("reverse ") + trueFalse(defaults.boolValue(keys::Reverse)),
+        QStringLiteral("flicker ") + trueFalse(defaults.boolValue(keys::IdleFlicker)),
+        QStringLiteral("click mode ") + trueFalse(defaults.boolValue(keys::ClickMode)),
         QStringLiteral("swing ") + swingPresetNames.raw(settings.swing()),
         QStringLiteral("pull action [") + actions.join(QStringLiteral(", ")) + QLatin1Char(']'),
         QStringLiteral("menu size ") + percent(scale) + QLatin1Char('%'),
@@ -90,7 +90,7 @@ Then resetTest(Scan& scan) {
     SettingsModel* model = scan.app().settingsModel();
     Clock::shared().after(1.0, model, [model] {
         model->resetToDefaults();
-        printLine(QStringLiteral("Pelmlight reset test: note shown: ") + yesNo(model->resetNote.value()));
+        printLine(QStringLiteral("Pelmlight reset test: note shown: ") + trueFalse(model->resetNote.value()));
         quitAfter(1.0);
     });
     return Then::readOn;
@@ -113,7 +113,7 @@ Then playPauseTest(Scan& scan) {
     scan.after(1.0, [](PelmApp& app) {
         MusicKey& music = app.pull()->music();
         printLine(QStringLiteral("Pelmlight play/pause test: allowed to press keys: ") +
-                  yesNo(music.isAllowed()));
+                  trueFalse(music.isAllowed()));
         // Pressed whatever the answer, so that a refusal shows as what the desktop does with it.
         music.press(MusicKey::playPauseKey);
         printLine("Pelmlight play/pause test: pressed");

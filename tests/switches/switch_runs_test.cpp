@@ -5,6 +5,16 @@
 
 #include "switch_runs.h"
 
+namespace {
+
+// A script line that stores these settings before the program starts.
+QString settingsFile(const QString& json) {
+    return "mkdir -p \"$XDG_CONFIG_HOME/pelmlight\"; echo '" + json +
+           "' > \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\"; ";
+}
+
+}  // namespace
+
 TEST(Switches, ReportsAndRendersPrintAndEnd) {
     runSideBySide({
         {.name = "design at launch, and a quit moment",
@@ -19,6 +29,23 @@ TEST(Switches, ReportsAndRendersPrintAndEnd) {
               "swing natural; pull action \\[\"darkLight\"\\]; menu size \\d+%; menu tab pullAction; "
               "bulb window \\d+x\\d+"},
          .absent = {"^Pelmlight panel: "}},
+        {.name = "settings report of stored settings",
+         .script = settingsFile("{\"RestingOpacity\": 0.745, \"MenuScale\": 2, \"MenuTab\": \"cord\", "
+                                "\"Reverse\": false, \"PelmDoes\": [\"music\", \"coffee\"]}") +
+                   "$PELM --report-settings",
+         .expected = {"Pelmlight uses: .*; opacity 75; reverse false; .*; pull action \\[\"coffee\", "
+                      "\"music\"\\]; menu "
+                      "size 115%; menu tab lookFeel; .*"}},
+        {.name = "settings report without a menu scale, nor a pull action",
+         .script = settingsFile("{\"MenuScale\": 0, \"MenuTab\": \"nowhere\", \"PelmDoes\": [\"fidget\"]}") +
+                   "$PELM --report-settings",
+         .expected = {"Pelmlight uses: .*; pull action \\[\\]; menu size 98%; menu tab pullAction; .*"}},
+        {.name = "the pull actions forgotten for onboarding",
+         .script = settingsFile("{\"PelmDoes\": [\"music\"]}") + "$PELM --reset-onboarding --report-settings",
+         .expected = {"Pelmlight uses: .*; pull action \\[\"darkLight\"\\]; .*"}},
+        {.name = "pulse check",
+         .arguments = {"--pulse-check"},
+         .expected = {"Pelmlight pulse: [0-9a-z-]+ .*"}},
         {.name = "pane check",
          .arguments = {"--check-panes"},
          .expected =
@@ -67,6 +94,10 @@ TEST(Switches, TimedEventsHappenAtTheirMoments) {
          .expected = {"Pelmlight music test: pull 2", "Pelmlight music test: pull 1",
                       "Pelmlight music test: 3 s after pull 2: bulb lit false"},
          .absent = {"3 s after pull 1"}},
+        {.name = "music events printed",
+         .arguments = {"--log-music", "--set-action-at", "0", "music", "--music-pulls", "1", "--quit-at",
+                       "2.5"},
+         .expected = {"Pelmlight music test: pull 1", "Pelmlight music: t=\\d+\\.\\d\\d .*"}},
         {.name = "timed events",
          .arguments = {"--log-events", "--press-key-at", "0.5,,y", "--wake-at", "0.6", "--type-key-at", "0.7",
                        "49", "--simulate-low-battery-at", "0.8", "--quit-at", "2"},
