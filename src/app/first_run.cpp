@@ -5,6 +5,7 @@
 #include "platform/arguments.h"
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
+#include "settings_panel/settings_model.h"
 #include "store/event_log.h"
 #include "store/keys.h"
 
@@ -19,7 +20,7 @@ void PelmApp::checkBuild(const Arguments& arguments) {
     const std::int64_t current = WhatsNew::currentBuild();
 
     if (last < current && guideShown && !firstInstall) {
-        WhatsNew::storeUnseen(settings_, WhatsNew::itemsBetween(last, current));
+        model_->setWhatsNewItems(WhatsNew::itemsBetween(last, current));
         EventLog::shared().add(
             QStringLiteral("system"),
             QStringLiteral("updated from build %1 to %2: New update note").arg(last).arg(current));

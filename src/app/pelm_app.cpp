@@ -6,6 +6,7 @@
 #include "designs/image_art.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
+#include "light/hint_panel.h"
 #include "light/pull_controller.h"
 #include "onboarding/launch_switches.h"
 #include "onboarding/updates.h"
@@ -54,6 +55,7 @@ PelmApp::~PelmApp() {
         pull_->onCoffeeChange = nullptr;
         pull_->onOpenSettings = nullptr;
         pull_->onPositionReset = nullptr;
+        pull_->onPull = nullptr;
     }
 }
 
@@ -177,7 +179,10 @@ bool PelmApp::finishLaunching() {
     pull_->onPositionReset = [this] { model_->reload(); };
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
-    // 21. The panel keeps clear of the light's window.
+    // 21. A pull reaches the hints and the tour; the tour's pull step shows its hint; the panel keeps clear
+    // of the light's window.
+    pull_->onPull = [this] { handlePull(); };
+    model_->onPullStep = [this] { showTourStep(); };
     settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
 
     // 23 and 24. The light's first state.

@@ -17,6 +17,7 @@ namespace pelm {
 class Appearance;
 class BulbPanel;
 class BulbView;
+class HintPanel;
 class PullController;
 class ScreenWatch;
 class SettingsController;
@@ -61,6 +62,12 @@ class PelmApp : public QObject {
 
     // Opens the settings beside the light, as a right-click on it does.
     void openSettingsNearBulb();
+    // After the first answer of the welcome: the tour starts when it is pending, and the panel opens
+    // beside the light.
+    void openGuideAfterWelcome();
+
+    // The tour's hint at the light during its pull step; null at other times.
+    HintPanel* tourHint() const { return tourHint_.get(); }
 
   private:
     // Tells a first install from an update by the build last run, and notes an update.
@@ -69,6 +76,14 @@ class PelmApp : public QObject {
     void handleWake();
     // Asks the light's caches and services for what its first pulls need, a second after launch.
     void warmUp();
+    // Every counted pull: the hints go, and the tour hears of it.
+    void handlePull();
+    // The tour reached its pull step: the panel steps aside and a hint shows at the light.
+    void showTourStep();
+    // Ten seconds after the tour hint numbered `count` showed.
+    void tourHintTimeout(int count);
+    // The tour's hint fades out and goes.
+    void dropTourHint();
 
     Settings settings_;
     bool testRun_ = false;
@@ -83,6 +98,9 @@ class PelmApp : public QObject {
     std::unique_ptr<PullController> pull_;
     std::unique_ptr<SettingsModel> model_;
     std::unique_ptr<SettingsController> settingsController_;
+    std::unique_ptr<HintPanel> tourHint_;
+    // Counts the tour hints shown, so that the timeout of an older one knows it is stale.
+    int tourPullStepCount_ = 0;
 };
 
 }  // namespace pelm

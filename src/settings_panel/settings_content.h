@@ -17,9 +17,6 @@ struct TabLook {
 };
 TabLook tabLook(MenuTab tab);
 
-// Opens the maker's site in the browser, only for an http or https address with a host.
-void openMakerSite();
-
 // The body, made once; pages come from the model's page maker, one each, and the selected one shows.
 QWidget* makeSettingsContent(PanelModel& model, QWidget* parent);
 

@@ -140,6 +140,7 @@ void SettingsController::show(const Placement& placement) {
     model_.setTourHidMenu(false);
     model_.reload();
     model_.keyboardUsed->set(false);
+    model_.opening();
 
     const auto screens = Screens::all();
     const ScreenInfo* sizing = Screens::containing(mouseLocation(), screens);
