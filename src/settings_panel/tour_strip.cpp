@@ -69,7 +69,7 @@ QWidget* makeTourStrip(SettingsModel& model, const KitContext& kit, QWidget* par
                 Text(title).font(style.label.withWeight(FontWeight::semibold)).oneLine(),
                 Text(body).font(style.caption).ink(Ink::soft).wraps(2)}
                 .expands(),
-            Stretch{8},
+            Space{8},
             Pill(nextTitle, [&model] { model.nextTourStep(); })
                 .prominent(28)
                 .accessibleName(nextName)
