@@ -184,6 +184,30 @@ TEST_P(TourOnDesktop, FromTheHelpPageThroughAPullToDone) {
     EXPECT_FALSE(program.output().contains("not reopened"));
 }
 
+TEST_P(TourOnDesktop, WhatsNewArrowsShowAgainFromHelpAndGoOnceSeen) {
+    start({"--appearance", GetParam()});
+    const QPoint onLight = light.frame.center();
+    desktop::movePointer(onLight.x(), onLight.y());
+    desktop::settle(150);
+    desktop::run("xdotool", {"click", "3"});
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    layout.show(std::nullopt, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Help"), 100));
+    layout.show(std::nullopt, MenuTab::guide);
+    click(layout.button(QStringLiteral("Show what's new again")));
+    ASSERT_TRUE(desktop::waitUntil(
+        [this] { return program.settingsFile().contains(QString(keys::WhatsNewUnseen)); }, 2000));
+    shoot("whats-new-help");
+    click(layout.button(QStringLiteral("Pull action"), 100));
+    shoot("whats-new-pull-action");
+    // Leaving the page where they showed counts them as seen.
+    layout.show(std::nullopt, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Design"), 100));
+    EXPECT_TRUE(desktop::waitUntil(
+        [this] { return !program.settingsFile().contains(QString(keys::WhatsNewUnseen)); }, 2000));
+    shoot("whats-new-seen");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TourOnDesktop, ::testing::Values("light", "dark"));
 
 }  // namespace
