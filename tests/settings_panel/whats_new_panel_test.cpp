@@ -1,5 +1,5 @@
-// The what's-new arrows in the panel over the real model: they follow its openings through the
-// controller, and the tour's strip and its room come and go with the tour.
+// The panel over the real model: the what's-new arrows follow its openings through the controller, the
+// tour's strip and its room come and go with the tour, and the tour's pull step fades the panel out.
 
 #include <gtest/gtest.h>
 
@@ -92,4 +92,23 @@ TEST(WhatsNewInThePanel, TheTourStripTakesItsRoomWhileTheTourRuns) {
     panel.rig.model.endTour(SettingsModel::TourEnd::skipped);
     panel.rig.rig.run(0.05);
     EXPECT_EQ(panel.controller.panelSize(), plain);
+}
+
+TEST(WhatsNewInThePanel, ThePullStepFadesThePanelOutUnlessItIsOpenedAgain) {
+    PanelOverModel panel;
+    panel.open();
+    panel.controller.hideForTour();
+    EXPECT_TRUE(panel.rig.model.tourHidMenu);
+    panel.rig.rig.run(0.1);
+    EXPECT_TRUE(panel.controller.isShown());
+    panel.rig.rig.run(0.06);
+    EXPECT_FALSE(panel.controller.isShown());
+
+    panel.open();
+    panel.controller.hideForTour();
+    panel.rig.rig.run(0.05);
+    panel.open();
+    panel.rig.rig.run(0.5);
+    EXPECT_TRUE(panel.controller.isShown()) << "a panel opened meanwhile stays";
+    EXPECT_FALSE(panel.rig.model.tourHidMenu);
 }
