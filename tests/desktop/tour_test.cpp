@@ -94,8 +94,34 @@ struct PanelLayout {
     }
 };
 
-class TourOnDesktop : public LightOnDesktop, public ::testing::WithParamInterface<const char*> {
+class TourOnDesktop : public LightOnDesktop {
   protected:
+    // Starts the program in a fixed mode and opens the panel from the light.
+    void startAndOpen(const QString& appearance) {
+        mode_ = appearance;
+        start({"--appearance", appearance});
+        const QPoint onLight = light.frame.center();
+        desktop::movePointer(onLight.x(), onLight.y());
+        desktop::settle(150);
+        desktop::run("xdotool", {"click", "3"});
+        ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    }
+    // From the Help page's button to the tour's pull step; `atStep` looks at steps 1 and 2 on the way.
+    void startTourToThePullStep(const std::function<void(int)>& atStep = [](int) {}) {
+        layout.show(std::nullopt, MenuTab::pullAction);
+        click(layout.button(QStringLiteral("Help"), 100));
+        layout.show(std::nullopt, MenuTab::guide);
+        click(layout.button(QStringLiteral("Show the tour again")));
+        ASSERT_TRUE(logged("tour started"));
+        atStep(1);
+        layout.show(1, MenuTab::pullAction);
+        click(layout.button(QStringLiteral("Next")));
+        atStep(2);
+        layout.show(2, MenuTab::design);
+        click(layout.button(QStringLiteral("Next")));
+        // The panel steps aside for the pull.
+        ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    }
     void clickAt(QPoint at) {
         desktop::movePointer(at.x(), at.y());
         desktop::settle(120);
@@ -103,46 +129,41 @@ class TourOnDesktop : public LightOnDesktop, public ::testing::WithParamInterfac
     }
     // Clicks the middle of a button of the panel now on the display.
     void click(const QRect& inPanel) {
-        ASSERT_TRUE(shownPanel());
-        clickAt(shownPanel()->topLeft() + inPanel.center());
+        const auto panel = shownPanel();
+        ASSERT_TRUE(panel) << "no panel to click in";
+        clickAt(panel->topLeft() + inPanel.center());
     }
     void shoot(const QString& name) {
         desktop::settle(350);
-        desktop::keep(desktop::screenshot(), QStringLiteral("tour-%1-%2").arg(name, GetParam()));
+        desktop::keep(desktop::screenshot(), QStringLiteral("tour-%1-%2").arg(name, mode_));
     }
     bool logged(const QString& text, int milliseconds = 3000) {
         return program.waitForOutput(QStringLiteral(" tour ") + text, milliseconds);
     }
     PanelLayout layout;
+
+  private:
+    QString mode_;
 };
 
-TEST_P(TourOnDesktop, FromTheHelpPageThroughAPullToDone) {
+class TourInBothModes : public TourOnDesktop, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TourInBothModes, FromTheHelpPageThroughAPullToDone) {
     const bool dark = QString::fromLatin1(GetParam()) == u"dark";
-    start({"--appearance", GetParam()});
-    const QPoint onLight = light.frame.center();
-    desktop::movePointer(onLight.x(), onLight.y());
-    desktop::settle(150);
-    desktop::run("xdotool", {"click", "3"});
-    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    startAndOpen(GetParam());
     const QSize plain = shownPanel()->size();
     EXPECT_EQ(plain, QSize(737, 410));
 
-    layout.show(std::nullopt, MenuTab::pullAction);
-    click(layout.button(QStringLiteral("Help"), 100));
-    layout.show(std::nullopt, MenuTab::guide);
-    click(layout.button(QStringLiteral("Show the tour again")));
-    ASSERT_TRUE(logged("tour started"));
-    // The strip takes 84 points more, at the panel's scale.
-    EXPECT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 2000));
-    EXPECT_EQ(shownPanel()->width(), 737);
-    shoot("1");
-    layout.show(1, MenuTab::pullAction);
-    click(layout.button(QStringLiteral("Next")));
-    shoot("2");
-    layout.show(2, MenuTab::design);
-    click(layout.button(QStringLiteral("Next")));
-    // The pull step: the panel steps aside and the hint shows under the light.
-    ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    startTourToThePullStep([this](int step) {
+        if (step == 1) {
+            // The strip takes 84 points more, at the panel's scale.
+            EXPECT_TRUE(
+                desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 2000));
+            EXPECT_EQ(shownPanel()->width(), 737);
+        }
+        shoot(QString::number(step));
+    });
+    // The hint shows under the light.
     ASSERT_TRUE(
         desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
     shoot("3");
@@ -184,13 +205,8 @@ TEST_P(TourOnDesktop, FromTheHelpPageThroughAPullToDone) {
     EXPECT_FALSE(program.output().contains("not reopened"));
 }
 
-TEST_P(TourOnDesktop, WhatsNewArrowsShowAgainFromHelpAndGoOnceSeen) {
-    start({"--appearance", GetParam()});
-    const QPoint onLight = light.frame.center();
-    desktop::movePointer(onLight.x(), onLight.y());
-    desktop::settle(150);
-    desktop::run("xdotool", {"click", "3"});
-    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+TEST_P(TourInBothModes, WhatsNewArrowsShowAgainFromHelpAndGoOnceSeen) {
+    startAndOpen(GetParam());
     layout.show(std::nullopt, MenuTab::pullAction);
     click(layout.button(QStringLiteral("Help"), 100));
     layout.show(std::nullopt, MenuTab::guide);
@@ -208,6 +224,25 @@ TEST_P(TourOnDesktop, WhatsNewArrowsShowAgainFromHelpAndGoOnceSeen) {
     shoot("whats-new-seen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TourOnDesktop, ::testing::Values("light", "dark"));
+// Without a pull, the tour's hint goes after ten seconds and the panel it hid comes back on the same step.
+TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
+    startAndOpen(QStringLiteral("light"));
+    startTourToThePullStep();
+    ASSERT_TRUE(
+        desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
+    desktop::settle(8000);
+    EXPECT_FALSE(shownPanel());
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 4000));
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 2000));
+    // Still the pull step: "Skip this step" goes on without a pull.
+    layout.show(3, MenuTab::design);
+    click(layout.button(QStringLiteral("Skip this step")));
+    EXPECT_TRUE(logged("Pull it skipped"));
+    layout.show(4, MenuTab::lookFeel);
+    click(layout.button(QStringLiteral("Skip the tour")));
+    EXPECT_TRUE(logged("tour skipped at step 4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TourInBothModes, ::testing::Values("light", "dark"));
 
 }  // namespace
