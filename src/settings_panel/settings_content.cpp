@@ -71,7 +71,13 @@ class TabRow final : public KitButton {
             update();
         };
         model.menuTab->onChange(this, refresh);
-        if (model.whatsNew) model.whatsNew->onChange(this, [this] { update(); });
+        // The painted arrow is told to screen readers too.
+        const auto markNew = [this] {
+            setAccessibleDescription(model_.tabHasNew(tab_) ? QStringLiteral("New") : QString());
+            update();
+        };
+        if (model.whatsNew) model.whatsNew->onChange(this, markNew);
+        markNew();
         refresh();
         followKit(this, kit());
         RingLayer::highlight(
