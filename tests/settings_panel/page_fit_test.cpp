@@ -11,6 +11,7 @@
 
 #include "page_rig.h"
 #include "platform/appearance_mode.h"
+#include "settings_panel/tour_strip.h"
 #include "ui/buttons.h"
 #include "ui/choice_card.h"
 #include "ui/segment_switch.h"
@@ -156,6 +157,33 @@ TEST(PageFit, EveryPageFitsTheBodyAndCutsNoText) {
                 EXPECT_LE(rig.neededHeight(), budget + 0.5);
                 expectNothingCut(page);
                 expectEveryControlNamed(page);
+            }
+        }
+    }
+}
+
+TEST(PageFit, TheTourStripCutsNoTextAtAnyStepOrScale) {
+    for (double scale : scales) {
+        for (int step = 1; step <= 6; ++step) {
+            SCOPED_TRACE(QStringLiteral("step %1 at %2").arg(step).arg(scale).toStdString());
+            PageRig rig;
+            rig.model.shownScale.set(scale);
+            rig.model.tourStep.set(step);
+            QWidget* strip = makeTourStrip(rig.model, rig.kit, rig.window.get());
+            const QSize size(int(std::lround(756 * scale)), int(std::lround(83 * scale)));
+            rig.window->resize(size);
+            strip->resize(size);
+            rig.window->show();
+            QApplication::processEvents();
+            expectNothingCut(strip);
+            expectEveryControlNamed(strip);
+            for (auto* text : strip->findChildren<TextView*>()) {
+                if (!text->isVisibleTo(strip) || !text->hasHeightForWidth()) continue;
+                // Its two lines hold the whole text: nothing ends in an ellipsis.
+                const QRectF needed = QFontMetricsF(text->panelFont().at(scale)).boundingRect(
+                    QRectF(0, 0, text->width(), 1e6), Qt::TextWordWrap, text->text());
+                EXPECT_LE(needed.height(), text->height() + 1) << text->text().toStdString();
+                EXPECT_LE(text->mapTo(strip, QPoint(0, text->height())).y(), size.height());
             }
         }
     }
