@@ -180,8 +180,9 @@ TEST(PageFit, TheTourStripCutsNoTextAtAnyStepOrScale) {
             for (auto* text : strip->findChildren<TextView*>()) {
                 if (!text->isVisibleTo(strip) || !text->hasHeightForWidth()) continue;
                 // Its two lines hold the whole text: nothing ends in an ellipsis.
-                const QRectF needed = QFontMetricsF(text->panelFont().at(scale)).boundingRect(
-                    QRectF(0, 0, text->width(), 1e6), Qt::TextWordWrap, text->text());
+                const QRectF needed =
+                    QFontMetricsF(text->panelFont().at(scale))
+                        .boundingRect(QRectF(0, 0, text->width(), 1e6), Qt::TextWordWrap, text->text());
                 EXPECT_LE(needed.height(), text->height() + 1) << text->text().toStdString();
                 EXPECT_LE(text->mapTo(strip, QPoint(0, text->height())).y(), size.height());
             }
