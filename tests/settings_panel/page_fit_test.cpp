@@ -219,6 +219,24 @@ TEST(PageFit, Shots) {
                 }
             }
         }
+        // The tour's strip at its longest texts.
+        for (int step : {5, 6}) {
+            for (double scale : {0.8, 1.15}) {
+                PageRig rig;
+                rig.model.shownScale.set(scale);
+                rig.model.tourStep.set(step);
+                QWidget* strip = makeTourStrip(rig.model, rig.kit, rig.window.get());
+                strip->resize(int(std::lround(756 * scale)), int(std::lround(83 * scale)));
+                rig.window->resize(strip->size());
+                rig.window->show();
+                QApplication::processEvents();
+                const QString name = QStringLiteral("tour-%1-%2-%3-x2.png")
+                                         .arg(step)
+                                         .arg(mode == Mode::dark ? "dark" : "light")
+                                         .arg(scale, 0, 'f', 3);
+                EXPECT_TRUE(render(strip, mode, 2).save(folder + '/' + name));
+            }
+        }
     }
     AppearanceMode::shared().setFixed(std::nullopt);
 }
