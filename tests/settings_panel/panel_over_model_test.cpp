@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "model_rig.h"
 #include "onboarding/updates.h"
@@ -51,7 +53,7 @@ struct PanelOverModel {
 
 }  // namespace
 
-TEST(WhatsNewInThePanel, ArrowsShowForFiveOpeningsUnlessSeenFirst) {
+TEST(PanelOverTheModel, ArrowsShowForFiveOpeningsUnlessSeenFirst) {
     PanelOverModel panel;
     // Build 21's items: the shortcut and Reverse rows of the Pull action page.
     panel.rig.model.setWhatsNewItems(WhatsNew::itemsForBuild(21));
@@ -76,7 +78,7 @@ TEST(WhatsNewInThePanel, ArrowsShowForFiveOpeningsUnlessSeenFirst) {
     EXPECT_FALSE(panel.rig.defaults().contains(keys::WhatsNewUnseen));
 }
 
-TEST(WhatsNewInThePanel, TheTourStripTakesItsRoomWhileTheTourRuns) {
+TEST(PanelOverTheModel, TheTourStripTakesItsRoomWhileTheTourRuns) {
     PanelOverModel panel;
     panel.open();
     const Size plain = panel.controller.panelSize();
@@ -94,7 +96,7 @@ TEST(WhatsNewInThePanel, TheTourStripTakesItsRoomWhileTheTourRuns) {
     EXPECT_EQ(panel.controller.panelSize(), plain);
 }
 
-TEST(WhatsNewInThePanel, ThePullStepFadesThePanelOutUnlessItIsOpenedAgain) {
+TEST(PanelOverTheModel, ThePullStepFadesThePanelOutUnlessItIsOpenedAgain) {
     PanelOverModel panel;
     panel.open();
     panel.controller.hideForTour();
@@ -111,4 +113,35 @@ TEST(WhatsNewInThePanel, ThePullStepFadesThePanelOutUnlessItIsOpenedAgain) {
     panel.rig.rig.run(0.5);
     EXPECT_TRUE(panel.controller.isShown()) << "a panel opened meanwhile stays";
     EXPECT_FALSE(panel.rig.model.tourHidMenu);
+}
+
+TEST(PanelOverTheModel, TheKeyboardReachesAndPressesTheStripsButtons) {
+    PanelOverModel panel;
+    panel.open();
+    panel.rig.model.startTour();
+    panel.rig.rig.run(0.05);
+    QApplication::processEvents();
+    QWidget* window = &panel.controller.panel();
+    // The buttons Tab stops at, in the window's focus chain.
+    QAbstractButton* next = nullptr;
+    QAbstractButton* skip = nullptr;
+    QWidget* at = window;
+    for (int i = 0; i < 1000; ++i) {
+        at = at->nextInFocusChain();
+        if (at == window) break;
+        auto* button = qobject_cast<QAbstractButton*>(at);
+        if (!button || !button->isVisibleTo(window) || !(button->focusPolicy() & Qt::TabFocus)) continue;
+        if (button->text() == u"Next") next = button;
+        if (button->accessibleName() == u"Skip the tour") skip = button;
+    }
+    ASSERT_TRUE(next && skip);
+    next->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(next, &press);
+    QApplication::sendEvent(next, &release);
+    EXPECT_EQ(panel.rig.model.tourStep(), 2);
+    QApplication::sendEvent(skip, &press);
+    QApplication::sendEvent(skip, &release);
+    EXPECT_EQ(panel.rig.model.tourStep(), std::nullopt);
 }
