@@ -66,9 +66,6 @@ class PelmApp : public QObject {
     // beside the light.
     void openGuideAfterWelcome();
 
-    // The tour's hint at the light during its pull step; null at other times.
-    HintPanel* tourHint() const { return tourHint_.get(); }
-
   private:
     // Tells a first install from an update by the build last run, and notes an update.
     void checkBuild(const class Arguments& arguments);
