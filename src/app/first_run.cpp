@@ -11,7 +11,6 @@
 #include "platform/clock.h"
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
-#include "settings_panel/pages/page_links.h"
 #include "settings_panel/settings_model.h"
 #include "store/event_log.h"
 #include "store/keys.h"
@@ -27,7 +26,7 @@ void PelmApp::checkBuild(const Arguments& arguments) {
     const std::int64_t current = WhatsNew::currentBuild();
 
     if (last < current && guideShown && !firstInstall) {
-        WhatsNew::storeUnseen(settings_, WhatsNew::itemsBetween(last, current));
+        model_->setWhatsNewItems(WhatsNew::itemsBetween(last, current));
         EventLog::shared().add(
             QStringLiteral("system"),
             QStringLiteral("updated from build %1 to %2: New update note").arg(last).arg(current));
@@ -110,7 +109,7 @@ void PelmApp::showWelcome() {
 }
 
 void PelmApp::welcomeShowGuide() {
-    pages::selectTab(*model_, MenuTab::guide);
+    model_->selectTab(MenuTab::guide);
     openSettingsNearBulb();
 }
 
@@ -126,11 +125,6 @@ void PelmApp::welcomeFinished(std::optional<WelcomeChoice> choice) {
     if (defaults.boolValue(keys::GuideShown) && !tourPending_) return;
     defaults.set(keys::GuideShown, Value(true));
     Clock::shared().after(0.4, this, [this] { openGuideAfterWelcome(); });
-}
-
-void PelmApp::openGuideAfterWelcome() {
-    tourPending_ = false;
-    openSettingsNearBulb();
 }
 
 void PelmApp::placeHint() {

@@ -166,10 +166,12 @@ bool PelmApp::finishLaunching() {
     pull_->onPositionReset = [this] { model_->reload(); };
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
-    // 21. The panel keeps clear of the light's window; the hint follows the light and goes on a pull.
+    // 21. A pull reaches the hints and the tour; the tour's pull step shows its hint; the panel keeps clear
+    // of the light's window.
+    pull_->onPull = [this] { handlePull(); };
+    model_->onPullStep = [this] { showTourStep(); };
     settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
     pull_->onPlaced = [this] { placeHint(); };
-    pull_->onPull = [this] { dismissHints(); };
     // 22. The hint and the welcome.
     scheduleHintAndWelcome(arguments);
 

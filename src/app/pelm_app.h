@@ -105,6 +105,14 @@ class PelmApp : public QObject {
     void showUpdateNoteSoon();
     // Asks the light's caches and services for what its first pulls need, a second after launch.
     void warmUp();
+    // Every counted pull: the hints go, and the tour hears of it.
+    void handlePull();
+    // The tour reached its pull step: the panel steps aside and a hint shows at the light.
+    void showTourStep();
+    // Ten seconds after the tour hint numbered `count` showed.
+    void tourHintTimeout(int count);
+    // The tour's hint fades out and goes.
+    void dropTourHint();
 
     Settings settings_;
     bool testRun_ = false;
@@ -121,6 +129,9 @@ class PelmApp : public QObject {
     std::unique_ptr<SettingsController> settingsController_;
     std::unique_ptr<HintPanel> hint_;
     std::unique_ptr<WelcomeController> welcome_;
+    std::unique_ptr<HintPanel> tourHint_;
+    // Counts the tour hints shown, so that the timeout of an older one knows it is stale.
+    int tourPullStepCount_ = 0;
 };
 
 }  // namespace pelm

@@ -109,7 +109,11 @@ QImage HintPanel::picture(bool mirrored, const std::optional<QString>& subline, 
             p.restore();
 
             // The words are never mirrored; a line's box stands on its y, counted upward from the bottom.
-            auto line = [&](const QString& text, const QFont& font, double bottom) {
+            auto line = [&](const QString& text, QFont font, double bottom) {
+                // A longer line, such as the tour's, takes a smaller hand rather than being cut.
+                const double room = width - 8;
+                const double natural = QFontMetricsF(font).horizontalAdvance(text);
+                if (natural > room) font.setPointSizeF(font.pointSizeF() * room / natural);
                 const QFontMetricsF metrics(font);
                 const double textWidth = metrics.horizontalAdvance(text);
                 const double x = mirrored ? width - textWidth - 4 : 4;

@@ -53,11 +53,4 @@ std::vector<WhatsNew::Item> WhatsNew::itemsBetween(std::int64_t from, std::int64
     return items;
 }
 
-void WhatsNew::storeUnseen(Settings& settings, const std::vector<Item>& items) {
-    QStringList ids;
-    for (const Item& item : items) ids.push_back(item.id);
-    settings.setWhatsNewUnseen(ids);
-    settings.defaults().set(keys::WhatsNewOpens, Value(0));
-}
-
 }  // namespace pelm

@@ -32,8 +32,6 @@ class WhatsNew {
     static std::vector<Item> itemsForBuild(std::int64_t build);
     // The items of every build after `from` up to `to`, in build order.
     static std::vector<Item> itemsBetween(std::int64_t from, std::int64_t to);
-    // Stores these as the unseen items, their marks to show from the next opening of the panel on.
-    static void storeUnseen(Settings& settings, const std::vector<Item>& items);
 };
 
 }  // namespace pelm

@@ -1,10 +1,10 @@
 #include "settings_panel/model_link.h"
 
 #include "light/pull_controller.h"
-#include "onboarding/whats_new.h"
 #include "platform/user_defaults.h"
 #include "settings_panel/pages/pages.h"
 #include "settings_panel/settings_model.h"
+#include "settings_panel/tour_strip.h"
 #include "store/keys.h"
 
 namespace pelm {
@@ -26,10 +26,13 @@ PanelModel panelModelOf(SettingsModel& model, Updates& updates) {
         model.loadThumbnails();
     };
     link.panelDidClose = [&model] { model.panelDidClose(); };
-    link.selectTab = [&model](MenuTab tab) {
-        model.menuTab.set(tab);
-        model.settings().setMenuTab(tab);
+    link.whatsNew = &model.whatsNewUnseen;
+    link.opening = [&model] {
+        model.refreshWhatsNew();
+        if (model.tourStep()) model.showTourStepTab();
     };
+    link.selectTab = [&model](MenuTab tab) { model.selectTab(tab); };
+    link.stepTab = [&model](int offset) { model.stepTab(offset); };
     link.resetPosition = [&model] {
         // Without the stored offset the light's place is the default one.
         if (PullController* pull = model.pull()) {
@@ -38,15 +41,13 @@ PanelModel panelModelOf(SettingsModel& model, Updates& updates) {
         }
         model.setIsMoved(false);
     };
-    link.tabHasNew = [&model](MenuTab tab) {
-        if (model.tourStep.value()) return false;
-        const auto& unseen = model.whatsNewUnseen.value();
-        for (const auto& item : WhatsNew::allItems()) {
-            if (item.tab == tab && unseen.contains(item.id)) return true;
-        }
-        return false;
-    };
+    link.tabHasNew = [&model](MenuTab tab) { return model.tabHasNew(tab); };
+    link.tourPointsAtTab = [&model](MenuTab tab) { return model.tourPointsAtTab(tab); };
+    link.tourStripShown = [&model] { return model.tourStripShown(); };
     link.setTourHidMenu = [&model](bool hid) { model.tourHidMenu = hid; };
+    link.makeTourStrip = [&model](const KitContext& kit, QWidget* parent) {
+        return makeTourStrip(model, kit, parent);
+    };
     link.makePage = [&model, &updates](MenuTab tab, const KitContext& kit, QWidget* parent) {
         return pages::buildPage(tab, pages::PageHost{model, updates}, kit, parent);
     };

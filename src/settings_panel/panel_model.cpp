@@ -23,6 +23,11 @@ PanelModelValues::PanelModelValues() {
     link_.reload = [] {};
     link_.panelDidClose = [] {};
     link_.selectTab = [this](MenuTab tab) { menuTab.set(tab); };
+    link_.stepTab = [this](int offset) {
+        const auto& order = menuTabOrder();
+        const auto at = std::find(order.begin(), order.end(), menuTab.value()) - order.begin();
+        menuTab.set(order[std::size_t(std::clamp<std::ptrdiff_t>(at + offset, 0, 4))]);
+    };
     link_.resetPosition = [this] { isMoved.set(false); };
     link_.close = &close;
     link_.holdOpen = &holdOpen;

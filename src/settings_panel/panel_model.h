@@ -25,6 +25,8 @@ struct PanelModel {
     Published<std::optional<int>>* tourStep = nullptr;
     const Published<bool>* isMoved = nullptr;
     const Published<bool>* resetNote = nullptr;
+    // What the tabs' what's-new arrows follow; nothing where there are none.
+    const Observable* whatsNew = nullptr;
     // The update driver, for the card, the Help tile's dot and the panel's height.
     Updates* updates = nullptr;
 
@@ -32,12 +34,16 @@ struct PanelModel {
     std::function<void(bool save, double value)> setMenuScale;
     // Everything read again before an opening.
     std::function<void()> reload;
+    // An opening, after the reload: it counts for what's new and shows the tour's page.
+    std::function<void()> opening = [] {};
     // The panel closed: what was seen counts as seen, a shortcut recording ends.
     std::function<void()> panelDidClose;
     std::function<void(MenuTab)> selectTab;
+    // Moves the selection along the sidebar, stopping at either end.
+    std::function<void(int offset)> stepTab;
     // Moves the light back to its default place.
     std::function<void()> resetPosition;
-    // The tab holds something new, or the tour points at it.
+    // The tab holds something new; the tour points at it.
     std::function<bool(MenuTab)> tabHasNew = [](MenuTab) { return false; };
     std::function<bool(MenuTab)> tourPointsAtTab = [](MenuTab) { return false; };
     // The tour's strip takes room under the body.

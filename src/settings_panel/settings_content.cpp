@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "onboarding/updates.h"
-#include "platform/workspace.h"
+#include "settings_panel/pages/page_links.h"
 #include "store/web_addresses.h"
 #include "ui/fonts.h"
 #include "ui/kit_button.h"
 #include "ui/layout.h"
 #include "ui/marks.h"
+#include "ui/rings.h"
 #include "ui/rounded.h"
 #include "ui/symbols.h"
 #include "ui/text_view.h"
@@ -70,8 +71,17 @@ class TabRow final : public KitButton {
             update();
         };
         model.menuTab->onChange(this, refresh);
+        // The painted arrow is told to screen readers too.
+        const auto markNew = [this] {
+            setAccessibleDescription(model_.tabHasNew(tab_) ? QStringLiteral("New") : QString());
+            update();
+        };
+        if (model.whatsNew) model.whatsNew->onChange(this, markNew);
+        markNew();
         refresh();
         followKit(this, kit());
+        RingLayer::highlight(
+            this, Watch<bool>([&model, tab] { return model.tourPointsAtTab(tab); }, {model.tourStep}), 9);
     }
     QSize sizeHint() const override { return QSize(int(px(208)), int(std::ceil(px(30)))); }
 
@@ -130,8 +140,6 @@ class TabList final : public QWidget, public RingShape {
         for (MenuTab tab : tabOrder) column->addWidget(new TabRow(model, tab, this));
         spacing();
         model.shownScale->onChange(this, spacing);
-        // The rows' new marks and tour rings follow the values the model reads for them.
-        model.menuTab->onChange(this, [this] { update(); });
         model.keyboardUsed->onChange(this, [this] { update(); });
     }
     Ring focusRing() const override {
@@ -143,10 +151,7 @@ class TabList final : public QWidget, public RingShape {
         const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
         if (step == 0) return QWidget::keyPressEvent(event);
         model_.keyboardUsed->set(true);
-        const auto at =
-            std::find(tabOrder.begin(), tabOrder.end(), model_.menuTab->value()) - tabOrder.begin();
-        const auto next = std::clamp<std::ptrdiff_t>(at + step, 0, std::ptrdiff_t(tabOrder.size()) - 1);
-        if (next != at) model_.selectTab(tabOrder[std::size_t(next)]);
+        model_.stepTab(step);
         event->accept();
     }
 
@@ -281,7 +286,7 @@ layout::Item settingsSidebar(PanelModel& model) {
         padding({16, 10, 10, 10}),
         Row{spacing(6), padding({0, 6, 12, 6}),
             Column{spacing(1), Text(QStringLiteral("Pelmlight")).font(style.appTitle).heading(),
-                   Link(QStringLiteral("Brindle Works"), [] { openMakerSite(); })
+                   Link(QStringLiteral("Brindle Works"), [] { pages::openMakerSite(); })
                        .font(style.makerLine)
                        .plain()
                        .titleAlign(Qt::AlignLeft)
@@ -345,13 +350,6 @@ TabLook tabLook(MenuTab tab) {
             return {QStringLiteral("Help"), QColor::fromRgbF(0.2f, 0.5f, 0.95f)};
     }
     return {};
-}
-
-void openMakerSite() {
-    const QUrl& site = web::makerSiteURL();
-    const QString scheme = site.scheme().toLower();
-    if ((scheme != u"http" && scheme != u"https") || site.host().isEmpty()) return;
-    Workspace::shared().openDefault(site.toString(), [](std::optional<QString>) {});
 }
 
 QWidget* makeSettingsContent(PanelModel& model, QWidget* parent) {

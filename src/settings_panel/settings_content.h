@@ -18,9 +18,6 @@ struct TabLook {
 };
 TabLook tabLook(MenuTab tab);
 
-// Opens the maker's site in the browser, only for an http or https address with a host.
-void openMakerSite();
-
 // The sidebar of the tabs, as the body shows it left of the page.
 layout::Item settingsSidebar(PanelModel& model);
 

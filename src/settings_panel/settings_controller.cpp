@@ -140,8 +140,11 @@ void SettingsController::show(const Placement& placement) {
     EventLog::shared().add(QStringLiteral("menu"), QStringLiteral("menu opened"));
     ++openCount_;
     model_.setTourHidMenu(false);
+    // A fade for the tour may have been under way.
+    panel_->setWindowOpacity(1);
     model_.reload();
     model_.keyboardUsed->set(false);
+    model_.opening();
 
     const auto screens = Screens::all();
     const ScreenInfo* sizing = Screens::containing(mouseLocation(), screens);
@@ -250,11 +253,18 @@ void SettingsController::holdOpen(bool held) {
 void SettingsController::hideForTour() {
     if (!panel_->isVisible()) return;
     model_.setTourHidMenu(true);
-    panel_->setWindowOpacity(0);
-    Clock::shared().after(0.15, this, [this] {
-        close();
-        panel_->setWindowOpacity(1);
-    });
+    // The panel fades out over 0.15 s, unless it is opened again meanwhile: then it stays as opened.
+    constexpr int steps = 9;
+    constexpr double fadeSeconds = 0.15;
+    const int opening = openCount_;
+    for (int step = 1; step <= steps; ++step) {
+        Clock::shared().after(fadeSeconds * step / steps, this, [this, opening, step] {
+            if (openCount_ != opening) return;
+            if (step < steps) return panel_->setWindowOpacity(1 - double(step) / steps);
+            close();
+            panel_->setWindowOpacity(1);
+        });
+    }
 }
 
 void SettingsController::scheduleResize() {

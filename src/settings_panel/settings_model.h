@@ -20,6 +20,7 @@
 
 #include "designs/choices.h"
 #include "designs/design.h"
+#include "onboarding/whats_new.h"
 #include "platform/enum_names.h"
 #include "store/settings.h"
 #include "system/hot_key.h"
@@ -161,8 +162,9 @@ class SettingsModel : public QObject {
     const Published<std::optional<QString>>& shortcutLabel() const { return shortcutLabel_; }
     const Published<bool>& recordingShortcut() const { return recordingShortcut_; }
     const Published<std::optional<QString>>& shortcutWarning() const { return shortcutWarning_; }
+    // The ids of the what's-new items whose arrows still show.
     Published<std::set<QString>> whatsNewUnseen;
-    // Guided-tour step 1 to 5, 6 for the final card; nothing without a tour.
+    // Guided-tour step 1 to 5, 6 for the closing card; nothing without a tour.
     Published<std::optional<int>> tourStep;
     Published<bool> menuLeftOfBulb{true};
     const Published<std::optional<QString>>& reportNote() const { return reportNote_; }
@@ -207,6 +209,39 @@ class SettingsModel : public QObject {
     // These first count what's new on the sub-page being left as seen.
     void setPullActionShowsDarkLight(bool shown);
     void setLookPart(LookPart part);
+
+    // ---- Tabs ----
+    // Shows another tab; what was new on the page being left counts as seen first.
+    void selectTab(MenuTab tab);
+    // Moves the selection along the sidebar's order, stopping at either end.
+    void stepTab(int offset);
+
+    // ---- The guided tour ----
+    enum class TourEnd { finished, skipped };
+    // Starts the tour at its first step, also when one runs.
+    void startTour();
+    // The strip's Next and Done: on to the next step, or the end after the closing card.
+    void nextTourStep();
+    void endTour(TourEnd how);
+    // Every counted pull: on the pull step the tour moves on and the panel it hid comes back.
+    void tourLightPulled();
+    // The pull step's "Skip this step".
+    void skipTourPullStep();
+    // Shows the page the current step talks about; also at every opening while the tour runs.
+    void showTourStepTab();
+    bool tourPointsAtTab(MenuTab tab) const;
+    bool tourHighlightsControl(const QString& control) const;
+    // The strip takes room under the body from the tour's start to its end.
+    bool tourStripShown() const { return tourStripShown_; }
+
+    // ---- What's new ----
+    // These become the unseen items; their arrows show for the next five openings of the panel.
+    void setWhatsNewItems(const std::vector<WhatsNew::Item>& items);
+    // Every opening of the panel: counts it, and drops the arrows left at the sixth.
+    void refreshWhatsNew();
+    // For a control's arrow and for a tab's arrow.
+    bool isNew(MenuTab tab, const QString& part) const;
+    bool tabHasNew(MenuTab tab) const;
 
     // ---- Reading again ----
     void reload();
@@ -301,6 +336,7 @@ class SettingsModel : public QObject {
     Published<bool> recordingShortcut_{false};
     Published<std::optional<QString>> shortcutWarning_;
     Published<std::optional<QString>> reportNote_;
+    bool tourStripShown_ = false;
 
     // The item whose name and icon show, so that an opening of the panel makes them only for a new item.
     std::optional<QString> openItemShown_;

@@ -10,6 +10,7 @@
 
 #include "onboarding/updates.h"
 #include "platform/clock.h"
+#include "settings_panel/accent_box.h"
 #include "settings_panel/panel_geometry.h"
 #include "settings_panel/settings_content.h"
 #include "ui/layout.h"
@@ -29,57 +30,6 @@ bool isBusy(const Updates& updates) {
     const Kind kind = updates.phase().value().kind;
     return kind == Kind::downloading || kind == Kind::restarting;
 }
-
-// The card's rounded box, tinted with the accent, under its row.
-class CardBox final : public QWidget {
-  public:
-    CardBox(const KitContext& kit, QWidget* parent) : QWidget(parent), kit_(kit) { followKit(this, kit_); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor accent = PanelStyle::shared().colours().accent;
-        const QRectF box = QRectF(rect()).adjusted(kit_.px(10), kit_.px(10), -kit_.px(10), -kit_.px(6));
-        painter.fillPath(roundedRect(box, kit_.px(12)), faded(accent, 0.08));
-        strokeInside(painter, box, kit_.px(12), faded(accent, 0.22), kit_.px(0.5));
-    }
-
-  private:
-    KitContext kit_;
-};
-
-// The card's icon: the accent tile with the download arrow, or the circling arrow while restarting.
-class CardIcon final : public QWidget {
-  public:
-    CardIcon(const KitContext& kit, const Updates& updates, QWidget* parent)
-        : QWidget(parent), kit_(kit), updates_(updates) {
-        updates.phase().onChange(this, [this] { update(); });
-        followKit(this, kit_);
-    }
-    QSize sizeHint() const override {
-        return QSize(int(std::ceil(kit_.px(32))), int(std::ceil(kit_.px(32))));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF tile(0, 0, kit_.px(32), kit_.px(32));
-        const QColor accent = PanelStyle::shared().colours().accent;
-        QLinearGradient gradient(tile.topLeft(), tile.bottomLeft());
-        gradient.setColorAt(0, accent.lighter(118));
-        gradient.setColorAt(1, accent);
-        painter.fillPath(roundedRect(tile, kit_.px(8)), gradient);
-        const bool restarting = updates_.phase().value().kind == Kind::restarting;
-        drawSymbol(painter, restarting ? Symbol::clockwiseArrow : Symbol::downloadArrow, tile.center(),
-                   kit_.px(14), Qt::white);
-    }
-
-  private:
-    KitContext kit_;
-    const Updates& updates_;
-};
 
 // A small spinner that turns only while it is on screen.
 class Spinner final : public QWidget {
@@ -118,9 +68,18 @@ class Spinner final : public QWidget {
     int step_ = 0;
 };
 
+// The download arrow, or the circling arrow while restarting.
+Watch<Symbol> cardSymbol(const Updates& updates) {
+    return computed(
+        [&updates] {
+            return updates.phase().value().kind == Kind::restarting ? Symbol::clockwiseArrow
+                                                                    : Symbol::downloadArrow;
+        },
+        updates.phase());
+}
+
 QWidget* makeUpdateCard(const KitContext& kit, Updates& updates, QWidget* parent) {
     const auto& style = PanelStyle::shared();
-    auto* box = new CardBox(kit, parent);
     const auto& phase = updates.phase();
     const auto& available = updates.available();
     const Watch<bool> busy = computed([&updates] { return isBusy(updates); }, phase);
@@ -131,31 +90,28 @@ QWidget* makeUpdateCard(const KitContext& kit, Updates& updates, QWidget* parent
         computed([&updates] { return updateCardText(updates).title; }, phase, available);
     const Watch<QString> subtitle =
         computed([&updates] { return updateCardText(updates).subtitle; }, phase, available);
-    auto* row =
-        build(Row{spacing(12), padding({10, 24, 6, 24}), Widget([&updates](const KitContext& k, QWidget* p) {
-                                                             return new CardIcon(k, updates, p);
-                                                         }).accessibilityHidden(),
-                  Column{spacing(2), Text(title).font(style.label.withWeight(FontWeight::semibold)),
-                         Text(subtitle).font(style.caption).ink(Ink::soft).oneLine()},
-                  Stretch{8},
-                  Widget([](const KitContext& k, QWidget* p) { return new Spinner(k, p); })
-                      .accessibleName(title)
-                      .shown(busy),
-                  Pill(QStringLiteral("Install Update"), [&updates] { updates.install(); })
-                      .prominent(28)
-                      .hint(QStringLiteral("Downloads the update, installs it and restarts Pelmlight"))
-                      .shown(offersInstall),
-                  IconButton(Symbol::cross, 11, [&updates] { updates.hideCard(); })
-                      .side(22)
-                      .toolTip(QStringLiteral("Hide for a day"))
-                      .accessibleName(QStringLiteral("Hide the update card for a day"))
-                      .shown(offersHide)}
-                  .expands(),
-              kit, box);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(row);
-    return box;
+    const Item row = Row{spacing(12),
+                         padding({10, 24, 6, 24}),
+                         Widget([&updates](const KitContext& k, QWidget* p) {
+                             return new AccentTile(k, cardSymbol(updates), p);
+                         }).accessibilityHidden(),
+                         Column{spacing(2), Text(title).font(style.label.withWeight(FontWeight::semibold)),
+                                Text(subtitle).font(style.caption).ink(Ink::soft).oneLine()},
+                         Stretch{8},
+                         Widget([](const KitContext& k, QWidget* p) { return new Spinner(k, p); })
+                             .accessibleName(title)
+                             .shown(busy),
+                         Pill(QStringLiteral("Install Update"), [&updates] { updates.install(); })
+                             .prominent(28)
+                             .hint(QStringLiteral("Downloads the update, installs it and restarts Pelmlight"))
+                             .shown(offersInstall),
+                         IconButton(Symbol::cross, 11, [&updates] { updates.hideCard(); })
+                             .side(22)
+                             .toolTip(QStringLiteral("Hide for a day"))
+                             .accessibleName(QStringLiteral("Hide the update card for a day"))
+                             .shown(offersHide)}
+                         .expands();
+    return AccentBox::holding(row, Margins{10, 10, 6, 10}, kit, parent);
 }
 
 }  // namespace

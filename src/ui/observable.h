@@ -51,6 +51,11 @@ class Published : public Observable {
         notify();
         return true;
     }
+    // Takes the value and tells the watchers even when it is the same.
+    void publish(T value) {
+        value_ = std::move(value);
+        notify();
+    }
 
   private:
     T value_{};

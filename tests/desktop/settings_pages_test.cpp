@@ -47,7 +47,7 @@ struct ShownPage {
         useSymbolsOf(bundle);
         model.reload();
         window.setWindowTitle(QStringLiteral("Pelmlight page test"));
-        page = layout::build(pages::page(tab, {model, updates, [] {}}), kit, &window);
+        page = layout::build(pages::page(tab, {model, updates}), kit, &window);
         RingLayer::install(&window, kit);
         watchKeyboardUse(&window, model.keyboardUsed);
         const QSize size(int(pages::pageWidth), 340);

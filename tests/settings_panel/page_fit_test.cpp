@@ -11,6 +11,7 @@
 
 #include "page_rig.h"
 #include "platform/appearance_mode.h"
+#include "settings_panel/tour_strip.h"
 #include "ui/buttons.h"
 #include "ui/choice_card.h"
 #include "ui/segment_switch.h"
@@ -161,6 +162,34 @@ TEST(PageFit, EveryPageFitsTheBodyAndCutsNoText) {
     }
 }
 
+TEST(PageFit, TheTourStripCutsNoTextAtAnyStepOrScale) {
+    for (double scale : scales) {
+        for (int step = 1; step <= 6; ++step) {
+            SCOPED_TRACE(QStringLiteral("step %1 at %2").arg(step).arg(scale).toStdString());
+            PageRig rig;
+            rig.model.shownScale.set(scale);
+            rig.model.tourStep.set(step);
+            QWidget* strip = makeTourStrip(rig.model, rig.kit, rig.window.get());
+            const QSize size(int(std::lround(756 * scale)), int(std::lround(83 * scale)));
+            rig.window->resize(size);
+            strip->resize(size);
+            rig.window->show();
+            QApplication::processEvents();
+            expectNothingCut(strip);
+            expectEveryControlNamed(strip);
+            for (auto* text : strip->findChildren<TextView*>()) {
+                if (!text->isVisibleTo(strip) || !text->hasHeightForWidth()) continue;
+                // Its two lines hold the whole text: nothing ends in an ellipsis.
+                const QRectF needed =
+                    QFontMetricsF(text->panelFont().at(scale))
+                        .boundingRect(QRectF(0, 0, text->width(), 1e6), Qt::TextWordWrap, text->text());
+                EXPECT_LE(needed.height(), text->height() + 1) << text->text().toStdString();
+                EXPECT_LE(text->mapTo(strip, QPoint(0, text->height())).y(), size.height());
+            }
+        }
+    }
+}
+
 TEST(PageFit, Shots) {
     const QString folder = qEnvironmentVariable("PELM_PAGE_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set PELM_PAGE_SHOTS to a folder to draw the pages there";
@@ -188,6 +217,24 @@ TEST(PageFit, Shots) {
                     // The window, so that the tour's rings over the page are drawn too.
                     EXPECT_TRUE(render(rig.window.get(), mode, ratio).save(folder + '/' + name));
                 }
+            }
+        }
+        // The tour's strip at its longest texts.
+        for (int step : {5, 6}) {
+            for (double scale : {0.8, 1.15}) {
+                PageRig rig;
+                rig.model.shownScale.set(scale);
+                rig.model.tourStep.set(step);
+                QWidget* strip = makeTourStrip(rig.model, rig.kit, rig.window.get());
+                strip->resize(int(std::lround(756 * scale)), int(std::lround(83 * scale)));
+                rig.window->resize(strip->size());
+                rig.window->show();
+                QApplication::processEvents();
+                const QString name = QStringLiteral("tour-%1-%2-%3-x2.png")
+                                         .arg(step)
+                                         .arg(mode == Mode::dark ? "dark" : "light")
+                                         .arg(scale, 0, 'f', 3);
+                EXPECT_TRUE(render(strip, mode, 2).save(folder + '/' + name));
             }
         }
     }

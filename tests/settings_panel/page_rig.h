@@ -52,7 +52,7 @@ struct PageRig {
     // Builds the page of `tab` at `scale`, as wide as the panel lays a page out, and shows it.
     pelm::KitContainer* show(pelm::MenuTab tab, double scale = 1) {
         model.shownScale.set(scale);
-        page = pelm::layout::build(pelm::pages::page(tab, {model, *shownUpdates, [] {}}), kit, window.get());
+        page = pelm::layout::build(pelm::pages::page(tab, {model, *shownUpdates}), kit, window.get());
         pelm::RingLayer::install(window.get(), kit);
         fit();
         window->show();

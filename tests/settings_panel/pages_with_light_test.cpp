@@ -46,7 +46,7 @@ struct LitPages {
     }
     void show(MenuTab tab) {
         window = std::make_unique<QWidget>();
-        page = layout::build(pages::page(tab, {*model, *updates, [] {}}),
+        page = layout::build(pages::page(tab, {*model, *updates}),
                              KitContext(model->shownScale, model->keyboardUsed), window.get());
         window->resize(int(pages::pageWidth), 340);
         page->resize(window->size());

@@ -2,6 +2,7 @@
 // what's new again, and the reset.
 
 #include "light/pull_controller.h"
+#include "onboarding/whats_new.h"
 #include "platform/user_defaults.h"
 #include "settings_panel/pages/page_links.h"
 #include "settings_panel/pages/page_parts.h"
@@ -37,6 +38,13 @@ Item guideRow(int index, const QString& text) {
         .accessibleName(number + " " + text);
 }
 
+// The arrows of the running build's items show again, as after an update; this opening counts as the
+// first of the five that show them.
+void showWhatsNewAgain(SettingsModel& m) {
+    m.setWhatsNewItems(WhatsNew::itemsForBuild(WhatsNew::currentBuild()));
+    m.settings().defaults().set(keys::WhatsNewOpens, Value(1));
+}
+
 void applyShowInFullScreen(SettingsModel& m, bool on) {
     if (auto* pull = m.pull()) {
         pull->setShowInFullScreenApps(on);
@@ -53,14 +61,12 @@ Item helpPage(const PageHost& host) {
     std::vector<Item> steps;
     for (int i = 0; i < guide.size(); ++i) steps.push_back(guideRow(i, guide[i]));
     const auto caption = PanelStyle::shared().caption;
-    std::vector<Item> links;
-    if (host.startTour) {
-        links.push_back(
-            PageLink("Show the tour again", host.startTour, "Starts the five-step tour of the menu"));
-    }
-    links.push_back(PageLink(
-        "Show what's new again", [&m] { showWhatsNewAgain(m); },
-        "Blue arrows point at what is new in this version"));
+    std::vector<Item> links{
+        PageLink(
+            "Show the tour again", [&m] { m.startTour(); }, "Starts the five-step tour of the menu"),
+        PageLink(
+            "Show what's new again", [&m] { showWhatsNewAgain(m); },
+            "Blue arrows point at what is new in this version")};
     return Group({
         Group(std::move(steps)),
         Divider(),

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the pages read and do beyond the model's own operations: the what's-new arrows and the tour's
-// rings they carry, switching the tab, showing what's new again, and the maker's site.
+// What the pages bind beyond single published values: the model's what's-new and tour readings with the
+// values they follow, and the maker's site.
 
 #include <QString>
 #include <QUrl>
@@ -11,15 +11,10 @@
 
 namespace pelm::pages {
 
-// True while the what's-new item of that tab and part is unseen.
+// The model's `isNew` for a control's arrow, read again whenever the unseen items change.
 Watch<bool> isNew(const SettingsModel& model, MenuTab tab, const QString& part);
-// True while a tour step that points at the control `id` shows.
-Watch<bool> tourHighlights(const SettingsModel& model, const QString& id);
-
-// Shows another tab; what was new on the page being left counts as seen.
-void selectTab(SettingsModel& model, MenuTab tab);
-// The arrows of the running build's new items show again, as after an update, from this opening on.
-void showWhatsNewAgain(SettingsModel& model);
+// The model's `tourHighlightsControl` for a control's ring, read again at every tour step.
+Watch<bool> tourHighlights(const SettingsModel& model, const QString& control);
 
 // Opens the maker's site in the default browser, only when it is a web address with a host.
 void openMakerSite();

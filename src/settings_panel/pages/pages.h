@@ -17,12 +17,10 @@ class Updates;
 
 namespace pages {
 
-// What the pages need beyond the model: the update driver for the Help page's updates row, and the
-// tour's start, which the panel's owner supplies (the Help page leaves its tour link out without it).
+// What the pages need beyond the model: the update driver for the Help page's updates row.
 struct PageHost {
     SettingsModel& model;
     Updates& updates;
-    std::function<void()> startTour = {};
 };
 
 layout::Item pullActionPage(SettingsModel& model);

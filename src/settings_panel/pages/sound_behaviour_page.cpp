@@ -85,7 +85,7 @@ Item soundBehaviourPage(SettingsModel& m) {
         SectionHeader("Behaviour"),
         behaviourRows(m),
         PageLink("Pull shortcut and Reverse are at the top of Pull action",
-                 [&m] { selectTab(m, MenuTab::pullAction); })
+                 [&m] { m.selectTab(MenuTab::pullAction); })
             .accessibleName(QStringLiteral("Go to Pull action, where Pull shortcut and Reverse are")),
     });
 }

@@ -1,0 +1,248 @@
+// The guided tour in the real program, walked as a person would: started from the Help page, on with
+// Next, its pull step done with a real pull of the light, and ended with Done. Where its controls are is
+// read from the same panel laid out in this process, at the scale the program shows it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "desktop_tools.h"
+#include "light_on_desktop.h"
+#include "onboarding/updates.h"
+#include "platform/bundle.h"
+#include "platform/global_keys.h"
+#include "platform/user_defaults.h"
+#include "settings_panel/model_link.h"
+#include "settings_panel/settings_model.h"
+#include "settings_panel/settings_view.h"
+#include "store/keys.h"
+#include "system/hot_key.h"
+#include "ui/fonts.h"
+#include "ui/panel_style.h"
+#include "ui/symbols.h"
+
+using namespace pelm;
+
+namespace {
+
+// The panel's window while the display shows it.
+std::optional<QRect> shownWindow(const QString& title) {
+    const QString id =
+        desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed();
+    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    return desktop::windowGeometry(id);
+}
+
+std::optional<QRect> shownPanel() {
+    return shownWindow(QStringLiteral("Pelmlight settings"));
+}
+
+// The program's panel, made again here over a model of its own at the default scale.
+struct PanelLayout {
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.path(), QStringLiteral("site.pelm.Pelmlight")};
+    Settings settings{defaults};
+    HotKey hotKey{GlobalKeys::shared()};
+    Bundle bundle{QFileInfo(QStringLiteral(PELM_EXECUTABLE)).absolutePath()};
+    SettingsModel model{settings, Design::loadAll(bundle.resourcePath(QStringLiteral("Designs"))).designs,
+                        &hotKey};
+    Updates updates{defaults, {}, [](UpdaterDriver&, QStringList) { return nullptr; }};
+    PanelModel link = panelModelOf(model, updates);
+    // The view as the panel holds it: inside a window of the panel's size, whatever its pages would ask.
+    QWidget window;
+    SettingsView* view = nullptr;
+    static constexpr double scale = 0.975;
+
+    PanelLayout() {
+        registerSpaceGroteskFont(bundle);
+        useSymbolsOf(bundle);
+        model.reload();
+        model.shownScale.set(scale);
+        view = new SettingsView(link, &window);
+        // Not to be taken for the program's panel, off the display and never taking the keyboard, which
+        // would close the program's panel.
+        window.setWindowTitle(QStringLiteral("Pelmlight tour layout"));
+        window.setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.move(-4000, -4000);
+        window.show();
+    }
+    // Lays the panel out for a tour step (none: no tour) on a tab.
+    void show(std::optional<int> step, MenuTab tab) {
+        model.tourStep.set(step);
+        model.menuTab.set(tab);
+        model.setLookPart(SettingsModel::LookPart::size);
+        const int height = int(std::lround((420 + (step ? 84 : 0)) * scale));
+        window.resize(int(std::lround(756 * scale)), height);
+        view->setGeometry(0, 0, window.width(), height);
+        QApplication::processEvents();
+    }
+    // The visible button of that text, as a rectangle within the panel.
+    QRect button(const QString& text, int minimumWidth = 0) const {
+        for (auto* button : view->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(view)) continue;
+            if ((button->text() == text || button->accessibleName() == text) &&
+                button->width() >= minimumWidth)
+                return QRect(button->mapTo(view, QPoint(0, 0)), button->size());
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return {};
+    }
+};
+
+class TourOnDesktop : public LightOnDesktop {
+  protected:
+    // Starts the program in a fixed mode and opens the panel from the light.
+    void startAndOpen(const QString& appearance) {
+        mode_ = appearance;
+        start({"--appearance", appearance});
+        const QPoint onLight = light.frame.center();
+        desktop::movePointer(onLight.x(), onLight.y());
+        desktop::settle(150);
+        desktop::run("xdotool", {"click", "3"});
+        ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    }
+    // From the Help page's button to the tour's pull step; `atStep` looks at steps 1 and 2 on the way.
+    void startTourToThePullStep(const std::function<void(int)>& atStep = [](int) {}) {
+        layout.show(std::nullopt, MenuTab::pullAction);
+        click(layout.button(QStringLiteral("Help"), 100));
+        layout.show(std::nullopt, MenuTab::guide);
+        click(layout.button(QStringLiteral("Show the tour again")));
+        ASSERT_TRUE(logged("tour started"));
+        atStep(1);
+        layout.show(1, MenuTab::pullAction);
+        click(layout.button(QStringLiteral("Next")));
+        atStep(2);
+        layout.show(2, MenuTab::design);
+        click(layout.button(QStringLiteral("Next")));
+        // The panel steps aside for the pull.
+        ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    }
+    void clickAt(QPoint at) {
+        desktop::movePointer(at.x(), at.y());
+        desktop::settle(120);
+        desktop::run("xdotool", {"click", "1"});
+    }
+    // Clicks the middle of a button of the panel now on the display.
+    void click(const QRect& inPanel) {
+        const auto panel = shownPanel();
+        ASSERT_TRUE(panel) << "no panel to click in";
+        clickAt(panel->topLeft() + inPanel.center());
+    }
+    void shoot(const QString& name) {
+        desktop::settle(350);
+        desktop::keep(desktop::screenshot(), QStringLiteral("tour-%1-%2").arg(name, mode_));
+    }
+    bool logged(const QString& text, int milliseconds = 3000) {
+        return program.waitForOutput(QStringLiteral(" tour ") + text, milliseconds);
+    }
+    PanelLayout layout;
+
+  private:
+    QString mode_;
+};
+
+class TourInBothModes : public TourOnDesktop, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TourInBothModes, FromTheHelpPageThroughAPullToDone) {
+    const bool dark = QString::fromLatin1(GetParam()) == u"dark";
+    startAndOpen(GetParam());
+    const QSize plain = shownPanel()->size();
+    EXPECT_EQ(plain, QSize(737, 410));
+
+    startTourToThePullStep([this](int step) {
+        if (step == 1) {
+            // The strip takes 84 points more, at the panel's scale.
+            EXPECT_TRUE(
+                desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 2000));
+            EXPECT_EQ(shownPanel()->width(), 737);
+        }
+        shoot(QString::number(step));
+    });
+    // The hint shows under the light.
+    ASSERT_TRUE(
+        desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
+    shoot("3");
+
+    pullThatCounts();
+    ASSERT_TRUE(program.waitForOutput(" pull with Pull action", 3000));
+    const auto pulledAt = std::chrono::steady_clock::now();
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 2000));
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - pulledAt).count();
+    EXPECT_GT(after, 0.7) << "the panel comes back a second after the pull";
+    EXPECT_FALSE(shownPanel()->intersects(light.frame));
+    // Back on Look & Feel, with the Size segment ringed in the accent.
+    desktop::settle(400);
+    layout.show(4, MenuTab::lookFeel);
+    const QRect size = layout.button(QStringLiteral("Size"));
+    const QPoint onRing = shownPanel()->topLeft() + QPoint(size.center().x(), size.top() - 2);
+    const QColor seen = desktop::screenshot().pixelColor(onRing);
+    const QColor accent = PanelStyle::shared().colours(dark ? Mode::dark : Mode::light).accent;
+    EXPECT_LT(std::abs(seen.red() - accent.red()) + std::abs(seen.green() - accent.green()) +
+                  std::abs(seen.blue() - accent.blue()),
+              90)
+        << "at the Size segment's ring: " << seen.name().toStdString();
+    const pelm::Value tab = program.settingsFile().at(QString(keys::MenuTab));
+    ASSERT_TRUE(tab.text());
+    EXPECT_EQ(*tab.text(), QStringLiteral("lookFeel"));
+    shoot("4");
+
+    click(layout.button(QStringLiteral("Next")));
+    layout.show(5, MenuTab::pullAction);
+    shoot("5");
+    click(layout.button(QStringLiteral("Next")));
+    layout.show(6, MenuTab::pullAction);
+    shoot("6");
+    click(layout.button(QStringLiteral("Done")));
+    ASSERT_TRUE(logged("tour finished"));
+    EXPECT_TRUE(desktop::waitUntil([plain] { return shownPanel() && shownPanel()->size() == plain; }, 2000));
+    EXPECT_EQ(program.settingsFile().at(QString(keys::TourDone)).boolean(), true);
+    EXPECT_FALSE(program.output().contains("not reopened"));
+}
+
+TEST_P(TourInBothModes, WhatsNewArrowsShowAgainFromHelpAndGoOnceSeen) {
+    startAndOpen(GetParam());
+    layout.show(std::nullopt, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Help"), 100));
+    layout.show(std::nullopt, MenuTab::guide);
+    click(layout.button(QStringLiteral("Show what's new again")));
+    ASSERT_TRUE(desktop::waitUntil(
+        [this] { return program.settingsFile().contains(QString(keys::WhatsNewUnseen)); }, 2000));
+    shoot("whats-new-help");
+    click(layout.button(QStringLiteral("Pull action"), 100));
+    shoot("whats-new-pull-action");
+    // Leaving the page where they showed counts them as seen.
+    layout.show(std::nullopt, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Design"), 100));
+    EXPECT_TRUE(desktop::waitUntil(
+        [this] { return !program.settingsFile().contains(QString(keys::WhatsNewUnseen)); }, 2000));
+    shoot("whats-new-seen");
+}
+
+// Without a pull, the tour's hint goes after ten seconds and the panel it hid comes back on the same step.
+TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
+    startAndOpen(QStringLiteral("light"));
+    startTourToThePullStep();
+    ASSERT_TRUE(
+        desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
+    desktop::settle(8000);
+    EXPECT_FALSE(shownPanel());
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 4000));
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 2000));
+    // Still the pull step: "Skip this step" goes on without a pull.
+    layout.show(3, MenuTab::design);
+    click(layout.button(QStringLiteral("Skip this step")));
+    EXPECT_TRUE(logged("Pull it skipped"));
+    layout.show(4, MenuTab::lookFeel);
+    click(layout.button(QStringLiteral("Skip the tour")));
+    EXPECT_TRUE(logged("tour skipped at step 4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TourInBothModes, ::testing::Values("light", "dark"));
+
+}  // namespace

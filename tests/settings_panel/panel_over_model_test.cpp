@@ -1,0 +1,147 @@
+// The panel over the real model: the what's-new arrows follow its openings through the controller, the
+// tour's strip and its room come and go with the tour, and the tour's pull step fades the panel out.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "model_rig.h"
+#include "onboarding/updates.h"
+#include "onboarding/whats_new.h"
+#include "platform/bundle.h"
+#include "platform/user_defaults.h"
+#include "settings_panel/model_link.h"
+#include "settings_panel/settings_controller.h"
+#include "settings_panel/settings_panel.h"
+#include "store/keys.h"
+#include "ui/fonts.h"
+#include "ui/marks.h"
+#include "ui/symbols.h"
+
+using namespace pelm;
+
+namespace {
+
+struct PanelOverModel {
+    PanelOverModel() {
+        const Bundle bundle(PELM_BUNDLE_DIR);
+        registerSpaceGroteskFont(bundle);
+        useSymbolsOf(bundle);
+    }
+    void open() {
+        controller.showUnderStatusItem();
+        rig.rig.run(0.05);
+        QApplication::processEvents();
+    }
+    void close() {
+        controller.close();
+        rig.rig.run(0.05);
+    }
+    int arrowsShown() const {
+        int shown = 0;
+        for (auto* mark : controller.panel().findChildren<NewArrowMark*>())
+            if (mark->isVisibleTo(&controller.panel())) ++shown;
+        return shown;
+    }
+
+    modelrig::ModelRig rig;
+    Updates updates{rig.defaults(), {}, [](UpdaterDriver&, QStringList) { return nullptr; }};
+    SettingsController controller{panelModelOf(rig.model, updates)};
+};
+
+}  // namespace
+
+TEST(PanelOverTheModel, ArrowsShowForFiveOpeningsUnlessSeenFirst) {
+    PanelOverModel panel;
+    // Build 21's items: the shortcut and Reverse rows of the Pull action page.
+    panel.rig.model.setWhatsNewItems(WhatsNew::itemsForBuild(21));
+    panel.rig.model.menuTab.set(MenuTab::design);
+    for (int opening = 1; opening <= 5; ++opening) {
+        panel.open();
+        EXPECT_TRUE(panel.rig.model.tabHasNew(MenuTab::pullAction)) << opening;
+        panel.close();
+    }
+    panel.rig.model.selectTab(MenuTab::pullAction);
+    EXPECT_EQ(panel.arrowsShown(), 2);
+    panel.open();
+    EXPECT_EQ(panel.arrowsShown(), 0) << "the sixth opening drops them";
+    panel.close();
+
+    // Seen: leaving their page counts them, whichever opening it is.
+    panel.rig.model.setWhatsNewItems(WhatsNew::itemsForBuild(21));
+    panel.open();
+    EXPECT_EQ(panel.arrowsShown(), 2);
+    panel.close();
+    EXPECT_TRUE(panel.rig.model.whatsNewUnseen().empty());
+    EXPECT_FALSE(panel.rig.defaults().contains(keys::WhatsNewUnseen));
+}
+
+TEST(PanelOverTheModel, TheTourStripTakesItsRoomWhileTheTourRuns) {
+    PanelOverModel panel;
+    panel.open();
+    const Size plain = panel.controller.panelSize();
+    panel.rig.model.startTour();
+    panel.rig.rig.run(0.05);
+    EXPECT_NEAR(panel.controller.panelSize().height - plain.height, 84 * panel.rig.model.shownScale(), 1);
+    // An opening during the tour shows the page of its step again.
+    panel.rig.model.nextTourStep();
+    panel.close();
+    panel.rig.model.selectTab(MenuTab::guide);
+    panel.open();
+    EXPECT_EQ(panel.rig.model.menuTab(), MenuTab::design);
+    panel.rig.model.endTour(SettingsModel::TourEnd::skipped);
+    panel.rig.rig.run(0.05);
+    EXPECT_EQ(panel.controller.panelSize(), plain);
+}
+
+TEST(PanelOverTheModel, ThePullStepFadesThePanelOutUnlessItIsOpenedAgain) {
+    PanelOverModel panel;
+    panel.open();
+    panel.controller.hideForTour();
+    EXPECT_TRUE(panel.rig.model.tourHidMenu);
+    panel.rig.rig.run(0.1);
+    EXPECT_TRUE(panel.controller.isShown());
+    panel.rig.rig.run(0.06);
+    EXPECT_FALSE(panel.controller.isShown());
+
+    panel.open();
+    panel.controller.hideForTour();
+    panel.rig.rig.run(0.05);
+    panel.open();
+    panel.rig.rig.run(0.5);
+    EXPECT_TRUE(panel.controller.isShown()) << "a panel opened meanwhile stays";
+    EXPECT_FALSE(panel.rig.model.tourHidMenu);
+}
+
+TEST(PanelOverTheModel, TheKeyboardReachesAndPressesTheStripsButtons) {
+    PanelOverModel panel;
+    panel.open();
+    panel.rig.model.startTour();
+    panel.rig.rig.run(0.05);
+    QApplication::processEvents();
+    QWidget* window = &panel.controller.panel();
+    // The buttons Tab stops at, in the window's focus chain.
+    QAbstractButton* next = nullptr;
+    QAbstractButton* skip = nullptr;
+    QWidget* at = window;
+    for (int i = 0; i < 1000; ++i) {
+        at = at->nextInFocusChain();
+        if (at == window) break;
+        auto* button = qobject_cast<QAbstractButton*>(at);
+        if (!button || !button->isVisibleTo(window) || !(button->focusPolicy() & Qt::TabFocus)) continue;
+        if (button->text() == u"Next") next = button;
+        if (button->accessibleName() == u"Skip the tour") skip = button;
+    }
+    ASSERT_TRUE(next && skip);
+    next->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(next, &press);
+    QApplication::sendEvent(next, &release);
+    EXPECT_EQ(panel.rig.model.tourStep(), 2);
+    QApplication::sendEvent(skip, &press);
+    QApplication::sendEvent(skip, &release);
+    EXPECT_EQ(panel.rig.model.tourStep(), std::nullopt);
+}
