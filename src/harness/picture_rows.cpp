@@ -10,6 +10,8 @@
 #include "light/pull_controller.h"
 #include "platform/application.h"
 #include "platform/floating_window.h"
+#include "platform/system_log.h"
+#include "settings_panel/welcome_view.h"
 
 namespace pelm::harness {
 namespace {
@@ -94,6 +96,15 @@ Then menuTourRow(Scan& scan) {
                     app.panel()->window().frame());
     });
     return Then::readOn;
+}
+
+Then renderRound20Row(Scan& scan) {
+    const auto folder = scan.path(u"--render-round20");
+    if (!folder) return Then::readOn;
+    const QStringList missed = WelcomeView::renderRound20(*folder);
+    for (const QString& path : missed) systemLog(QStringLiteral("Pelmlight: could not write ") + path);
+    quitWith(missed.isEmpty() ? 0 : 1);
+    return Then::stop;
 }
 
 }  // namespace pelm::harness

@@ -17,5 +17,6 @@ Then renderBulbChecksRow(Scan& scan);
 Then renderMenuIconsRow(Scan& scan);
 Then renderMenuRow(Scan& scan);
 Then menuTourRow(Scan& scan);
+Then renderRound20Row(Scan& scan);
 
 }  // namespace pelm::harness

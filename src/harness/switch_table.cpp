@@ -153,7 +153,7 @@ constexpr Switch table[] = {
     {Read::inScan, 33, u"--test-pause", "", notYet},            // measure
     {Read::inScan, 34, u"--measure-idle-flicker", "", notYet},  // measure
     {Read::inScan, 35, u"--render-menu-icons", "folder", renderMenuIconsRow},
-    {Read::inScan, 36, u"--render-round20", "folder", notYet},  // pictures
+    {Read::inScan, 36, u"--render-round20", "folder", renderRound20Row},
     {Read::inScan, 37, u"--report-settings", "", reportSettings},
     {Read::inScan, 38, u"--check-panes", "", checkPanes},
     {Read::inScan, 39, u"--render-menu", "folder", renderMenuRow},

@@ -374,8 +374,9 @@ QImage iconSheet(bool dark) {
 
 }  // namespace
 
-void WelcomeView::renderRound20(const QString& folder) {
+QStringList WelcomeView::renderRound20(const QString& folder) {
     (void)QDir().mkpath(folder);
+    QStringList missed;
     const bool wasDark = AppearanceMode::shared().isDark();
     for (const bool dark : {false, true}) {
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -384,18 +385,18 @@ void WelcomeView::renderRound20(const QString& folder) {
         backing.resize(int(designedWidth), int(designedHeight));
         auto* view = new WelcomeView(Callbacks{}, &backing);
         view->setGeometry(0, 0, int(designedWidth), int(designedHeight));
-        (void)writeViewPNG(backing,
-                           QDir(folder).filePath(QStringLiteral("welcome-four-choices-") + mode + ".png"), 2);
+        const QString path = QDir(folder).filePath(QStringLiteral("welcome-four-choices-") + mode + ".png");
+        if (!writeViewPNG(backing, path, 2)) missed << path;
     }
     for (const bool dark : {false, true}) {
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QImage sheet = iconSheet(dark);
-        if (!sheet.isNull())
-            (void)sheet.save(
-                QDir(folder).filePath(QStringLiteral("coffee-icon-with-the-others-") + mode + ".png"), "PNG");
+        const QString path = QDir(folder).filePath(QStringLiteral("coffee-icon-with-the-others-") + mode + ".png");
+        if (sheet.isNull() || !sheet.save(path, "PNG")) missed << path;
     }
     // The harness quits after the pictures; the look it drew last stays fixed until then.
     AppearanceMode::shared().setFixed(wasDark);
+    return missed;
 }
 
 }  // namespace pelm

@@ -77,8 +77,8 @@ class WelcomeView : public QWidget {
     void pick(WelcomeChoice choice);
 
     // Pictures of the window in both modes and of the four action icons, for the harness: a file that
-    // cannot be made or written is left out.
-    static void renderRound20(const QString& folder);
+    // cannot be made or written is left out, and named in the list returned.
+    static QStringList renderRound20(const QString& folder);
 
   protected:
     void showEvent(QShowEvent* event) override;
