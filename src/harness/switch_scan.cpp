@@ -1,7 +1,13 @@
 #include "harness/switch_scan.h"
 
 #include "app/pelm_app.h"
+#include "harness/design_measures.h"
+#include "harness/hover_test.h"
 #include "harness/measured_pull.h"
+#include "harness/panel_measure.h"
+#include "harness/pause_test.h"
+#include "harness/scripted_pulls.h"
+#include "harness/self_test.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
@@ -11,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/system_log.h"
 #include "platform/test_notifications.h"
+#include "settings_panel/settings_controller.h"
 #include "system/coffee_mode.h"
 
 namespace pelm::harness {
@@ -54,7 +61,21 @@ void listenForTestNotifications(const Arguments& arguments) {
 }  // namespace
 
 void scanSwitches(PelmApp& app, const Arguments& arguments) {
-    if (arguments.has(u"--measure-first-pull") && app.pull()) measureFirstPull(*app.pull());
+    PullController& pull = *app.pull();
+    const auto count = [&](QStringView name) -> std::optional<std::int64_t> {
+        const auto value = arguments.valueAfter(name);
+        return value ? parseCount(*value) : std::nullopt;
+    };
+    if (const auto n = count(u"--self-test-pulls"))
+        startSelfTest(pull, *n, arguments.has(u"--switch-designs"));
+    if (arguments.has(u"--measure-first-pull")) measureFirstPull(pull);
+    if (const auto n = count(u"--measure-switches")) measureSwitches(pull, *n);
+    if (arguments.has(u"--measure-load")) {
+        measureLoad(pull);
+        return quitApplication();
+    }
+    if (const auto spec = arguments.valueAfter(u"--scripted-pulls")) runScriptedPulls(pull, *spec);
+    if (arguments.has(u"--test-hover")) runHoverTest(pull);
     holdLight(app, arguments);
     listenForTestNotifications(arguments);
     // The Coffee end timer in seconds, so that a test need not wait for the minutes chosen.
@@ -66,6 +87,18 @@ void scanSwitches(PelmApp& app, const Arguments& arguments) {
         printLine(QStringLiteral("Pelmlight design at launch: ") + app.shownDesign().id);
     if (arguments.has(u"--pulse-check") && app.panel())
         Clock::shared().after(1.5, &app, [&app] { app.panel()->view().pulseCheck(); });
+    if (arguments.has(u"--test-pause"))
+        Clock::shared().after(2.0, &app, [&app] { runPauseTest(*app.pull()); });
+    if (arguments.has(u"--measure-idle-flicker"))
+        Clock::shared().after(1.0, &app, [&app] { beginFlickerMeasure(*app.pull()); });
+    if (const auto n = count(u"--measure-panel")) {
+        SettingsController& settings = *app.settingsController();
+        measurePanelCycles(
+            pull, *n, [&settings] { settings.showBesideLight(); }, [&settings] { settings.close(); });
+    }
+    if (const auto n = count(u"--measure-cold-pulls")) measureColdPulls(pull, *n);
+    if (const auto value = arguments.valueAfter(u"--measure-after-idle"))
+        if (const auto seconds = parseNumber(*value)) measureAfterIdle(pull, *seconds);
 }
 
 }  // namespace pelm::harness

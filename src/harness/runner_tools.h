@@ -1,0 +1,18 @@
+#pragma once
+
+// What every runner of the harness does: run a step later on the main thread, and end the program.
+
+#include <functional>
+
+#include "platform/clock.h"
+
+namespace pelm::harness {
+
+// Runs `work` on the main thread after `delay` seconds. The runners' objects live as long as the
+// program, so nothing needs to cancel it.
+void later(Seconds delay, std::function<void()> work);
+
+// The application's normal termination request.
+void quitProgram();
+
+}  // namespace pelm::harness
