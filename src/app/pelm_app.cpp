@@ -32,19 +32,6 @@
 #include "ui/fonts.h"
 
 namespace pelm {
-namespace {
-
-// The share of the screen's height the settings panel may take: a test switch may give another.
-double panelHeightShare(const Arguments& arguments) {
-    const auto text = arguments.valueAfter(u"--panel-height-share");
-    if (!text) return panel_geometry::defaultHeightShare;
-    bool ok = false;
-    const double share = text->toDouble(&ok);
-    return ok && share > 0.05 && share <= 1 ? share : panel_geometry::defaultHeightShare;
-}
-
-}  // namespace
-
 PelmApp::PelmApp(UserDefaults& defaults) : settings_(defaults) {}
 
 PelmApp::~PelmApp() {
@@ -146,8 +133,7 @@ bool PelmApp::finishLaunching() {
     // 9 and 10. The settings panel's model and its controller, with the tray icon.
     model_ = std::make_unique<SettingsModel>(settings_, designs_);
     model_->setPull(pull_.get());
-    settingsController_ = std::make_unique<SettingsController>(panelModelOf(*model_, Updates::shared()),
-                                                               panelHeightShare(arguments));
+    settingsController_ = std::make_unique<SettingsController>(panelModelOf(*model_, Updates::shared()));
 
     // 11 and 12. The browser watch and the update driver.
     BrowserWatch::shared().start();

@@ -61,12 +61,12 @@ class PelmApp : public QObject {
 
     // Opens the settings beside the light, as a right-click on it does.
     void openSettingsNearBulb();
+    // The light follows the desktop's mode after the computer wakes; a test may pretend it woke.
+    void handleWake();
 
   private:
     // Tells a first install from an update by the build last run, and notes an update.
     void checkBuild(const class Arguments& arguments);
-    // The light follows the desktop's mode after the computer wakes.
-    void handleWake();
     // Asks the light's caches and services for what its first pulls need, a second after launch.
     void warmUp();
 

@@ -8,8 +8,8 @@
 
 namespace pelm {
 
-// Runs `handler` on the main thread each time a notification named `name` arrives. False when there is
-// no session bus to hear it on.
+// Runs `handler` on the main thread each time a notification named `name` arrives from a program of this
+// user. False when there is no session bus of this user's to hear it on.
 bool observeTestNotification(const QString& name, std::function<void()> handler);
 
 }  // namespace pelm

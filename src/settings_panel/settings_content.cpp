@@ -271,7 +271,9 @@ Item positionLine(PanelModel& model) {
         Stretch{2}};
 }
 
-Item sidebar(PanelModel& model) {
+}  // namespace
+
+layout::Item settingsSidebar(PanelModel& model) {
     const auto& style = PanelStyle::shared();
     const QString domain = QString::fromLatin1(web::makerHost);
     return Column{
@@ -302,6 +304,8 @@ Item sidebar(PanelModel& model) {
     }
         .expands();
 }
+
+namespace {
 
 // The selected tab's page under its title; every page is made once and the others wait hidden, so a tab
 // change only shows and hides.
@@ -362,7 +366,7 @@ QWidget* makeSettingsContent(PanelModel& model, QWidget* parent) {
     auto* side = new SidebarBackdrop(body);
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
-    KitContainer* sideContent = build(sidebar(model), kit, side);
+    KitContainer* sideContent = build(settingsSidebar(model), kit, side);
     sideContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     sideColumn->addWidget(sideContent);
     side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

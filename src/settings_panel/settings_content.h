@@ -8,6 +8,7 @@
 
 #include "settings_panel/panel_model.h"
 #include "store/settings.h"
+#include "ui/layout.h"
 
 namespace pelm {
 
@@ -19,6 +20,9 @@ TabLook tabLook(MenuTab tab);
 
 // Opens the maker's site in the browser, only for an http or https address with a host.
 void openMakerSite();
+
+// The sidebar of the tabs, as the body shows it left of the page.
+layout::Item settingsSidebar(PanelModel& model);
 
 // The body, made once; pages come from the model's page maker, one each, and the selected one shows.
 QWidget* makeSettingsContent(PanelModel& model, QWidget* parent);

@@ -57,12 +57,16 @@ class SettingsController final : public QObject {
 
     // "menu W × H pt (chosen …, shown at …; limit …)" for the harness.
     QString sizeReport() const;
+    // The share of the screen's visible height the panel may take; a test may give another.
+    void setHeightShare(double share) { heightShare_ = share; }
 
     SettingsPanel& panel() const { return *panel_; }
     bool isShown() const;
     int openCount() const { return openCount_; }
     Size panelSize() const { return panelSize_; }
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+    // How many windows of the desktop's (file pickers) hold the panel open now.
+    int systemWindows() const { return systemWindows_; }
 
   private:
     void finishShow();

@@ -1,0 +1,222 @@
+#include "harness/small_runners.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/pelm_app.h"
+#include "designs/choices.h"
+#include "designs/glow_pictures.h"
+#include "harness/pane_check.h"
+#include "harness/panel_self_tests.h"
+#include "harness/switch_table.h"
+#include "light/bulb_panel.h"
+#include "light/bulb_view.h"
+#include "light/pull_controller.h"
+#include "onboarding/updates.h"
+#include "platform/application.h"
+#include "platform/atomic_file.h"
+#include "platform/floating_window.h"
+#include "platform/system_log.h"
+#include "platform/user_defaults.h"
+#include "settings_panel/settings_controller.h"
+#include "settings_panel/settings_model.h"
+#include "store/keys.h"
+#include "system/music_key.h"
+
+namespace pelm::harness {
+namespace {
+
+const char* yesNo(bool value) {
+    return value ? "true" : "false";
+}
+
+// Halves away from zero, as the report's percentages are written.
+QString percent(double share) {
+    return QString::number(static_cast<long long>(std::round(share * 100)));
+}
+
+void openBesideLight(PelmApp& app) {
+    app.openSettingsNearBulb();
+}
+
+void selectTab(PelmApp& app, MenuTab tab) {
+    app.settingsModel()->menuTab.set(tab);
+    app.settings().setMenuTab(tab);
+}
+
+QString settingsLine(PelmApp& app) {
+    Settings& settings = app.settings();
+    const UserDefaults& defaults = settings.defaults();
+    const auto flicker = Settings::flickerSoundNames.raw(settings.flickerSound()).toUpper();
+    QStringList actions;
+    for (const auto action : actionsOrDefault(settings.actions()))
+        actions << QLatin1Char('"') + Settings::actionNames.raw(action) + QLatin1Char('"');
+    actions.sort();
+    const double storedScale = defaults.doubleValue(keys::MenuScale);
+    const double scale =
+        storedScale > 0 ? std::clamp(storedScale, 0.8, 1.15) : menuSizeScale(settings.menuSize());
+    const auto tabText = defaults.value(keys::MenuTab);
+    const auto* tabName = tabText ? tabText->text() : nullptr;
+    const MenuTab tab = tabName ? menuTabNamed(*tabName).value_or(MenuTab::pullAction) : MenuTab::pullAction;
+    const Rect frame = app.panel()->window().frame();
+    const QStringList fields{
+        QStringLiteral("design ") + app.panel()->view().design().id,
+        QStringLiteral("size %1%").arg(static_cast<long long>(settings.sizePercent())),
+        QStringLiteral("cord ") + (settings.cordStyle() == CordStyle::black ? "black" : "classic"),
+        QStringLiteral("glow ") + glowSizeNames.raw(settings.glowSize()),
+        QStringLiteral("sound ") + (defaults.boolValue(keys::SoundOn) ? flicker : QStringLiteral("off")),
+        QStringLiteral("opacity ") + percent(defaults.doubleValue(keys::RestingOpacity)),
+        QStringLiteral("reverse ") + yesNo(defaults.boolValue(keys::Reverse)),
+        QStringLiteral("flicker ") + yesNo(defaults.boolValue(keys::IdleFlicker)),
+        QStringLiteral("click mode ") + yesNo(defaults.boolValue(keys::ClickMode)),
+        QStringLiteral("swing ") + swingPresetNames.raw(settings.swing()),
+        QStringLiteral("pull action [") + actions.join(QStringLiteral(", ")) + QLatin1Char(']'),
+        QStringLiteral("menu size ") + percent(scale) + QLatin1Char('%'),
+        QStringLiteral("menu tab ") + menuTabNames.raw(tab),
+        QStringLiteral("bulb window %1x%2")
+            .arg(static_cast<long long>(frame.size.width))
+            .arg(static_cast<long long>(frame.size.height)),
+    };
+    return QStringLiteral("Pelmlight uses: ") + fields.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+Then resetTest(Scan& scan) {
+    SettingsModel* model = scan.app().settingsModel();
+    Clock::shared().after(1.0, model, [model] {
+        model->resetToDefaults();
+        printLine(QStringLiteral("Pelmlight reset test: note shown: ") + yesNo(model->resetNote.value()));
+        quitAfter(1.0);
+    });
+    return Then::readOn;
+}
+
+Then holdLight(Scan& scan) {
+    const bool lit = scan.has(u"--lit");
+    scan.app().pull()->actions().testHeldLit = lit;
+    // Once start-up has set the light, and again once its first changes are done.
+    for (const double at : {0.5, 1.8}) {
+        scan.after(at, [lit](PelmApp& app) {
+            app.panel()->view().setLit(lit, 0, 0);
+            app.pull()->updateMotionGating();
+        });
+    }
+    return Then::readOn;
+}
+
+Then playPauseTest(Scan& scan) {
+    scan.after(1.0, [](PelmApp& app) {
+        MusicKey& music = app.pull()->music();
+        printLine(QStringLiteral("Pelmlight play/pause test: allowed to press keys: ") +
+                  yesNo(music.isAllowed()));
+        // Pressed whatever the answer, so that a refusal shows as what the desktop does with it.
+        music.press(MusicKey::playPauseKey);
+        printLine("Pelmlight play/pause test: pressed");
+        quitAfter(1.0);
+    });
+    return Then::readOn;
+}
+
+Then printDesign(Scan& scan) {
+    printLine(QStringLiteral("Pelmlight design at launch: ") + scan.app().panel()->view().design().id);
+    return Then::readOn;
+}
+
+Then pulseCheck(Scan& scan) {
+    scan.after(1.5, [](PelmApp& app) { app.panel()->view().pulseCheck(); });
+    return Then::readOn;
+}
+
+Then dumpGlows(Scan& scan) {
+    const auto folder = scan.path(u"--dump-glows");
+    if (!folder) return Then::readOn;
+    QDir().mkpath(*folder);
+    struct Variant {
+        const char* name;
+        bool dark;
+        bool coffee;
+    };
+    constexpr Variant variants[] = {{"dark", true, false}, {"light", false, false}, {"hot", true, true}};
+    bool allWritten = true;
+    for (const Design& design : scan.app().pull()->designs()) {
+        for (const GlowSize size : {GlowSize::small, GlowSize::medium, GlowSize::large}) {
+            for (const Variant& variant : variants) {
+                const auto picture = ArtPictures::glowPicture(design, size, variant.dark, variant.coffee);
+                if (!picture) continue;
+                const QString path =
+                    QDir(*folder).filePath(design.id + QLatin1Char('-') + glowSizeNames.raw(size) +
+                                           QLatin1Char('-') + variant.name + QStringLiteral(".png"));
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                const bool encoded = picture->save(&buffer, "PNG");
+                if (!encoded || writeFileAtomically(path, bytes)) {
+                    // A dump with holes must not pass for a whole one.
+                    systemLog(QStringLiteral("Pelmlight: could not write ") + path);
+                    allWritten = false;
+                }
+            }
+        }
+    }
+    Application::exitNow(allWritten ? 0 : 1);
+}
+
+Then panelHeightShare(Scan& scan) {
+    // A share of nothing or less would leave no room for the panel at all.
+    const auto share = scan.number(u"--panel-height-share");
+    if (share && *share > 0 && *share <= 1) scan.app().settingsController()->setHeightShare(*share);
+    return Then::readOn;
+}
+
+Then panelHeight(Scan& scan) {
+    scan.after(2.5, [](PelmApp& app) {
+        selectTab(app, MenuTab::guide);
+        openBesideLight(app);
+        Clock::shared().after(1.0, &app, [&app] {
+            printLine(QStringLiteral("Pelmlight panel with the guide open: ") +
+                      app.settingsController()->sizeReport());
+            quitApp();
+        });
+    });
+    return Then::readOn;
+}
+
+Then showPanel(Scan& scan) {
+    scan.after(2.5, [](PelmApp& app) {
+        openBesideLight(app);
+        Clock::shared().after(0.5, &app, [&app] {
+            printLine(QStringLiteral("Pelmlight panel: ") + app.settingsController()->sizeReport());
+        });
+    });
+    return Then::readOn;
+}
+
+Then reportSettings(Scan& scan) {
+    scan.after(1.5, [](PelmApp& app) {
+        printLine(settingsLine(app));
+        quitApp();
+    });
+    return Then::readOn;
+}
+
+Then checkPanes(Scan& scan) {
+    scan.after(1.0, [](PelmApp& app) {
+        for (const QString& line : paneCheck(*app.settingsModel(), Updates::shared()))
+            printLine(QStringLiteral("Pelmlight pane: ") + line);
+        quitApp();
+    });
+    return Then::readOn;
+}
+
+void scheduleStatusItemMeasure(Scan& scan) {
+    scan.after(1.0, [](PelmApp& app) {
+        printLine(QStringLiteral("Pelmlight measure: ") + statusItemState(*app.settingsController()));
+    });
+}
+
+}  // namespace pelm::harness
