@@ -7,6 +7,7 @@
 
 #include "harness/frame_gaps.h"
 #include "harness/runner_tools.h"
+#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -68,7 +69,7 @@ void switchWhilePulling(PullController& pull, std::shared_ptr<SwitchRun> run, st
         summary.frames = pull.frameLog;
         summary.lean = pull.view().pose.angle;
         printLine(switchesLine(summary));
-        quitProgram();
+        quitApp();
         return;
     }
     const Design next = nextDesign(pull);

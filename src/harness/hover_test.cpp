@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness/runner_tools.h"
+#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -39,7 +40,7 @@ void runHoverTest(PullController& pull) {
             pull.visibility().setHovering(step.enters, pointerX);
         }));
     }
-    later(testLength, quitProgram);
+    later(testLength, quitApp);
 }
 
 }  // namespace pelm::harness

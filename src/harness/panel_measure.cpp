@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "harness/runner_tools.h"
+#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -39,7 +40,7 @@ void report(const std::shared_ptr<PanelCycles>& run) {
                   .arg(milliseconds(longestGap(gaps)), QString::number(pull.frameLog.size()),
                        millisecondRange(run->openings), millisecondRange(run->closings)));
     printLine("Pelmlight measure: done; quitting in 6 s");
-    later(6.0, quitProgram);
+    later(6.0, quitApp);
 }
 
 void step(const std::shared_ptr<PanelCycles>& run, std::int64_t index) {

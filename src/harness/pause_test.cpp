@@ -6,6 +6,7 @@
 
 #include "designs/image_art.h"
 #include "harness/runner_tools.h"
+#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/floating_window.h"
@@ -97,7 +98,7 @@ void printState(PullController& pull, std::size_t index) {
 void runStep(PullController& pull, std::size_t index) {
     if (index >= pauseSteps().size()) {
         printLine("Pelmlight pause test: done");
-        quitProgram();
+        quitApp();
         return;
     }
     pauseSteps()[index].action(pull);

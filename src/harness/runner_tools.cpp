@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include "platform/application.h"
 #include "platform/main_thread.h"
 
 namespace pelm::harness {
@@ -14,10 +13,6 @@ void later(Seconds delay, std::function<void()> work) {
         assertMainThread();
         work();
     });
-}
-
-void quitProgram() {
-    if (auto* application = Application::instance()) application->quit();
 }
 
 }  // namespace pelm::harness

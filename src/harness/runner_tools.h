@@ -1,6 +1,6 @@
 #pragma once
 
-// What every runner of the harness does: run a step later on the main thread, and end the program.
+// A step of a runner that comes later on the main thread.
 
 #include <functional>
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "harness/runner_tools.h"
+#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/arguments.h"
@@ -80,7 +81,7 @@ class ScriptedPulls {
     void startPull(std::size_t index) {
         if (index >= pulls_.size()) {
             printLine("Pelmlight scripted pulls: done");
-            quitProgram();
+            quitApp();
             return;
         }
         const ScriptedPull& script = pulls_[index];

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "harness/runner_tools.h"
+#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -107,7 +108,7 @@ class SelfTest {
         pull_.onFrame = nullptr;
         printLine(QStringLiteral("Pelmlight self-test: finished. ") + selfTestSummary(settleTimes_, total_));
         systemLog("Pelmlight self-test: finished");
-        quitProgram();
+        quitApp();
     }
 
     PullController& pull_;
