@@ -277,10 +277,10 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
 
 namespace {
 
-// A script line that starts the program with a saved design.
-QString withDesign(const QString& design, const QString& switches) {
-    return "mkdir -p \"$XDG_CONFIG_HOME/pelmlight\" && echo '{\"Design\": \"" + design +
-           "\"}' > \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\" && $PELM " + switches;
+// A script line that starts the program with these settings saved, as a JSON object's members.
+QString withSettings(const QString& members, const QString& switches) {
+    return "mkdir -p \"$XDG_CONFIG_HOME/pelmlight\" && echo '{" + members +
+           "}' > \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\" && $PELM " + switches;
 }
 
 QStringList pauseLines(const QString& states) {
@@ -335,6 +335,11 @@ TEST(Switches, PullTestsAndTimingsPrintWhatTheySaw) {
               "[\\d.]+ s",
               "Pelmlight self-test: finished. \\d of 3 releases came fully to rest before the next pull; "
               "settle time min [\\d.]+ s, average [\\d.]+ s, max [\\d.]+ s"}},
+        {.name = "self-test in Click mode, where a pull is a click",
+         .script = withSettings("\"ClickMode\": true", "--self-test-pulls 2"),
+         .expected =
+             {"Pelmlight self-test: finished. 2 of 2 releases came fully to rest before the next pull; "
+              "settle time min [\\d.]+ s, average [\\d.]+ s, max [\\d.]+ s"}},
         {.name = "self-test of no pulls",
          .arguments = {"--self-test-pulls", "0"},
          .expected = {"Pelmlight self-test: finished. no releases settled"}},
@@ -377,7 +382,7 @@ TEST(Switches, PullTestsAndTimingsPrintWhatTheySaw) {
          .expected = pauseLines(
              QStringList{on, off, on, off, on, off, on, off, on, on, on, off, on, on, on}.join('|'))},
         {.name = "pause test, fairy lights",
-         .script = withDesign("01-fairy-lights", "--test-pause"),
+         .script = withSettings("\"Design\": \"01-fairy-lights\"", "--test-pause"),
          .expected =
              pauseLines("blinking ON, idle flicker off|blinking off, idle flicker off|blinking ON, idle "
                         "flicker off|blinking off, idle flicker off|blinking ON, idle flicker off|blinking "
@@ -386,7 +391,7 @@ TEST(Switches, PullTestsAndTimingsPrintWhatTheySaw) {
                         "idle flicker off|blinking off, idle flicker off|blinking ON, idle flicker "
                         "off|blinking ON, idle flicker off|blinking ON, idle flicker off")},
         {.name = "pause test, the charm",
-         .script = withDesign("04-charm", "--test-pause"),
+         .script = withSettings("\"Design\": \"04-charm\"", "--test-pause"),
          .expected = pauseLines(QStringList{swings, still, swings, still, swings, still, swings, swings,
                                             swings, still, swings, still, swings, still, swings}
                                     .join('|'))},
