@@ -40,7 +40,7 @@ void runHoverTest(PullController& pull) {
             pull.visibility().setHovering(step.enters, pointerX);
         }));
     }
-    later(testLength, quitApp);
+    quitAfter(testLength);
 }
 
 }  // namespace pelm::harness

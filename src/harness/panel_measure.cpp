@@ -40,7 +40,7 @@ void report(const std::shared_ptr<PanelCycles>& run) {
                   .arg(milliseconds(longestGap(gaps)), QString::number(pull.frameLog.size()),
                        millisecondRange(run->openings), millisecondRange(run->closings)));
     printLine("Pelmlight measure: done; quitting in 6 s");
-    later(6.0, quitApp);
+    quitAfter(6.0);
 }
 
 void step(const std::shared_ptr<PanelCycles>& run, std::int64_t index) {
