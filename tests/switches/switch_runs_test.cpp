@@ -283,6 +283,15 @@ QString withSettings(const QString& members, const QString& switches) {
            "}' > \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\" && $PELM " + switches;
 }
 
+// A script line that waits until the program's output holds `text`.
+QString waitFor(const QString& text) {
+    return "until grep -q '" + text + "' \"$FOLDER/out\"; do sleep 0.05; done; ";
+}
+
+// The light window's opacity as the display has it: 4294967295 is full, 3221225471 the resting 0.75.
+const QString opacity =
+    "xprop -id $(xdotool search --name '^Pelmlight light$' | head -1) _NET_WM_WINDOW_OPACITY; ";
+
 QStringList pauseLines(const QString& states) {
     static const char* const labels[] = {"start \\(lit, nothing paused\\)",
                                          "screens went to sleep",
@@ -376,7 +385,13 @@ TEST(Switches, PullTestsAndTimingsPrintWhatTheySaw) {
          .expected = {"Pelmlight scripted pulls: done"},
          .absent = {"scripted pull \\d"},
          .seconds = 15},
-        {.name = "hover test", .arguments = {"--test-hover"}, .expected = hover},
+        {.name = "hover test, the window at full opacity while hovered and back at rest after",
+         .script = "$PELM --test-hover > \"$FOLDER/out\" & " + waitFor("enters at 2.00") + "sleep 1; " +
+                   opacity + waitFor("leaves at 5.00") + "sleep 1.2; " + opacity +
+                   "wait; cat \"$FOLDER/out\"",
+         .expected = QStringList{"_NET_WM_WINDOW_OPACITY\\(CARDINAL\\) = 4294967295",
+                                 "_NET_WM_WINDOW_OPACITY\\(CARDINAL\\) = 3221225471"} +
+                     hover},
         {.name = "pause test, the bulb",
          .arguments = {"--test-pause"},
          .expected = pauseLines(
