@@ -66,6 +66,12 @@ void quitAfter(Seconds delay) {
     });
 }
 
+void keepingSavedDesign(PelmApp& app, const std::function<void()>& render) {
+    const std::optional<QString> saved = app.settings().designID();
+    render();
+    app.settings().setDesignID(saved);
+}
+
 namespace {
 
 using Read = Switch::Read;

@@ -55,6 +55,10 @@ void quitApp();
 // Quits `delay` seconds from now.
 void quitAfter(Seconds delay);
 
+// Runs `render` and then stores back the saved design choice, which a render that shows each design in
+// turn changes.
+void keepingSavedDesign(PelmApp& app, const std::function<void()>& render);
+
 struct Switch {
     enum class Read {
         atStartUp,  // by the launch, before the scan

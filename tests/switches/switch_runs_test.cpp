@@ -1,141 +1,12 @@
-// Every switch of the harness that this build runs, each started on a private test desktop of its own,
-// side by side, and judged by its printed lines, its files and its exit status.
+// The harness's own switches and test notifications, each started on a private test desktop of its
+// own, side by side: reports, timed events, the test notifications and the panel's self-tests.
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QThread>
-#include <memory>
-#include <vector>
+#include "switch_runs.h"
 
-namespace {
-
-QString executable() {
-    return QStringLiteral(PELM_EXECUTABLE);
-}
-
-// One run: the program with its switches, or a small shell script that starts it and then drives it.
-struct SwitchRun {
-    const char* name;
-    QStringList arguments{};  // "@" stands for the run's own folder
-    QString script{};         // when given, run by sh inside the desktop, with $PELM and $FOLDER set
-    QStringList expected{};   // patterns, each matching a whole line of standard output, in this order
-    int exitCode = 0;
-    QStringList files{};     // patterns of file names the folder must hold afterwards
-    QStringList absent{};    // patterns no line may match
-    QStringList pictures{};  // pictures made in the folder before the start, each of its own colour
-    int seconds = 40;
-};
-
-class Started {
-  public:
-    explicit Started(const SwitchRun& run) : run_(run) {
-        for (qsizetype i = 0; i < run.pictures.size(); ++i) {
-            QImage image(64, 48, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(static_cast<int>(i * 120), 160, 200));
-            image.save(QDir(folder_.path()).filePath(run.pictures[i]));
-        }
-        QStringList arguments;
-        for (const QString& a : run.arguments) arguments << (a == u"@" ? folder_.path() : a);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PELM"), executable());
-        environment.insert(QStringLiteral("FOLDER"), folder_.path());
-        environment.insert(QStringLiteral("SIZE"), QStringLiteral("1280x800"));
-        process_.setProcessEnvironment(environment);
-        process_.setWorkingDirectory(folder_.path());
-        const QString desktop = QStringLiteral(PELM_SOURCE_DIR "/scripts/desktop");
-        if (run.script.isEmpty())
-            process_.start(desktop, QStringList{executable()} + arguments);
-        else
-            process_.start(desktop, {QStringLiteral("sh"), QStringLiteral("-c"), run.script});
-        timer_.start();
-    }
-    ~Started() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished(5000);
-        }
-    }
-
-    bool finish() {
-        const qint64 left = std::max<qint64>(0, run_.seconds * 1000 - timer_.elapsed());
-        return process_.waitForFinished(static_cast<int>(left));
-    }
-
-    void check() {
-        SCOPED_TRACE(run_.name);
-        const bool ended = finish();
-        const QString output = QString::fromUtf8(process_.readAllStandardOutput());
-        const QString errors = QString::fromUtf8(process_.readAllStandardError());
-        const std::string told = ("output:\n" + output + "\nerrors:\n" + errors.right(3000)).toStdString();
-        ASSERT_TRUE(ended) << "still running after " << run_.seconds << " s\n" << told;
-        EXPECT_EQ(process_.exitCode(), run_.exitCode) << told;
-        const QStringList lines = output.split(u'\n');
-        qsizetype from = 0;
-        for (const QString& pattern : run_.expected) {
-            const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
-            qsizetype at = from;
-            while (at < lines.size() && !whole.match(lines[at]).hasMatch()) ++at;
-            EXPECT_LT(at, lines.size()) << "no line " << pattern.toStdString() << "\n" << told;
-            if (at < lines.size()) from = at + 1;
-        }
-        for (const QString& pattern : run_.absent) {
-            const QRegularExpression any(pattern);
-            for (const QString& line : lines) EXPECT_FALSE(any.match(line).hasMatch()) << line.toStdString();
-        }
-        const QStringList held = QDir(folder_.path()).entryList(QDir::Files, QDir::Name);
-        for (const QString& pattern : run_.files) {
-            const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
-            EXPECT_FALSE(held.filter(whole).isEmpty())
-                << "no file " << pattern.toStdString() << " in " << held.join(' ').toStdString();
-        }
-    }
-
-    QString folder() const { return folder_.path(); }
-
-  private:
-    SwitchRun run_;
-    QTemporaryDir folder_;
-    QProcess process_;
-    QElapsedTimer timer_;
-};
-
-// Starts every run at once, a few at a time, and then checks each.
-void runSideBySide(const std::vector<SwitchRun>& runs, std::size_t together = 6) {
-    for (std::size_t first = 0; first < runs.size(); first += together) {
-        std::vector<std::unique_ptr<Started>> started;
-        for (std::size_t i = first; i < std::min(runs.size(), first + together); ++i)
-            started.push_back(std::make_unique<Started>(runs[i]));
-        for (auto& run : started) run->check();
-    }
-}
-
-// A script line that starts the program with these switches and the event log, and waits until it
-// has launched; its output goes on to the script's own.
-QString ready(const QString& switches) {
-    return "$PELM --log-events " + switches +
-           " > \"$FOLDER/out\" & until grep -q 'Pelm started' \"$FOLDER/out\"; do sleep 0.1; done; sleep "
-           "0.3; "
-           "tail -f -n +1 --pid=$! \"$FOLDER/out\" & ";
-}
-
-QString post(const QString& name) {
-    return "dbus-send --session --type=signal /site/pelm/Test site.pelm.Test.Post string:site.pelm.test." +
-           name;
-}
-
-}  // namespace
-
-TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
-    const QString picture =
-        QStringLiteral("Pelmlight wallpaper test: %1: [^ |]+; saved original: (true|false)");
-    std::vector<SwitchRun> runs{
+TEST(Switches, ReportsAndRendersPrintAndEnd) {
+    runSideBySide({
         {.name = "design at launch, and a quit moment",
          .arguments = {"--print-design", "--quit-at", "1.5"},
          .expected = {"Pelmlight design at launch: [0-9a-z-]+"}},
@@ -157,6 +28,11 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
               "Pelmlight pane: Help: needs \\d+ of 420 pt: fits",
               "Pelmlight pane: Sidebar: needs \\d+ of 420 pt: fits"},
          .absent = {"TOO TALL"}},
+        {.name = "the tray icon's window, during the panel measurement",
+         .arguments = {"--measure-panel", "2", "--quit-at", "2"},
+         .expected = {"Pelmlight measure: menu bar icon: frame \\(\\d+\\.\\d, \\d+\\.\\d, 22\\.0, 22\\.0\\), "
+                      "visible: yes, "
+                      "statusItem.isVisible: true"}},
         {.name = "reset test",
          .arguments = {"--test-reset"},
          .expected = {"Pelmlight reset test: note shown: true"}},
@@ -168,6 +44,19 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
          .arguments = {"--show-panel", "--panel-height", "--panel-height-share", "0.5"},
          .expected = {"Pelmlight panel: menu .*",
                       "Pelmlight panel with the guide open: menu .*limit.*50%.*"}},
+        {.name = "glow dump",
+         .arguments = {"--dump-glows", "@", "--print-design"},
+         .expected = {"Pelmlight design at launch: .*"},
+         .files = {"00-edison-small-dark\\.png", "00-edison-large-light\\.png", ".*-medium-hot\\.png"}},
+        {.name = "glow dump into a folder that cannot be made",
+         .arguments = {"--dump-glows", "/proc/none/glows", "--report-settings"},
+         .exitCode = 1,
+         .absent = {"Pelmlight uses"}},
+    });
+}
+
+TEST(Switches, TimedEventsHappenAtTheirMoments) {
+    runSideBySide({
         {.name = "held dark, then one real pull",
          .arguments = {"--unlit", "--set-action-at", "0", "fidget", "--music-pulls", "2.5,x"},
          .expected = {"Pelmlight music test: pull 1",
@@ -185,6 +74,11 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
                       "Pelmlight event: t=.* system woke from sleep",
                       "Pelmlight event: t=.* test key 49 typed into the front app",
                       "Pelmlight event: t=.* test battery now pretends to be under 20% and not charging"}},
+        {.name = "a typed key reaches the program in front",
+         .script =
+             "xev -event keyboard > \"$FOLDER/keys\" & sleep 1; $PELM --type-key-at 1.5 49 --quit-at 2.5; "
+             "sleep 0.3; echo space strokes: $(grep -c 'keysym 0x20, space' \"$FOLDER/keys\"); kill $!",
+         .expected = {"space strokes: 2"}},
         {.name = "key code out of range",
          .arguments = {"--log-events", "--type-key-at", "0.5", "70000", "--quit-at", "1.5"},
          .absent = {"typed into the front app"}},
@@ -196,14 +90,13 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
         {.name = "pull log into a folder that cannot be written",
          .arguments = {"--save-report-at", "0.5", "/proc/none", "--quit-at", "1.5"},
          .expected = {"Pelmlight report: NOT written"}},
-        {.name = "glow dump",
-         .arguments = {"--dump-glows", "@", "--print-design"},
-         .expected = {"Pelmlight design at launch: .*"},
-         .files = {"00-edison-small-dark\\.png", "00-edison-large-light\\.png", ".*-medium-hot\\.png"}},
-        {.name = "glow dump into a folder that cannot be made",
-         .arguments = {"--dump-glows", "/proc/none/glows", "--report-settings"},
-         .exitCode = 1,
-         .absent = {"Pelmlight uses"}},
+    });
+}
+
+TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
+    const QString picture =
+        QStringLiteral("Pelmlight wallpaper test: %1: [^ |]+; saved original: (true|false)");
+    runSideBySide({
         {.name = "test notifications",
          .script = ready("--listen-test-pulls \"$FOLDER\" --set-action-at 0 fidget --quit-at 4") +
                    "for n in pull log update-install; do " + post("$n") + "; done; wait",
@@ -271,8 +164,7 @@ TEST(Switches, PrintTheirLinesAndEndAsTheTableSays) {
               "Pelmlight wallpaper test: both cleared \\(restores yours\\): adwaita.*; saved original: "
               "false"},
          .pictures = {"day.png", "night.png"}},
-    };
-    runSideBySide(runs);
+    });
 }
 
 namespace {
