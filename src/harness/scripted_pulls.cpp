@@ -125,8 +125,9 @@ class ScriptedPulls {
         const double travel = geometry.cordPullTravel.value_or(0.7 * geometry.maxDip);
         const double reach = std::max(0.0, script.down);
         PullReport report{static_cast<int>(index + 1), script, 0, 0, 0};
+        // In this order a huge travel down cannot overflow.
         if (reach + travel > 0)
-            report.pullDistance = reach * travel / (reach + travel) * pull_.view().sizeScale();
+            report.pullDistance = travel * (reach / (reach + travel)) * pull_.view().sizeScale();
         const Rect frame = pull_.panel().window().frame();
         report.windowWidth = frame.width();
         report.windowHeight = frame.height();
