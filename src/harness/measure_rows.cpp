@@ -35,8 +35,8 @@ Then measureLoadRow(Scan& scan) {
 }
 
 Then scriptedPullsRow(Scan& scan) {
-    const auto spec = scan.value(u"--scripted-pulls");
-    if (spec && scan.app().pull()) runScriptedPulls(*scan.app().pull(), *spec);
+    const auto script = scan.value(u"--scripted-pulls");
+    if (script && scan.app().pull()) runScriptedPulls(*scan.app().pull(), *script);
     return Then::readOn;
 }
 

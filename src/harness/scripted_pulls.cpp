@@ -65,9 +65,6 @@ PullFrame frameOf(const PullController& pull, const LightMotion::Outcome& outcom
 
 class ScriptedPulls {
   public:
-    ScriptedPulls(const ScriptedPulls&) = delete;
-    ScriptedPulls& operator=(const ScriptedPulls&) = delete;
-    ~ScriptedPulls() { pull_.onFrame = nullptr; }
     ScriptedPulls(PullController& pull, std::vector<ScriptedPull> pulls)
         : pull_(pull), pulls_(std::move(pulls)) {
         pull_.onFrame = [this](const LightMotion::Outcome& outcome) {
@@ -77,6 +74,9 @@ class ScriptedPulls {
             if (frame.cameToRest) releasedAt_.reset();
         };
     }
+    ~ScriptedPulls() { pull_.onFrame = nullptr; }
+    ScriptedPulls(const ScriptedPulls&) = delete;
+    ScriptedPulls& operator=(const ScriptedPulls&) = delete;
 
     void startPull(std::size_t index) {
         if (index >= pulls_.size()) {
@@ -146,9 +146,9 @@ class ScriptedPulls {
 
 }  // namespace
 
-std::vector<ScriptedPull> parseScript(const QString& spec) {
+std::vector<ScriptedPull> parseScript(const QString& script) {
     std::vector<ScriptedPull> pulls;
-    for (const QString& piece : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& piece : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         std::vector<double> numbers;
         for (const QString& number : piece.split(QLatin1Char(','), Qt::SkipEmptyParts))
             numbers.push_back(parseNumber(number).value_or(0));
@@ -217,7 +217,7 @@ QString scriptedPullLine(const PullReport& report, const PullStats& stats) {
                     QString::number(report.windowHeight, 'f', 0));
 }
 
-void runScriptedPulls(PullController& pull, const QString& spec) {
+void runScriptedPulls(PullController& pull, const QString& script) {
     const Arguments arguments(Arguments::process());
     if (arguments.has(u"--simulate-reduce-motion")) pull.reduceMotionOverride = true;
     if (arguments.has(u"--simulate-low-power")) pull.power().testOverride = true;
@@ -225,7 +225,7 @@ void runScriptedPulls(PullController& pull, const QString& spec) {
     static std::unique_ptr<ScriptedPulls> running;
     static WorkItem starting;
     running.reset();
-    running = std::make_unique<ScriptedPulls>(pull, parseScript(spec));
+    running = std::make_unique<ScriptedPulls>(pull, parseScript(script));
     starting = Clock::shared().schedule(2.0, [] { running->startPull(0); });
 }
 

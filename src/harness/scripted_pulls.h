@@ -1,7 +1,7 @@
 #pragma once
 
-// "--scripted-pulls" spec: the real pull gesture driven from a script, one line of the light's physics
-// per pull. The spec lists pulls separated by ";", each numbers separated by ",": the pointer's travel
+// "--scripted-pulls" script: the real pull gesture driven from a script, one line of the light's physics
+// per pull. The script lists pulls separated by ";", each numbers separated by ",": the pointer's travel
 // sideways and down (points at size 1), then optionally how long the full pull is held after its 0.25 s
 // ramp (0.6 s) and how long after the release the line comes (3.5 s). Nothing counts: no action runs.
 // With "--simulate-reduce-motion" or "--simulate-low-power" the light moves as under those. Ends the
@@ -29,7 +29,7 @@ struct ScriptedPull {
 };
 
 // Pieces that are not numbers count as 0; empty pieces are dropped.
-std::vector<ScriptedPull> parseScript(const QString& spec);
+std::vector<ScriptedPull> parseScript(const QString& script);
 
 // What one frame shows, in screen points and degrees.
 struct PullFrame {
@@ -77,6 +77,6 @@ struct PullReport {
 };
 QString scriptedPullLine(const PullReport& report, const PullStats& stats);
 
-void runScriptedPulls(PullController& pull, const QString& spec);
+void runScriptedPulls(PullController& pull, const QString& script);
 
 }  // namespace pelm::harness
