@@ -30,6 +30,7 @@ void PelmApp::checkBuild(const Arguments& arguments) {
                       .arg(last)
                       .arg(current)
                       .arg(unseen.join(QStringLiteral(", "))));
+        showUpdateNoteSoon();
     }
     defaults.set(keys::LastRunBuild, Value(std::max<std::int64_t>(stored.value_or(0), current)));
     if (firstInstall) {

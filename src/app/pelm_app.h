@@ -67,6 +67,8 @@ class PelmApp : public QObject {
   private:
     // Tells a first install from an update by the build last run, and notes an update.
     void checkBuild(const class Arguments& arguments);
+    // The update note under the tray icon, a moment after a launch that follows an update.
+    void showUpdateNoteSoon();
     // Asks the light's caches and services for what its first pulls need, a second after launch.
     void warmUp();
 

@@ -6,6 +6,7 @@
 #include "harness/measure_rows.h"
 #include "harness/measured_pull.h"
 #include "harness/panel_self_tests.h"
+#include "harness/picture_rows.h"
 #include "harness/small_runners.h"
 #include "harness/test_listening.h"
 #include "harness/timed_events.h"
@@ -131,26 +132,26 @@ constexpr Switch table[] = {
     {Read::inScan, 18, u"--music-pulls", "times", musicPulls},
     {Read::inScan, 19, u"--quit-at", "time", quitAt},
     {Read::inScan, 20, u"--print-design", "", printDesign},
-    {Read::inScan, 21, u"--render-design-previews", "folder", notYet},  // pictures
+    {Read::inScan, 21, u"--render-design-previews", "folder", renderDesignPreviewsRow},
     {Read::inScan, 22, u"--pulse-check", "", pulseCheck},
     {Read::inScan, 23, u"--dump-glows", "folder", dumpGlows},
-    {Read::inScan, 24, u"--render-glow-sheet", "file [name]", notYet},  // pictures
-    {Read::inScan, 25, u"--render-round19", "folder", notYet},          // pictures
+    {Read::inScan, 24, u"--render-glow-sheet", "file [name]", renderGlowSheetRow},
+    {Read::inScan, 25, u"--render-round19", "folder", renderRound19Row},
     {Read::inScan, 26, u"--test-picker", "picture", wallpaperPickerTest},
-    {Read::inScan, 27, u"--glow-edges", "file", notYet},            // pictures
-    {Read::inScan, 28, u"--render-round18", "folder", notYet},      // pictures
-    {Read::inScan, 29, u"--render-bulb-checks", "folder", notYet},  // pictures
+    {Read::inScan, 27, u"--glow-edges", "file", glowEdgesRow},
+    {Read::inScan, 28, u"--render-round18", "folder", renderRound18Row},
+    {Read::inScan, 29, u"--render-bulb-checks", "folder", renderBulbChecksRow},
     {Read::inScan, 30, u"--panel-height-share", "share", panelHeightShare},
     {Read::inScan, 31, u"--panel-height", "", panelHeight},
     {Read::inScan, 32, u"--show-panel", "", showPanel},
     {Read::inScan, 33, u"--test-pause", "", testPauseRow},
     {Read::inScan, 34, u"--measure-idle-flicker", "", measureIdleFlickerRow},
-    {Read::inScan, 35, u"--render-menu-icons", "folder", notYet},  // pictures
-    {Read::inScan, 36, u"--render-round20", "folder", notYet},     // pictures
+    {Read::inScan, 35, u"--render-menu-icons", "folder", renderMenuIconsRow},
+    {Read::inScan, 36, u"--render-round20", "folder", notYet},  // pictures
     {Read::inScan, 37, u"--report-settings", "", reportSettings},
     {Read::inScan, 38, u"--check-panes", "", checkPanes},
-    {Read::inScan, 39, u"--render-menu", "folder", notYet},  // pictures
-    {Read::inScan, 40, u"--menu-tour", "folder", notYet},    // pictures
+    {Read::inScan, 39, u"--render-menu", "folder", renderMenuRow},
+    {Read::inScan, 40, u"--menu-tour", "folder", menuTourRow},
     {Read::inScan, 41, u"--measure-panel", "count", measurePanelRow},
     {Read::inScan, 42, u"--measure-cold-pulls", "count", measureColdPullsRow},
     {Read::inScan, 43, u"--measure-after-idle", "seconds", measureAfterIdleRow},

@@ -69,6 +69,15 @@ void LightMotion::letGo(double swingVelocity) {
     swingVelocity_ = std::isfinite(swingVelocity) ? swingVelocity : 0;
 }
 
+void LightMotion::place(const LightPose& pose, Point knobOffset) {
+    pose_ = pose;
+    knob_ = knobOffset;
+    driftGoal_ = pose.hoverDrift;
+    stretchVelocity_ = angleVelocity_ = swingVelocity_ = leverVelocity_ = driftVelocity_ = 0;
+    knobVelocity_ = {};
+    holdPose();
+}
+
 void LightMotion::bounce() {
     stretchVelocity_ = clickBounce;
 }

@@ -86,6 +86,8 @@ class LightMotion {
     void clearPose();
     // The handle back at rest and still, as after a change of swing.
     void resetHandle();
+    // The pose and the handle set at once and held still there, as for a picture; letGo() swings from it.
+    void place(const LightPose& pose, Point knobOffset);
 
     // One frame covering `elapsed` seconds, kept within shortestFrame and longestFrame.
     Outcome step(Seconds elapsed, const ViewGeometry& view, const Frame& frame);

@@ -244,6 +244,23 @@ void PullController::releaseHeld(bool counted, bool test) {
     release(counted, test);
 }
 
+MotionTargets PullController::targetsFor(double pulledDown, double sideways) const {
+    return dragTargets(pulledDown, sideways, dragSetting());
+}
+
+void PullController::holdStill(const LightPose& pose, Point knobOffset) {
+    stopMotion();
+    gesture_.drop();
+    motion_.place(pose, knobOffset);
+    view_.pose = motion_.pose();
+    view_.updateLayers();
+}
+
+void PullController::letGoStill() {
+    gesture_.drop();
+    letGo(false, false, false);
+}
+
 void PullController::letGo(bool counted, bool slotDing, bool test) {
     if (slotDing) playSlotDing();
     const DragSetting setting = dragSetting();

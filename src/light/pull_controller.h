@@ -217,6 +217,14 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     bool isBlinkingNow() const { return isBlinkingNow_; }
     bool idleFlickerArmed() const { return idleTimer_.pending(); }
 
+    // ---- Seams for pictures ----
+    // Where a drag `pulledDown` content points down and `sideways` across would take the light.
+    MotionTargets targetsFor(double pulledDown, double sideways) const;
+    // The light shown still in `pose`, its handle springs at `knobOffset`: the frame loop stops until
+    // letGoStill() lets it swing back from there, as a pull that does not count.
+    void holdStill(const LightPose& pose, Point knobOffset);
+    void letGoStill();
+
     // ---- What the collaborators ask of the engine ----
     void updateFullScreenHiding(const QString& reason) override {
         visibility_->updateFullScreenHiding(reason);

@@ -18,6 +18,7 @@ class AppearanceMode : public QObject {
     void setSystemDark(bool dark);
     // A look that holds whatever the desktop does; nothing gives the desktop's back.
     void setFixed(std::optional<bool> dark);
+    std::optional<bool> fixed() const { return fixed_; }
 
   Q_SIGNALS:
     void changed();

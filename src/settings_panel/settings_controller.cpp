@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <algorithm>
 #include <cmath>
 
+#include "onboarding/update_note.h"
 #include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
 #include "platform/clock.h"
@@ -207,6 +209,19 @@ void SettingsController::statusItemClicked() {
     // The press on the icon already closed the panel: this click was meant to close it.
     if (closedByClickAt_ >= 0 && Clock::shared().uptime() - closedByClickAt_ < 0.6) return;
     showUnderStatusItem();
+}
+
+void SettingsController::showUpdateNote(const Rect& fallback) {
+    if (!updateNote_) updateNote_ = std::make_unique<UpdateNotePanel>();
+    Rect anchor = Rect::of(fallback.midX() - 10, fallback.minY() - 4, 20, 4);
+    if (tray_->isVisible()) {
+        const Rect icon = Screens::fromQt(tray_->geometry());
+        const auto screens = Screens::all();
+        if (std::any_of(screens.begin(), screens.end(),
+                        [&icon](const ScreenInfo& screen) { return screen.frame.intersects(icon); }))
+            anchor = icon;
+    }
+    updateNote_->show(anchor, 5);
 }
 
 void SettingsController::close() {

@@ -20,6 +20,7 @@ namespace pelm {
 class RawClickWatch;
 class SettingsPanel;
 class SettingsView;
+class UpdateNotePanel;
 struct ScreenInfo;
 
 class SettingsController final : public QObject {
@@ -43,6 +44,11 @@ class SettingsController final : public QObject {
 
     void setMenuBarLit(bool lit);
     void setMenuBarCoffee(bool coffee);
+
+    // The note after an update, under the tray icon, or under `fallback` (the light's window) when the
+    // icon is not on a screen. Made on first use and kept.
+    void showUpdateNote(const Rect& fallback);
+    UpdateNotePanel* updateNote() const { return updateNote_.get(); }
 
     // The origin beside the light, remembering on which side it came to rest.
     Point placeBesideLight(Size panel, const Rect& light);
@@ -83,6 +89,7 @@ class SettingsController final : public QObject {
     SettingsView* view_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<RawClickWatch> clicks_;
+    std::unique_ptr<UpdateNotePanel> updateNote_;
     Size panelSize_;
     bool opensLeftOfBulb_ = true;
     int openCount_ = 0;

@@ -85,6 +85,23 @@ QRect windowGeometry(const QString& id) {
     return frame;
 }
 
+std::optional<QRect> shownWindow(const QString& title) {
+    const QString id = run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed();
+    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
+    return windowGeometry(id);
+}
+
+std::optional<QRect> trayIcon() {
+    const QStringList ids =
+        run("xdotool", {"search", "--class", "pelmlight"}).split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        if (run("xdotool", {"getwindowname", id}).trimmed() != QStringLiteral("Pelmlight")) continue;
+        const QRect frame = windowGeometry(id);
+        if (frame.width() >= 12 && frame.width() <= 64 && frame.top() < 60) return frame;
+    }
+    return std::nullopt;
+}
+
 QImage screenshot() {
     QTemporaryDir folder;
     const QString path = folder.filePath("screen.png");

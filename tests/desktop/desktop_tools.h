@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "platform/geometry.h"
@@ -42,6 +43,12 @@ long long contextSwitchesWhileIdle(int milliseconds);
 
 // A window's frame as the display has it, in pixels from the top-left.
 QRect windowGeometry(const QString& id);
+
+// The one window of that title that the display shows now, when there is exactly one.
+std::optional<QRect> shownWindow(const QString& title);
+
+// The program's icon in the desktop panel's tray: the small window of the program that the tray took in.
+std::optional<QRect> trayIcon();
 
 // The active window as the window manager has it.
 QString activeWindow();

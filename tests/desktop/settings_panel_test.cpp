@@ -10,23 +10,10 @@ namespace {
 
 // The panel's window while the display shows it.
 std::optional<QRect> shownPanel() {
-    const QString id =
-        desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
-    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
-    return desktop::windowGeometry(id);
+    return desktop::shownWindow(QStringLiteral("Pelmlight settings"));
 }
 
-// The program's icon in the desktop panel's tray: the small window of the program that the tray took in.
-std::optional<QRect> trayIcon() {
-    const QStringList ids =
-        desktop::run("xdotool", {"search", "--class", "pelmlight"}).split('\n', Qt::SkipEmptyParts);
-    for (const QString& id : ids) {
-        if (desktop::run("xdotool", {"getwindowname", id}).trimmed() != QStringLiteral("Pelmlight")) continue;
-        const QRect frame = desktop::windowGeometry(id);
-        if (frame.width() >= 12 && frame.width() <= 64 && frame.top() < 60) return frame;
-    }
-    return std::nullopt;
-}
+using desktop::trayIcon;
 
 class SettingsPanelOnDesktop : public LightOnDesktop {
   protected:

@@ -1,5 +1,6 @@
 // Updates of the whole program: a copy of the bundle finds a signed newer build on a server of this
-// computer, installs it when told to, and goes on as the new build with its note and the settings it had.
+// computer, installs it when Install Update in the panel is clicked, and goes on as the new build with its
+// note and the settings it had.
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -8,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -132,23 +135,50 @@ struct UpdateSite {
 
 }  // namespace
 
-TEST(Update, ASignedNewerBuildIsInstalledAndTheProgramGoesOnAsItWithItsNote) {
+// The update card's "Install Update" button in a picture of the open panel: the accent pill in the
+// card's band at the top, right of the middle (the card's icon, in the accent too, is on the left).
+std::optional<QRect> installButton(const QImage& shot, const QRect& panel) {
+    QRect pill;
+    const int top = std::max(0, panel.top()), bottom = std::min(shot.height() - 1, panel.top() + 64);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = panel.center().x(); x <= std::min(shot.width() - 1, panel.right()); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 90 && c.green() > 90 && c.green() < 170)
+                pill = pill.united(QRect(x, y, 1, 1));
+        }
+    }
+    if (pill.width() < 40 || pill.height() < 16) return std::nullopt;
+    return pill;
+}
+
+TEST(Update, InstallUpdateInThePanelInstallsTheNewBuildWhichShowsItsNote) {
     UpdateSite site;
     const QString& installed = site.installed;
     Program program;
     program.writeFile(program.settingsPath(),
                       R"({"GuideShown": true, "LastRunBuild": 19, "Design": "03-oiri", "ClickMode": true})");
-    program.start(installed + "/pelmlight",
-                  {"--update-feed", site.feed(), "--listen-test-pulls", "--log-events"});
+    program.start(installed + "/pelmlight", {"--update-feed", site.feed(), "--log-events"});
     ASSERT_TRUE(program.waitForOutput("updates update 1.0.0 available", 15000))
         << program.output().toStdString() << program.errors().toStdString();
     const qint64 pid = program.processId();
     EXPECT_EQ(pelm::Bundle(installed).info("CFBundleVersion"), Value("19"));
 
-    // What the card's Install Update button does, from outside.
-    EXPECT_EQ(QProcess::execute("gdbus", {"emit", "--session", "--object-path", "/site/pelm/Test", "--signal",
-                                          "site.pelm.Test.Post", "site.pelm.test.update-install"}),
-              0);
+    // The tray icon opens the panel, with the update card at its top.
+    ASSERT_TRUE(desktop::waitUntil([] { return desktop::trayIcon().has_value(); }, 5000));
+    const QPoint icon = desktop::trayIcon()->center();
+    desktop::movePointer(icon.x(), icon.y());
+    desktop::run("xdotool", {"click", "1"});
+    const QString panelTitle = QStringLiteral("Pelmlight settings");
+    ASSERT_TRUE(desktop::waitUntil([&] { return desktop::shownWindow(panelTitle).has_value(); }, 3000));
+    desktop::settle(400);
+    const QRect panel = *desktop::shownWindow(panelTitle);
+    const QImage withCard = desktop::screenshot();
+    desktop::keep(withCard, "update-card");
+    const auto button = installButton(withCard, panel);
+    ASSERT_TRUE(button) << "no Install Update button in the panel at " << panel.x() << "," << panel.y();
+    desktop::movePointer(button->center().x(), button->center().y());
+    desktop::run("xdotool", {"click", "1"});
+
     ASSERT_TRUE(program.waitForOutput("Pelmlight: updated from build 19 to 21; arrows at [", 20000))
         << program.output().toStdString() << program.errors().toStdString();
     EXPECT_TRUE(program.output().contains(
@@ -156,8 +186,19 @@ TEST(Update, ASignedNewerBuildIsInstalledAndTheProgramGoesOnAsItWithItsNote) {
         R"("pullAction.pullShortcut.20", "pullAction.reverse"])"));
     EXPECT_TRUE(program.output().contains("updates installing 1.0.0 and restarting"));
 
+    // The note shows under the new build's tray icon, pointing up at it, and goes away by itself.
+    const QString noteTitle = QStringLiteral("Pelmlight update note");
+    ASSERT_TRUE(desktop::waitUntil([&] { return desktop::shownWindow(noteTitle).has_value(); }, 5000));
+    desktop::settle(400);
+    const QRect note = *desktop::shownWindow(noteTitle);
+    const auto newIcon = desktop::trayIcon();
+    ASSERT_TRUE(newIcon);
+    EXPECT_EQ(note.top(), newIcon->bottom() + 1 + 4);
+    EXPECT_LE(std::abs(note.center().x() - newIcon->center().x()), 1);
+    desktop::keep(desktop::screenshot(), "update-note");
+    EXPECT_TRUE(desktop::waitUntil([&] { return !desktop::shownWindow(noteTitle); }, 7000));
+
     // The same process runs the new bundle's program, without the test's switches, and keeps running.
-    desktop::settle(1000);
     ASSERT_TRUE(program.running()) << program.errors().toStdString();
     EXPECT_EQ(program.processId(), pid);
     EXPECT_EQ(executableOf(pid), QFileInfo(installed + "/pelmlight").canonicalFilePath());

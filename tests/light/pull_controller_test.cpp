@@ -83,6 +83,33 @@ TEST_F(PullControllerTest, TheLightFollowsTheHandThenComesToRestExactly) {
     EXPECT_EQ(rig.view->pose.handleOffset, Point{});
 }
 
+TEST_F(PullControllerTest, APoseHeldForAPictureStaysStillAndSwingsBackWhenLetGo) {
+    ControllerRig rig(lightfixture::pullString());
+    const MotionTargets targets = rig.controller->targetsFor(300, 300);
+    ASSERT_GT(targets.stretch, 1);
+    ASSERT_GT(targets.angle, 0.01);
+    LightPose pose;
+    pose.stretch = targets.stretch;
+    pose.angle = targets.angle;
+    pose.handleOffset = targets.knob;
+    rig.controller->holdStill(pose, targets.knob);
+    EXPECT_FALSE(rig.controller->isMoving());
+    rig.run(1);
+    EXPECT_EQ(rig.view->pose, pose);
+    EXPECT_TRUE(rig.logged("pull").isEmpty());
+
+    rig.controller->letGoStill();
+    ASSERT_TRUE(rig.controller->isMoving());
+    rig.run(0.2);
+    EXPECT_LT(rig.view->pose.stretch, targets.stretch);
+    rig.run(8);
+    EXPECT_FALSE(rig.controller->isMoving());
+    EXPECT_EQ(rig.view->pose.stretch, 0);
+    EXPECT_EQ(rig.view->pose.angle, 0);
+    // Let go from a picture's pose is no pull.
+    EXPECT_TRUE(rig.logged("pull").isEmpty());
+}
+
 TEST_F(PullControllerTest, ADesignWhoseSpringsRunAwayStillComesToRest) {
     Design wild = lightfixture::pullString();
     wild.handleSpring = 1e12;

@@ -39,6 +39,14 @@ QByteArray archiveWith(UpdaterRig& rig, std::int64_t build, const QByteArray& pa
     return makeArchive(entriesOf(source.filePath("b")));
 }
 
+// What the bundle's program says when it is started: its build.
+QString startedBuild(const QString& bundleFolder) {
+    QProcess program;
+    program.start(bundleFolder + "/pelmlight", QStringList());
+    if (!program.waitForFinished(5000)) return "did not start";
+    return QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+}
+
 }  // namespace
 
 TEST(NetworkUpdater, ASignedNewerBuildIsInstalledInOneStepAndRelaunched) {
@@ -57,6 +65,27 @@ TEST(NetworkUpdater, ASignedNewerBuildIsInstalledInOneStepAndRelaunched) {
     ASSERT_TRUE(rig.relaunched);
     EXPECT_EQ(rig.relaunched->first, rig.bundleFolder() + "/pelmlight");
     EXPECT_EQ(rig.relaunched->second, QStringList({"--welcome"}));
+    EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); }))
+        << rig.leftBeside().join(' ').toStdString();
+}
+
+TEST(NetworkUpdater, ABundleReachedThroughALinkedFolderIsUpdatedInItsRealPlace) {
+    // Some systems keep homes behind a link (/home pointing into /var, say).
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("var/home/apps"));
+    ASSERT_TRUE(QFile::link(dir.filePath("var/home"), dir.filePath("home")));
+    const QString folder = dir.filePath("home/apps/pelmlight");
+    UpdaterRig rig(std::nullopt, folder);
+    writeBundle(folder, UpdaterRig::kInstalledBuild, rig.keys.publicBase64());
+    rig.offer(rig.bundleArchive(22), 22);
+    ASSERT_FALSE(rig.start());
+    rig.updater().checkForUpdates();
+    ASSERT_TRUE(rig.waitForStep("installed")) << rig.driver.steps.join(", ").toStdString() << ": "
+                                              << rig.driver.lastError.value_or("").toStdString();
+    EXPECT_EQ(Bundle(folder).info("CFBundleVersion"), Value("22"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("home")).isSymLink()) << "the link stays as it was";
     EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); }))
         << rig.leftBeside().join(' ').toStdString();
 }
@@ -192,6 +221,7 @@ TEST(NetworkUpdater, BadInputEndsInAnErrorAndLeavesTheProgramWhole) {
         // The dismissal follows, so that the driver's buttons come back to life.
         EXPECT_EQ(rig.driver.steps.back(), "dismiss") << c.name;
         EXPECT_EQ(snapshot(rig.bundleFolder()), before) << c.name;
+        EXPECT_EQ(startedBuild(rig.bundleFolder()), "build 21") << c.name;
         EXPECT_FALSE(rig.relaunched) << c.name;
         EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); }))
             << c.name << ": " << rig.leftBeside().join(' ').toStdString();
@@ -242,6 +272,7 @@ TEST(NetworkUpdater, AnUnwritableBundleOrAFullDiskEndsInAnErrorWithTheProgramWho
             ASSERT_TRUE(rig.waitForStep("error"))
                 << c.name << ": " << rig.driver.steps.join(", ").toStdString();
             EXPECT_EQ(snapshot(folder), before) << c.name;
+            EXPECT_EQ(startedBuild(folder), "build 21") << c.name;
             EXPECT_TRUE(spinUntil([&] { return rig.leftBeside().isEmpty(); })) << c.name;
             EXPECT_FALSE(rig.relaunched) << c.name;
             EXPECT_TRUE(rig.driver.lastError && rig.driver.lastError->contains(c.reason))

@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include "onboarding/update_note.h"
 #include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
+#include "platform/floating_window.h"
 #include "platform/screens.h"
 #include "platform/user_defaults.h"
 #include "settings_panel/settings_panel.h"
@@ -184,6 +186,23 @@ TEST_F(SettingsControllerTest, TheUpdateCardTakesItsRoomAndTellsThePhase) {
     EXPECT_EQ(answers, std::vector{UpdateChoice::install});
     EXPECT_EQ(updateCardText(updates).title, QStringLiteral("Downloading the update…"));
     values.link().updates = nullptr;
+}
+
+TEST_F(SettingsControllerTest, WithoutATrayIconOnAScreenTheUpdateNotePointsAtTheLight) {
+    SettingsController controller(values.link());
+    const Rect light = Rect::of(400, 200, 40, 300);
+    controller.showUpdateNote(light);
+    UpdateNotePanel* note = controller.updateNote();
+    ASSERT_TRUE(note);
+    const Rect frame = note->window().frame();
+    // The arrow's tip 4 points under a stand-in 4 points high under the light's window.
+    EXPECT_EQ(frame.maxY(), 192);
+    EXPECT_NEAR(frame.midX(), light.midX(), 0.5);
+    EXPECT_TRUE(note->window().isVisible());
+    controller.showUpdateNote(light);
+    EXPECT_EQ(controller.updateNote(), note) << "one note, kept";
+    clock.advance(6);
+    EXPECT_FALSE(note->window().isVisible());
 }
 
 }  // namespace

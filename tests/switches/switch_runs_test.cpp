@@ -5,6 +5,16 @@
 
 #include "switch_runs.h"
 
+namespace {
+
+// A script line that stores these settings before the program starts.
+QString settingsFile(const QString& json) {
+    return "mkdir -p \"$XDG_CONFIG_HOME/pelmlight\"; echo '" + json +
+           "' > \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\"; ";
+}
+
+}  // namespace
+
 TEST(Switches, ReportsAndRendersPrintAndEnd) {
     runSideBySide({
         {.name = "design at launch, and a quit moment",
@@ -19,6 +29,17 @@ TEST(Switches, ReportsAndRendersPrintAndEnd) {
               "swing natural; pull action \\[\"darkLight\"\\]; menu size \\d+%; menu tab pullAction; "
               "bulb window \\d+x\\d+"},
          .absent = {"^Pelmlight panel: "}},
+        {.name = "settings report of stored settings",
+         .script = settingsFile("{\"RestingOpacity\": 0.745, \"MenuScale\": 2, \"MenuTab\": \"cord\", "
+                                "\"Reverse\": false, \"PelmDoes\": [\"music\", \"coffee\"]}") +
+                   "$PELM --report-settings",
+         .expected = {"Pelmlight uses: .*; opacity 75; reverse false; .*; pull action \\[\"coffee\", "
+                      "\"music\"\\]; menu "
+                      "size 115%; menu tab lookFeel; .*"}},
+        {.name = "settings report without a menu scale, nor a pull action",
+         .script = settingsFile("{\"MenuScale\": 0, \"MenuTab\": \"nowhere\", \"PelmDoes\": [\"fidget\"]}") +
+                   "$PELM --report-settings",
+         .expected = {"Pelmlight uses: .*; pull action \\[\\]; menu size 98%; menu tab pullAction; .*"}},
         {.name = "pane check",
          .arguments = {"--check-panes"},
          .expected =

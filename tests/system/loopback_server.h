@@ -25,13 +25,13 @@ class LoopbackServer : public QObject {
     LoopbackServer() {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setLocalCertificate(certificate());
-        tls.setPrivateKey(QSslKey(QByteArray(loopbackKey), QSsl::Rsa));
+        tls.setPrivateKey(QSslKey(loopbackTls().key, QSsl::Rsa));
         server_.setSslConfiguration(tls);
         QObject::connect(&server_, &QSslServer::pendingConnectionAvailable, this, [this] { accept(); });
         server_.listen(QHostAddress::LocalHost, 0);
     }
 
-    static QSslCertificate certificate() { return QSslCertificate(QByteArray(loopbackCertificate)); }
+    static QSslCertificate certificate() { return QSslCertificate(loopbackTls().certificate); }
     QString url(const QString& path) const {
         return QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }

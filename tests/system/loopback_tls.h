@@ -1,53 +1,33 @@
 #pragma once
 
-// A self-signed certificate for 127.0.0.1, valid for a hundred years: the loopback server of the download
-// tests speaks https with it, and only those tests trust it.
+// A self-signed certificate for 127.0.0.1, made once per test run with openssl, so that no private key
+// lives in the repository: the loopback server of the download tests speaks https with it, and only
+// those tests trust it.
 
-inline constexpr const char* loopbackCertificate = R"(-----BEGIN CERTIFICATE-----
-MIIDJzCCAg+gAwIBAgIUZ6y6Se5bAa0h1VmdZpAAhwLchs8wDQYJKoZIhvcNAQEL
-BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIyOTA3MjIzMloYDzIxMjYx
-MjA1MDcyMjMyWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB
-AQUAA4IBDwAwggEKAoIBAQCpQs0w9eVaYSaxGqqsemyoGXsF/e8Nv43LngYZEMuH
-73CLf52CESBHyuMh16p8pSzkR/SaioFTlAPSes8+N4ChMthpy0YOLgAOem6Nj5WW
-vkuzPb4oaKl9l2+UE67PqOElXxPbnk45F2UD1sMMF6Yr+IKh1nDFGNhauACMhABA
-43wQrUPyjrBYdNJRxFxdHysrokeJx1iaXi+xFgc8da3T5ZHri2YXTseoGSUSLaVI
-DJmeN/xFRSa+4ypnGiIY/fO4GDpVpc3MjV79Qfr8NTAl3J/C2WwFy0dYnGCXaG/r
-NQM9PEMYE4SW9daEQeCSMrstcxk12DfsuePdux4DpShdAgMBAAGjbzBtMB0GA1Ud
-DgQWBBQmhwdS0JZXr8JJn6D3eeUMsdAZ0zAfBgNVHSMEGDAWgBQmhwdS0JZXr8JJ
-n6D3eeUMsdAZ0zAPBgNVHRMBAf8EBTADAQH/MBoGA1UdEQQTMBGHBH8AAAGCCWxv
-Y2FsaG9zdDANBgkqhkiG9w0BAQsFAAOCAQEAKtCsKuwn7bAyP0tK0AkbUEx1PVYA
-3cJs5Dya16Hx8tl8oBCZeAI9clTTKFsJnNpeBohhbW5ysQAzy5nJT3o4dvW20yJE
-zrSmJbzYcp7o/vrS5viokGnJocihFLPHurxdtiKDUrJthazyaJLRzSWZYFZcmM6v
-jLCn2Z8sv3okPRMTXaFxTe/mmbxAjshX1ks6qPeCy8JM1+N2+dNxcB8yxk6XHgHm
-J/wSSQI7Vz5NA1ijbX5l/u9bg5pdo1miNfyz+zeGo7083ZhfUlS/CC95iSVefLkU
-BlwyPCmCViP5cjq58OGyofW7HfSH2SPm7MnTAZOG66Nz9PnNXsG+711rMw==
------END CERTIFICATE-----)";
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <utility>
 
-inline constexpr const char* loopbackKey = R"(-----BEGIN PRIVATE KEY-----
-MIIEvAIBADANBgkqhkiG9w0BAQEFAASCBKYwggSiAgEAAoIBAQCpQs0w9eVaYSax
-GqqsemyoGXsF/e8Nv43LngYZEMuH73CLf52CESBHyuMh16p8pSzkR/SaioFTlAPS
-es8+N4ChMthpy0YOLgAOem6Nj5WWvkuzPb4oaKl9l2+UE67PqOElXxPbnk45F2UD
-1sMMF6Yr+IKh1nDFGNhauACMhABA43wQrUPyjrBYdNJRxFxdHysrokeJx1iaXi+x
-Fgc8da3T5ZHri2YXTseoGSUSLaVIDJmeN/xFRSa+4ypnGiIY/fO4GDpVpc3MjV79
-Qfr8NTAl3J/C2WwFy0dYnGCXaG/rNQM9PEMYE4SW9daEQeCSMrstcxk12DfsuePd
-ux4DpShdAgMBAAECggEAGdZMpDCk9grmcRp0+yck9vQMx3lfyGV5K5/Ppnvd1b5D
-G8g7LuOWXd8mlL/rEmPUWnRxbjW+UBfEDZkZkZG/XNv6FQwmgXucHpmpzoogd4ZM
-3+uI33o6hSVcruniQWiyFZZR3bBomGZt0QwzceEaSJQCvNmTFUMZo5961fhAYacY
-UX2BzysXBMyX+bB2Z/p+ar51FFLpOMxQ2O2rW83OXtTXxIBl6uucR/G6oMIO57DQ
-Qc2Rmo3tJiDak8E3dZNAS0MIN8iniqG7ivSx6O6qr3b0UySRkRa2c2kCr7PFsJev
-fgQkfMsUzLZUSkFp4zMfxR2zOy6wE+evH5wUgK/9sQKBgQDfAKuFik9+/lp/VYpl
-yFn1kkIATpdP7VPW291L/9QVj5YhHTixQh6zi/CX20MUHNHjf0nsJZvM3pidw16H
-kUh/2E4IVuRhxK1VVRGansgvycIQnIbqBYOUa51eiFxr+ktaWjl6Txc0aSPZ7qGt
-prG9nUod00wgg+b2uWr8l01cEwKBgQDCTmYtCkIa8CvOyAMYp8k+EDFMyi74groO
-LmoPpTZehR+swQMcijjMrL2FROwCOxopngNebNovFrHp+bg+8x3PoD36CPgZV8jz
-h6H5CwMRzwLROFCLemMkl6R4D37t0noWD3GtbmirsXnupg/edUDWdLCzgZ2C7Cgd
-KpPJeiYXzwKBgAlKE9sKOemGWuq2+37l66lpIEq2+2Ke9kEbA4ro60LCqnRSrUvk
-/zZne+w3fAHYeX3KjZ/CqUzNcPoRa1ymVqjMr+N1CypvcPD/DC6uspQbCXR7sLsK
-48JJAVMwxvjQglcPLxnDNao/PvkTEbUUHo9RgAbiCGfKVtKsQqKnAtf1AoGAbnOu
-dU/tf+6imGruB6fpJ5SA0cvko3N8W+9abwZVP6mg9czJ/gE8hGx1Vzp0hlgeaSXf
-eF+cL0RRYlWHvJDqk0ndsTJEBfP20Sh6lF0EI61vRosijgbGMNjarzzvxDTvHXcu
-AY5PhbnfPB+9yZERiFbQ01mMtg2UR/AaDl+XI9UCgYAEhWBHBovQvvLiwAIH4yKn
-PhQZ37YxRwzjzcsJPUiRpfovlcD8d8Er+TJu3s5dLiU2T27pXtbc2nsIQ8bd5TDe
-U8w31hxg9fdMJNuU8B+OlLBlWQr+YanZzhHNGf4IXAiTbzUJ+dnp+B7ELs8MNhXO
-+OPFdWitLs++CsHZ1D/Zug==
------END PRIVATE KEY-----)";
+struct LoopbackTls {
+    QByteArray certificate;
+    QByteArray key;
+};
+
+inline const LoopbackTls& loopbackTls() {
+    static const LoopbackTls made = [] {
+        QTemporaryDir dir;
+        const QString key = dir.filePath("key.pem");
+        const QString certificate = dir.filePath("certificate.pem");
+        QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                      "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
+                                      "-keyout", key, "-out", certificate});
+        auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        return LoopbackTls{read(certificate), read(key)};
+    }();
+    return made;
+}

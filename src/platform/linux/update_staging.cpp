@@ -28,6 +28,13 @@ int openFolder(const QString& path) {
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// The bundle's real place, with every link on the way resolved: the unpacking refuses to write through a
+// link, and the swap must put the new bundle where the old one really is.
+QFileInfo realBundle(const QString& bundleFolder) {
+    const QString real = QFileInfo(bundleFolder).canonicalFilePath();
+    return QFileInfo(real.isEmpty() ? bundleFolder : real);
+}
+
 void syncFolder(const QString& path) {
     const int fd = openFolder(path);
     if (fd < 0) return;
@@ -38,7 +45,7 @@ void syncFolder(const QString& path) {
 }  // namespace
 
 std::variant<std::unique_ptr<UpdateStaging>, QString> UpdateStaging::create(const QString& bundleFolder) {
-    const QFileInfo bundle(bundleFolder);
+    const QFileInfo bundle = realBundle(bundleFolder);
     QByteArray name =
         QFile::encodeName(bundle.absolutePath() + QLatin1Char('/') + prefixFor(bundle.fileName())) + "XXXXXX";
     if (!::mkdtemp(name.data()))
@@ -82,7 +89,7 @@ void UpdateStaging::remove() {
 }
 
 void removeAbandonedStagings(const QString& bundleFolder) {
-    const QFileInfo bundle(bundleFolder);
+    const QFileInfo bundle = realBundle(bundleFolder);
     QDir parent(bundle.absolutePath());
     const QString prefix = prefixFor(bundle.fileName());
     const auto names =
