@@ -71,8 +71,16 @@ class SelfTest {
             pull_.bounce();
             pull_.performPullAction(true);
         } else {
-            pull_.holdPulled(testPullDown, 0, PullController::Reach::atOnce);
-            pull_.releaseHeld(true, true);
+            // Straight into a full pull, without the way down, and let go from there as a counted pull.
+            const MotionTargets targets = pull_.targetsFor(testPullDown, 0);
+            LightPose pose = pull_.view().pose;
+            pose.stretch = targets.stretch;
+            pose.angle = 0;
+            pose.handleOffset = targets.knob;
+            pose.leverPull = targets.lever;
+            pull_.holdStill(pose, targets.knob);
+            pull_.letGoStill();
+            pull_.performPullAction(true);
         }
         pull_.visibility().scheduleRestingFade();
     }

@@ -53,15 +53,6 @@ void LightMotion::follow(const MotionTargets& targets) {
     if (finite) targets_ = targets;
 }
 
-void LightMotion::jumpToTargets() {
-    pose_.stretch = targets_.stretch;
-    pose_.angle = targets_.angle;
-    pose_.leverPull = targets_.lever;
-    knob_ = pose_.handleOffset = targets_.knob;
-    stretchVelocity_ = angleVelocity_ = leverVelocity_ = 0;
-    knobVelocity_ = {};
-}
-
 void LightMotion::letGo(double swingVelocity) {
     angleVelocity_ = stretchVelocity_ = leverVelocity_ = 0;
     targets_.lever = 0;

@@ -68,8 +68,6 @@ class LightMotion {
     // The targets take the current pose; velocities go on.
     void holdPose();
     void follow(const MotionTargets& targets);
-    // The pose takes the targets at once, still.
-    void jumpToTargets();
     // The hand lets go: the pose springs back from where it is, the pull string swinging at the given
     // velocity (see releaseSwingVelocity).
     void letGo(double swingVelocity);

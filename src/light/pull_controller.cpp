@@ -222,14 +222,9 @@ void PullController::release(bool counted, bool test) {
     letGo(counted, ding, test);
 }
 
-void PullController::holdPulled(double pulledDown, double sideways, Reach reach) {
+void PullController::holdPulled(double pulledDown, double sideways) {
     const PullGesture::PullDrag drag = gesture_.hold(pulledDown, sideways, dragSetting());
     motion_.follow(drag.targets);
-    if (reach == Reach::atOnce) {
-        motion_.jumpToTargets();
-        view_.pose = motion_.pose();
-        view_.updateLayers();
-    }
     startMotion();
 }
 

@@ -99,10 +99,8 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // A pull that reaches the action without the hand: counted, and for a test pull without actions.
     void release(bool counted, bool test);
     // A pull that measurements script: the light held `pulledDown` points down and `sideways` across,
-    // then let go as the hand would. Eased, the light moves there as under a hand; at once, it is there
-    // before the next frame.
-    enum class Reach { eased, atOnce };
-    void holdPulled(double pulledDown, double sideways, Reach reach = Reach::eased);
+    // then let go as the hand would.
+    void holdPulled(double pulledDown, double sideways);
     void releaseHeld(bool counted, bool test);
     // A click's small bounce, without the click.
     void bounce();
