@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/pelm_app.h"
+#include "harness/measure_rows.h"
 #include "harness/measured_pull.h"
 #include "harness/panel_self_tests.h"
 #include "harness/picture_rows.h"
@@ -92,13 +93,6 @@ Then coffeeSeconds(Scan& scan) {
     return Then::readOn;
 }
 
-Then measurePanel(Scan& scan) {
-    if (!scan.count(u"--measure-panel")) return Then::readOn;
-    // measure: the panel's open and close cycles start here.
-    scheduleStatusItemMeasure(scan);
-    return Then::readOn;
-}
-
 // The rows are in the order the launch reads them; each names the module that builds its runner.
 constexpr Switch table[] = {
     // Read by the launch itself, before the scan.
@@ -118,12 +112,12 @@ constexpr Switch table[] = {
     {Read::whereUsed, 0, u"--simulate-low-power", "", nullptr},
     {Read::whereUsed, 0, u"--fake-update-from", "build", nullptr},
     // The scan.
-    {Read::inScan, 1, u"--self-test-pulls", "count", notYet},  // measure
+    {Read::inScan, 1, u"--self-test-pulls", "count", selfTestPullsRow},
     {Read::inScan, 2, u"--measure-first-pull", "", measureFirstPullRow},
-    {Read::inScan, 3, u"--measure-switches", "count", notYet},  // measure
-    {Read::inScan, 4, u"--measure-load", "", notYet},           // measure
-    {Read::inScan, 5, u"--scripted-pulls", "script", notYet},   // measure
-    {Read::inScan, 6, u"--test-hover", "", notYet},             // measure
+    {Read::inScan, 3, u"--measure-switches", "count", measureSwitchesRow},
+    {Read::inScan, 4, u"--measure-load", "", measureLoadRow},
+    {Read::inScan, 5, u"--scripted-pulls", "script", scriptedPullsRow},
+    {Read::inScan, 6, u"--test-hover", "", testHoverRow},
     {Read::inScan, 7, u"--lit", "", holdLight, u"--unlit"},
     {Read::inScan, 8, u"--test-play-pause", "", playPauseTest},
     {Read::inScan, 9, u"--test-wallpaper", "light-picture dark-picture", wallpaperTest},
@@ -150,17 +144,17 @@ constexpr Switch table[] = {
     {Read::inScan, 30, u"--panel-height-share", "share", panelHeightShare},
     {Read::inScan, 31, u"--panel-height", "", panelHeight},
     {Read::inScan, 32, u"--show-panel", "", showPanel},
-    {Read::inScan, 33, u"--test-pause", "", notYet},            // measure
-    {Read::inScan, 34, u"--measure-idle-flicker", "", notYet},  // measure
+    {Read::inScan, 33, u"--test-pause", "", testPauseRow},
+    {Read::inScan, 34, u"--measure-idle-flicker", "", measureIdleFlickerRow},
     {Read::inScan, 35, u"--render-menu-icons", "folder", renderMenuIconsRow},
     {Read::inScan, 36, u"--render-round20", "folder", renderRound20Row},
     {Read::inScan, 37, u"--report-settings", "", reportSettings},
     {Read::inScan, 38, u"--check-panes", "", checkPanes},
     {Read::inScan, 39, u"--render-menu", "folder", renderMenuRow},
     {Read::inScan, 40, u"--menu-tour", "folder", menuTourRow},
-    {Read::inScan, 41, u"--measure-panel", "count", measurePanel},
-    {Read::inScan, 42, u"--measure-cold-pulls", "count", notYet},    // measure
-    {Read::inScan, 43, u"--measure-after-idle", "seconds", notYet},  // measure
+    {Read::inScan, 41, u"--measure-panel", "count", measurePanelRow},
+    {Read::inScan, 42, u"--measure-cold-pulls", "count", measureColdPullsRow},
+    {Read::inScan, 43, u"--measure-after-idle", "seconds", measureAfterIdleRow},
 };
 
 }  // namespace

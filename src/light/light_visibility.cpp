@@ -206,8 +206,10 @@ void LightVisibility::repairDangle(const QString& reason) {
     check.sizeRight = view.preferredSize() == panel.placedFrame.size;
     const std::shared_ptr<Layer>& body = view.art().body();
     check.pictureAttached = body && body->superlayer();
-    check.opacityAtRest = links_.host.gestureMode() == PullGesture::Mode::idle && !pointerOnLight() &&
-                          !fadeWork_.pending() && Clock::shared().uptime() > fadeEndsAt;
+    // A light that is hovered (the pointer may rest within the hover's slack, or a test moves it) is not
+    // at rest either.
+    check.opacityAtRest = links_.host.gestureMode() == PullGesture::Mode::idle && !isHovering_ &&
+                          !pointerOnLight() && !fadeWork_.pending() && Clock::shared().uptime() > fadeEndsAt;
     check.alpha = window.alpha();
     check.restingOpacity = links_.settings.restingOpacity();
     check.nobodyLooks = links_.host.nobodyLooks();

@@ -228,6 +228,11 @@ void PullController::holdPulled(double pulledDown, double sideways) {
     startMotion();
 }
 
+void PullController::bounce() {
+    motion_.bounce();
+    startMotion();
+}
+
 void PullController::releaseHeld(bool counted, bool test) {
     gesture_.drop();
     holdUntil_ = Clock::shared().uptime() + holdAfterGesture;

@@ -102,6 +102,8 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // then let go as the hand would.
     void holdPulled(double pulledDown, double sideways);
     void releaseHeld(bool counted, bool test);
+    // A click's small bounce, without the click.
+    void bounce();
     // The bottom of the pull handle on the screens, where the hint points.
     Point handleScreenPoint() const;
     Mode mode() const { return gesture_.mode(); }
@@ -125,6 +127,10 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void setFairyLights(Settings::FairyLights lights);
     // Whether the light's window is in sight (or counted so by a measurement).
     bool onScreen() const;
+    // The screens went dark or lit again (the computer's sleep and wake bring this too), and our session
+    // stopped or became the active one: nobody looks while either holds.
+    void setScreensAsleep(bool asleep);
+    void setSessionActive(bool active);
     // Samples the lit layer's opacity as the screen shows it for 0.45 s and prints each change.
     void startFlickerSampling();
 
@@ -205,6 +211,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // Each idle flicker prints its time and planned steps (and, with "--log-flicker-steps", what the
     // screen showed).
     bool measuringIdleFlicker = false;
+    // What the gating allows now: the fairy lights blink; an idle flicker is armed.
+    bool isBlinkingNow() const { return isBlinkingNow_; }
+    bool idleFlickerArmed() const { return idleTimer_.pending(); }
 
     // ---- Seams for pictures ----
     // Where a drag `pulledDown` content points down and `sideways` across would take the light.

@@ -62,18 +62,24 @@ void PullController::observeSystem() {
     screensAsleep_ = session.asleep();
     sessionInactive_ = !session.active();
     session.onSleepChanged = [this](bool asleep) {
-        screensAsleep_ = asleep;
-        idleConditionChanged();
+        setScreensAsleep(asleep);
         if (!asleep && onWake) onWake();
     };
-    session.onActiveChanged = [this](bool active) {
-        sessionInactive_ = !active;
-        idleConditionChanged();
-    };
+    session.onActiveChanged = [this](bool active) { setSessionActive(active); };
     MotionPreference::shared().onChange = [this](bool reduces) {
         setDesktopReducesMotion(reduces);
         idleConditionChanged();
     };
+}
+
+void PullController::setScreensAsleep(bool asleep) {
+    screensAsleep_ = asleep;
+    idleConditionChanged();
+}
+
+void PullController::setSessionActive(bool active) {
+    sessionInactive_ = !active;
+    idleConditionChanged();
 }
 
 void PullController::idleConditionChanged() {

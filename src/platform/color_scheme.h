@@ -43,6 +43,9 @@ class ColorSchemeStore {
     // Starts opening our own connection to the store and returns at once; `opened` runs on some thread
     // with whether it opened.
     virtual void open(std::function<void(bool opened)> opened) = 0;
+    // Drops our own connection to the store, as a user quitting the store's program would, and returns
+    // at once; the next switch opens it again. Nothing of other programs ends.
+    virtual void close() = 0;
     // Writes the mode and waits, at most `limitSeconds`, until the store confirms it.
     virtual Outcome write(bool dark, double limitSeconds) = 0;
     // A harmless request that the store must answer: whether it answered within the limit.

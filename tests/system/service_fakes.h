@@ -32,6 +32,7 @@ class FakeColorScheme final : public ColorSchemeStore {
         if (canOpen) isOpen = true;
         opened(isOpen);
     }
+    void close() override { isOpen = false; }
     Outcome write(bool dark, double) override {
         const std::lock_guard guard(lock);
         writes.push_back(dark);

@@ -12,6 +12,18 @@
 namespace pelm::linux_desktop {
 namespace {
 
+// Runs `work` on the store thread's context, without waiting for it.
+void runSoon(GMainContext* context, std::function<void()> work) {
+    g_main_context_invoke_full(
+        context, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 constexpr const char* kSchema = "org.gnome.desktop.interface";
 constexpr const char* kKey = "color-scheme";
 constexpr const char* kDarkValue = "prefer-dark";
@@ -195,14 +207,23 @@ void GSettingsColorScheme::open(std::function<void(bool opened)> opened) {
             this);
         g_free(address);
     };
-    g_main_context_invoke_full(
-        context_, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(wrapped)),
-        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    runSoon(context_, std::move(wrapped));
+}
+
+void GSettingsColorScheme::close() {
+    auto work = [this] {
+        if (opening_) g_cancellable_cancel(opening_);
+        if (bus_) {
+            // Closing it ourselves brings no "closed" signal worth waiting for: forget it now.
+            GDBusConnection* bus = bus_;
+            g_object_ref(bus);
+            connectionClosed();
+            g_dbus_connection_close(bus, nullptr, nullptr, nullptr);
+            g_object_unref(bus);
+        }
+        open_ = false;
+    };
+    runSoon(context_, std::move(work));
 }
 
 void GSettingsColorScheme::connectionMade(GDBusConnection* bus, const QString& error) {

@@ -36,6 +36,7 @@ class GSettingsColorScheme final : public ColorSchemeStore {
     bool exists() const override { return exists_; }
     Access access() const override;
     void open(std::function<void(bool opened)> opened) override;
+    void close() override;
     Outcome write(bool dark, double limitSeconds) override;
     bool ask(double limitSeconds) override;
     bool dark() const override { return dark_ == 1; }

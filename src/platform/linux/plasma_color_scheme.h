@@ -23,6 +23,7 @@ class PlasmaColorScheme final : public QObject, public ColorSchemeStore {
     bool exists() const override;
     Access access() const override;
     void open(std::function<void(bool opened)> opened) override;
+    void close() override { open_ = false; }
     Outcome write(bool dark, double limitSeconds) override;
     bool ask(double limitSeconds) override;
     bool dark() const override { return dark_; }

@@ -1,0 +1,125 @@
+#include "harness/design_measures.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "harness/frame_gaps.h"
+#include "harness/runner_tools.h"
+#include "harness/switch_table.h"
+#include "light/bulb_panel.h"
+#include "light/pull_controller.h"
+#include "platform/clock.h"
+#include "platform/floating_window.h"
+#include "platform/layers/layer.h"
+#include "platform/layers/picture_layer.h"
+#include "platform/layers/shape_layer.h"
+#include "platform/system_log.h"
+
+namespace pelm::harness {
+namespace {
+
+constexpr double heldDown = 80;
+constexpr double heldSideways = 30;
+
+// The next loaded design after the one on show, wrapping; the one on show when it is not among them.
+const Design& nextDesign(const PullController& pull) {
+    const std::vector<Design>& designs = pull.designs();
+    const QString& shown = pull.view().design().id;
+    const auto found =
+        std::find_if(designs.begin(), designs.end(), [&](const Design& d) { return d.id == shown; });
+    if (found == designs.end()) return pull.view().design();
+    const auto next = std::next(found);
+    return next == designs.end() ? designs.front() : *next;
+}
+
+// The view's own layers are the cord, the wire, the string and the handle; every other sublayer of its
+// content is a design's art.
+int artLayersShown(const BulbView& view) {
+    int count = 0;
+    for (const auto& layer : view.contentLayer().sublayers()) {
+        const Layer* shown = layer.get();
+        if (shown != &view.cordLayer() && shown != &view.wireLayer() && shown != &view.stringLayer() &&
+            shown != &view.handleLayer())
+            ++count;
+    }
+    return count;
+}
+
+// Shows the design and has the view paint it now, as the screen would get it.
+double showDesignTimed(PullController& pull, const Design& design) {
+    const double start = Clock::shared().uptime();
+    pull.switchDesign(design, true);
+    pull.view().repaint();
+    return Clock::shared().uptime() - start;
+}
+
+struct SwitchRun {
+    SwitchesSummary summary;
+    double start = 0;
+};
+
+void switchWhilePulling(PullController& pull, std::shared_ptr<SwitchRun> run, std::int64_t index) {
+    SwitchesSummary& summary = run->summary;
+    if (index >= summary.count) {
+        pull.setMeasuringFrames(false);
+        pull.releaseHeld(false, true);
+        summary.seconds = Clock::shared().uptime() - run->start;
+        summary.frames = pull.frameLog;
+        summary.lean = pull.view().pose.angle;
+        printLine(switchesLine(summary));
+        quitApp();
+        return;
+    }
+    const Design next = nextDesign(pull);
+    const double took = showDesignTimed(pull, next);
+    const int shown = artLayersShown(pull.view());
+    pull.holdPulled(heldDown, index % 2 == 0 ? heldSideways : -heldSideways);
+    later(0.12, [&pull, run, index, took, shown] {
+        run->summary.durations.push_back(took);
+        run->summary.artCounts.push_back(shown);
+        switchWhilePulling(pull, run, index + 1);
+    });
+}
+
+}  // namespace
+
+QString switchesLine(const SwitchesSummary& summary) {
+    QStringList counts;
+    for (const int count : std::set<int>(summary.artCounts.begin(), summary.artCounts.end()))
+        counts << QString::number(count);
+    return QStringLiteral(
+               "Pelmlight measure: %1 switches while pulling in %2 s; longest gap between frames %3 ms (%4 "
+               "frames); each switch took %5 ms; designs on screen after each switch: %6; swing after the "
+               "last switch %7 rad")
+        .arg(summary.count)
+        .arg(QString::number(summary.seconds, 'f', 1), milliseconds(longestGap(frameGaps(summary.frames))),
+             QString::number(summary.frames.size()), millisecondRange(summary.durations),
+             counts.join(QLatin1Char(',')), QString::number(summary.lean, 'f', 3));
+}
+
+void measureSwitches(PullController& pull, std::int64_t count) {
+    auto run = std::make_shared<SwitchRun>();
+    run->summary.count = std::max<std::int64_t>(count, 0);
+    later(2.0, [&pull, run] {
+        pull.panel().window().setAlpha(1);
+        pull.frameLog.clear();
+        pull.setMeasuringFrames(true);
+        pull.holdPulled(heldDown, heldSideways);
+        run->start = Clock::shared().uptime();
+        switchWhilePulling(pull, run, 0);
+    });
+}
+
+void measureLoad(PullController& pull) {
+    const Design kept = pull.view().design();
+    for (const Design& design : pull.designs()) {
+        const double took = showDesignTimed(pull, design);
+        printLine(QStringLiteral("Pelmlight load: %1: %2 ms")
+                      .arg(design.name, QString::number(took * 1000, 'f', 1)));
+    }
+    pull.switchDesign(kept, true);
+}
+
+}  // namespace pelm::harness
