@@ -391,7 +391,8 @@ QStringList WelcomeView::renderRound20(const QString& folder) {
     for (const bool dark : {false, true}) {
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QImage sheet = iconSheet(dark);
-        const QString path = QDir(folder).filePath(QStringLiteral("coffee-icon-with-the-others-") + mode + ".png");
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("coffee-icon-with-the-others-") + mode + ".png");
         if (sheet.isNull() || !sheet.save(path, "PNG")) missed << path;
     }
     // The harness quits after the pictures; the look it drew last stays fixed until then.
