@@ -77,11 +77,6 @@ namespace {
 
 using Read = Switch::Read;
 
-// A row whose runner is still to come: it reads nothing and lets the scan go on.
-Then notYet(Scan&) {
-    return Then::readOn;
-}
-
 Then measureFirstPullRow(Scan& scan) {
     if (auto* pull = scan.app().pull()) measureFirstPull(*pull);
     return Then::readOn;
