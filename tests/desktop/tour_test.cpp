@@ -243,6 +243,58 @@ TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
     EXPECT_TRUE(logged("tour skipped at step 4"));
 }
 
+// A first launch as after an installation, with no test switch: the welcome's answer starts the tour, which
+// is walked to its end with a real pull on its pull step.
+TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
+    program.start({"--appearance", "light"});
+    ASSERT_TRUE(desktop::waitUntil([&] { return findLight().has_value(); }, 8000))
+        << program.errors().toStdString();
+    ASSERT_TRUE(desktop::waitUntil(
+        [] { return shownWindow(QStringLiteral("Pelmlight welcome")).has_value(); }, 4000));
+    lookAtLight();
+    desktop::settle(300);
+    desktop::run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(program.waitForOutput("Pelmlight welcome: chose Dark / Light change", 3000));
+    EXPECT_EQ(program.settingsFile().at(QString(keys::TourDone)).boolean(), false);
+
+    // The guide opens beside the light on the tour's first step, with room for its strip.
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 3000));
+    EXPECT_TRUE(
+        desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000))
+        << "the welcome's hint";
+    shoot("first-launch-1");
+    layout.show(1, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Next")));
+    layout.show(2, MenuTab::design);
+    click(layout.button(QStringLiteral("Next")));
+    ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    ASSERT_TRUE(
+        desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
+
+    const QString scheme = desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"});
+    pullThatCounts();
+    EXPECT_TRUE(desktop::waitUntil(
+        [&] {
+            return desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}) !=
+                   scheme;
+        },
+        3000))
+        << "the chosen Dark / Light pull switched the desktop";
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 2000));
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 3000));
+    desktop::settle(400);
+    layout.show(4, MenuTab::lookFeel);
+    click(layout.button(QStringLiteral("Next")));
+    layout.show(5, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Next")));
+    layout.show(6, MenuTab::pullAction);
+    click(layout.button(QStringLiteral("Done")));
+    EXPECT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 410; }, 2000));
+    EXPECT_TRUE(desktop::waitUntil(
+        [this] { return program.settingsFile().at(QString(keys::TourDone)).boolean() == true; }, 2000));
+    EXPECT_EQ(program.settingsFile().at(QString(keys::GuideShown)).boolean(), true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TourInBothModes, ::testing::Values("light", "dark"));
 
 }  // namespace
