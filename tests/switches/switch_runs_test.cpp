@@ -124,6 +124,42 @@ TEST(Switches, TimedEventsHappenAtTheirMoments) {
     });
 }
 
+// The switches that shape onboarding: each is judged by the windows it brings and what the welcome answers.
+TEST(Switches, OnboardingSwitchesBringTheWelcomeOrTheHint) {
+    // Waits until the window of that title shows, then says so.
+    const auto seen = [](const QString& title, const QString& line) {
+        return "for i in $(seq 30); do xdotool search --onlyvisible --name '^" + title +
+               "$' > /dev/null && break; sleep 0.1; done; xdotool search --onlyvisible --name '^" + title +
+               "$' > /dev/null && echo '" + line + "'; ";
+    };
+    const QString tourPending =
+        "grep -Eq '\"TourDone\": ?false' \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\" "
+        "&& echo 'tour pending' || true; ";
+    runSideBySide({
+        {.name = "the welcome in a test run",
+         .script = "$PELM --welcome --quit-at 4 & " + seen("Pelmlight welcome", "welcome shown") +
+                   "xdotool key Escape; wait",
+         .expected = {"welcome shown", "Pelmlight welcome: chose Dark / Light change"}},
+        {.name = "the welcome after the pull actions were forgotten",
+         .script = settingsFile("{\"PelmDoes\": [\"website\"], \"GuideShown\": true, \"LastRunBuild\": 21}") +
+                   "$PELM --reset-onboarding --quit-at 4 & " + seen("Pelmlight welcome", "welcome shown") +
+                   "xdotool key Escape; wait",
+         .expected = {"welcome shown", "Pelmlight welcome: chose Dark / Light change"}},
+        {.name = "the hint alone in a test run",
+         .script = "$PELM --hint --quit-at 3 & " + seen("Pelmlight hint", "hint shown") + "wait",
+         .expected = {"hint shown"},
+         .absent = {"Pelmlight welcome: .*"}},
+        {.name = "a first install told by the switch",
+         .script = settingsFile("{\"GuideShown\": true, \"LastRunBuild\": 21, \"TourDone\": true}") +
+                   "$PELM --fake-first-install --quit-at 2; " + tourPending,
+         .expected = {"tour pending"}},
+        {.name = "no first install without the switch",
+         .script = settingsFile("{\"GuideShown\": true, \"LastRunBuild\": 21, \"TourDone\": true}") +
+                   "$PELM --quit-at 2; " + tourPending,
+         .absent = {"tour pending"}},
+    });
+}
+
 TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
     const QString picture =
         QStringLiteral("Pelmlight wallpaper test: %1: [^ |]+; saved original: (true|false)");
