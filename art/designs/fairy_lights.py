@@ -17,14 +17,14 @@ TOP = 40
 # Each loop of the coil: its width, its depth below the hook, its turn (radians, positive swings the
 # bottom to the right) and how far it leans towards the viewer.
 LOOPS = [(60, 236, -0.16, 0.35), (72, 268, 0.04, -0.45), (56, 206, 0.22, 0.4)]
-WIRE = np.array([0.11, 0.27, 0.14], np.float32)
+WIRE = np.array([0.12, 0.29, 0.15], np.float32)
 SOCKET = np.array([0.13, 0.30, 0.16], np.float32)
 COLOURS = ["#ff3b30", "#ffb21e", "#2fd158", "#3d8bff", "#ff4fb0"]
 LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 7.4, 8.4
 # A lamp's lit place is its emitter, a little above the middle of the glass, and its unlit place as far
 # below, so that the patch that blinks it (5.5 points beyond half their distance) takes in the whole glass
 # and its halo: a dark lamp shows no rim of its lit picture. In units.
-LIFT = 3.0
+LIFT = 4.5
 PATCH_RADIUS = 11 / ZOOM + LIFT
 
 
@@ -105,9 +105,10 @@ def lamp(canvas, x, y, colour, lit, dim):
         out = over(out, layer(np.clip(rgb * dim, 0, 1), s.cover))
         glint = specular(s, shininess=80) * 0.45 * s.cover
         out = add(out, glint[..., None] * np.ones(3, np.float32))
-        # The halo: light of the lamp's colour round the glass, gone by the edge of the patch that blinks it.
+        # The halo: light of the lamp's colour round the glass, gone where the patch that blinks the lamp
+        # begins to feather out, so that none of it stays when the lamp is dark.
         reach = np.hypot(canvas.X - x, canvas.Y - centre) / PATCH_RADIUS
-        halo = (1 - smoothstep(0.55, 1.0, reach)) * (1 - s.cover)
+        halo = (1 - smoothstep(0.45, 0.8, reach)) * (1 - s.cover)
         out = add(out, c * (0.8 * halo * dim)[..., None])
     else:
         body, glints = glass(s, tint=c * 0.8, density=0.55, reflect_share=0.8, inner_share=0.25, edge=0.4)
