@@ -125,7 +125,7 @@ def wire_piece(canvas, t0, t1):
     t = np.linspace(e0, e1, max(3, int((e1 - e0) * 3200)))
     x, y, _ = spiral(t)
     arc = np.concatenate([[0], np.cumsum(np.hypot(np.diff(x), np.diff(y)))])
-    s = tube(canvas, list(zip(x, y)), 2.0)
+    s = tube(canvas, list(zip(x, y)), 1.65)
     total = max(arc[-1], 1e-9)
     # The cuts overlap by a fraction of a unit, so that no hairline opens between two pieces.
     start, end = (np.interp([t0, t1], t, arc) + [-0.3, 0.3]) / total
