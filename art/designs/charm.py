@@ -54,12 +54,21 @@ def knot(canvas):
 
 
 def binding(canvas):
-    """Thread wound round the chillies' stalks where they are tied on."""
+    """The thread the chillies are strung on: it runs from stalk to stalk in small swags, is wound twice
+    round each stalk, and ends in two short cut tails beyond the outer ones."""
     out = canvas.empty()
-    for i, dy in enumerate((-3, 0, 3)):
-        y = CHILLI_JOINT + dy
-        pts = [(KX - 34 + 2 * i, y + 2.5), (KX - 15, y + 0.2), (KX, y - 0.8), (KX + 15, y + 0.2), (KX + 34 - 2 * i, y + 2.5)]
-        out = over(out, cloth(tube(canvas, catmull(pts, 10), 1.7), THREAD * 1.3, sheen=0.22))
+    y = CHILLI_JOINT + 1.5
+    stalks = sorted(KX + dx for dx, _, _ in ROW)
+    path = [(stalks[0] - 5, y + 4.5), (stalks[0] - 2.5, y + 0.8)]
+    for left, right in zip(stalks[:-1], stalks[1:]):
+        path += [(left, y), (left + (right - left) * 0.5, y + 4.2)]
+    path += [(stalks[-1], y), (stalks[-1] + 2.5, y + 0.8), (stalks[-1] + 5, y + 4.5)]
+    swags = tube(canvas, catmull(path, 12), lambda t: 1.15 + 0.1 * np.sin(t * math.pi))
+    out = over(out, cloth(swags, THREAD * 1.5, sheen=0.3))
+    for x in stalks:
+        for dy in (-1.3, 1.5):
+            turn = catmull([(x - 3.1, y + dy + 0.9), (x, y + dy - 0.3), (x + 3.1, y + dy + 0.5)], 8)
+            out = over(out, cloth(tube(canvas, turn, 1.2), THREAD * 1.9, sheen=0.45))
     return out
 
 

@@ -269,7 +269,7 @@ def make(folder):
             "status": "live",
             "order": 0,
             "pullType": "knob",
-            "stringColor": "#b39a6b",
+            "stringColor": "#6f5537",
             "stringWidth": 3,
             "wireColor": "#2b2420",
             "cordFollowsSize": True,  # as wide as the painted cord at every size: no step where they meet

@@ -5,8 +5,8 @@ import math
 import numpy as np
 
 import design_folder
-from looks import glass, glossy, stacked
-from paint import Canvas, Surface, add, hex_rgb, layer, light, masked, over, revolution, tube
+from looks import glass, glossy
+from paint import Canvas, Surface, add, hex_rgb, layer, over, revolution, smoothstep, specular, tube
 
 W, H = 190, 330
 # Drawn in units and painted at four pixels to three units; a lamp stays within the patch that blinks it.
@@ -17,9 +17,15 @@ TOP = 40
 # Each loop of the coil: its width, its depth below the hook, its turn (radians, positive swings the
 # bottom to the right) and how far it leans towards the viewer.
 LOOPS = [(60, 236, -0.16, 0.35), (72, 268, 0.04, -0.45), (56, 206, 0.22, 0.4)]
-WIRE = np.array([0.20, 0.44, 0.24], np.float32)
+WIRE = np.array([0.12, 0.29, 0.15], np.float32)
+SOCKET = np.array([0.13, 0.30, 0.16], np.float32)
 COLOURS = ["#ff3b30", "#ffb21e", "#2fd158", "#3d8bff", "#ff4fb0"]
-LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 6.3, 7.7
+LAMP_HALF_WIDTH, LAMP_HALF_HEIGHT = 7.4, 8.4
+# A lamp's lit place is its emitter, a little above the middle of the glass, and its unlit place as far
+# below, so that the patch that blinks it (5.5 points beyond half their distance) takes in the whole glass
+# and its halo: a dark lamp shows no rim of its lit picture. In units.
+LIFT = 4.5
+PATCH_RADIUS = 11 / ZOOM + LIFT
 
 
 def spiral(t):
@@ -75,41 +81,66 @@ def lamp_colours(places):
 
 
 def lamp(canvas, x, y, colour, lit, dim):
-    """A socket hanging under the wire and the glass below it, centred on (x, y + drop)."""
+    """A socket hanging under the wire and the glass below it, centred on (x, y + drop). Lit, the glass
+    burns white at the emitter, saturated in its colour outwards, and throws a halo of that colour that
+    ends where the patch that blinks the lamp ends; unlit, it is deep coloured glass with the room in it."""
     out = canvas.empty()
-    socket = revolution(canvas, x, 0, lambda v: np.where((v >= y) & (v < y + 6), 3.2, 0))
-    out = over(out, glossy(socket, WIRE * 1.3, gloss=0.5, shininess=30, env_share=0.35))
-    centre = y + 6 + LAMP_HALF_HEIGHT - 1.2
+    socket = revolution(canvas, x, 0, lambda v: np.where((v >= y) & (v < y + 6.5), 3.4 - 0.4 * ((v - y) / 6.5), 0))
+    centre = y + 5.5 + LAMP_HALF_HEIGHT - 1.2
 
     def bulb_radius(v):
         t = (v - centre) / LAMP_HALF_HEIGHT
-        r = LAMP_HALF_WIDTH * np.sqrt(np.maximum(0, 1 - t * t)) * (1 - 0.25 * np.clip(t, 0, 1) ** 2)
+        r = LAMP_HALF_WIDTH * np.sqrt(np.maximum(0, 1 - t * t)) * (1 - 0.22 * np.clip(t, 0, 1) ** 2)
         return np.where(np.abs(t) < 1, r, 0)
 
     s = revolution(canvas, x, 0, bulb_radius)
     c = hex_rgb(colour)
     if lit:
-        d = np.sqrt(((canvas.X - x) / LAMP_HALF_WIDTH) ** 2 + ((canvas.Y - centre) / LAMP_HALF_HEIGHT) ** 2)
-        core = np.clip(1 - d, 0, 1)
-        hot = c * 0.35 + 0.75
-        rgb = c * (0.75 + 0.25 * s.nz)[..., None] + (hot - c) * (core**1.4)[..., None]
+        # The emitter sits a little above the middle of the glass, as in the real lamps; the glass round it
+        # is saturated in its colour and burns towards white at the middle.
+        d = np.hypot((canvas.X - x) / LAMP_HALF_WIDTH, (canvas.Y - centre + 1.5) / LAMP_HALF_HEIGHT)
+        glow = np.exp(-((d / 0.7) ** 2))
+        core = np.exp(-((d / 0.3) ** 2))
+        rgb = c * (0.72 + 0.55 * glow)[..., None] + (1 - c) * (0.9 * core)[..., None]
         out = over(out, layer(np.clip(rgb * dim, 0, 1), s.cover))
-        # The lamp's own bloom, kept inside the patch that the blinking masks.
-        halo = np.clip(1 - d / 1.08, 0, 1) ** 2.2 * (1 - s.cover)
-        out = add(out, c * (0.75 * halo * dim)[..., None])
+        glint = specular(s, shininess=80) * 0.45 * s.cover
+        out = add(out, glint[..., None] * np.ones(3, np.float32))
+        # The halo: light of the lamp's colour round the glass, gone where the patch that blinks the lamp
+        # begins to feather out, so that none of it stays when the lamp is dark.
+        reach = np.hypot(canvas.X - x, canvas.Y - centre) / PATCH_RADIUS
+        halo = (1 - smoothstep(0.45, 0.8, reach)) * (1 - s.cover)
+        out = add(out, c * (0.8 * halo * dim)[..., None])
     else:
-        body, glints = glass(s, tint=c * 0.9, density=0.5, reflect_share=0.9, inner_share=0.25, edge=0.4)
-        body = layer(c * 0.55 * dim, np.clip(body[..., 3] * 1.2 + 0.35 * s.cover, 0, 0.9))
+        body, glints = glass(s, tint=c * 0.8, density=0.55, reflect_share=0.8, inner_share=0.25, edge=0.4)
+        body = layer(c * 0.42 * dim, np.clip(body[..., 3] * 1.2 + 0.45 * s.cover, 0, 0.92))
         out = over(out, over(body, glints))
+    out = over(out, glossy(socket, SOCKET, gloss=0.45, shininess=30, env_share=0.3))
     return out, (x, centre)
 
 
 def wire_piece(canvas, t0, t1):
-    t = np.linspace(t0, t1, max(3, int((t1 - t0) * 1600)))
+    """A piece of the wire between t0 and t1: two dark green strands twisted gently. The tube runs on a
+    little past both ends and is cut square at them, so that pieces meet without a rounded end showing."""
+    e0, e1 = max(0.0, t0 - 0.004), min(1.0, t1 + 0.004)
+    t = np.linspace(e0, e1, max(3, int((e1 - e0) * 3200)))
     x, y, _ = spiral(t)
-    s = tube(canvas, list(zip(x, y)), 2.2)
-    twist = 0.82 + 0.18 * np.cos(s.along * (t1 - t0) * 1600 + s.across * 2.5)
-    return glossy(s, WIRE * twist[..., None], gloss=0.7, shininess=22, env_share=0.55)
+    arc = np.concatenate([[0], np.cumsum(np.hypot(np.diff(x), np.diff(y)))])
+    s = tube(canvas, list(zip(x, y)), 1.65)
+    total = max(arc[-1], 1e-9)
+    # The cuts overlap by a fraction of a unit, so that no hairline opens between two pieces.
+    start, end = (np.interp([t0, t1], t, arc) + [-0.3, 0.3]) / total
+    inside = (s.along >= start) & (s.along <= end)
+    s.cover = s.cover * inside
+    along = arc_before(e0) + s.along * total
+    twist = 0.93 + 0.07 * np.cos(2 * math.pi * along / 7.0 + s.across * math.pi)
+    return glossy(s, WIRE * twist[..., None], gloss=0.22, shininess=12, env_share=0.3)
+
+
+def arc_before(t):
+    """The wire's length from the hook to t."""
+    ts = np.linspace(0, t, 800)
+    x, y, _ = spiral(ts)
+    return float(np.hypot(np.diff(x), np.diff(y)).sum())
 
 
 def draw(lit):
@@ -153,8 +184,9 @@ def make(folder):
     colours = lamp_colours(lamp_places())
     lights = []
     for i, (x, y) in enumerate(spots):
-        point = {"x": round(x * ZOOM, 1), "y": round(y * ZOOM, 1)}
-        lights.append({"on": point, "off": point, "color": colours[i]})
+        lit = {"x": round(x * ZOOM, 1), "y": round((y - LIFT) * ZOOM, 1)}
+        unlit = {"x": round(x * ZOOM, 1), "y": round((y + LIFT) * ZOOM, 1)}
+        lights.append({"on": lit, "off": unlit, "color": colours[i]})
     design_folder.write(
         folder,
         {"off.png": off, "on.png": on},

@@ -31,7 +31,9 @@ PAPER = np.array([0.95, 0.91, 0.82], np.float32)
 VERMILION = np.array([0.80, 0.16, 0.10], np.float32)
 LACQUER = np.array([0.07, 0.05, 0.05], np.float32)
 SILK = np.array([0.70, 0.07, 0.08], np.float32)
-PULL_ANCHOR = (CX, 276)
+# Just below the bottom knob's last painted row, so that the string hangs straight from the knob: an
+# anchor with art beneath it would move the string out beside the art, onto a ring.
+PULL_ANCHOR = (CX, 277.5)
 
 
 def body_radius(y):

@@ -108,6 +108,9 @@ def flicker_a(rng):
     tail = np.exp(-np.maximum(0, t - 0.36) / 0.09)
     rough = 1 + 0.25 * lowpass(rng.standard_normal(len(t)), 40)
     change = lowpass(np.abs(np.gradient(flicker_envelope(t))) * RATE / 30, 60)
+    # The crackle dies away once the lamp has settled instead of stopping dead.
+    settled = t >= 0.34
+    change[settled] = change[np.argmax(settled) - 1] * np.exp(-(t[settled] - 0.34) / 0.035)
     crackle = band(rng.standard_normal(len(t)), 1500, 6000) * np.clip(change, 0, None)
     return hum * e * tail * rough + 0.25 * crackle * tail
 

@@ -7,6 +7,7 @@
 
 #include "art_render.h"
 #include "designs/design.h"
+#include "designs/fairy_lights.h"
 #include "designs/image_art.h"
 #include "platform/bundle.h"
 
@@ -126,4 +127,37 @@ TEST(ShippedDesigns, EachDrawsLitAndUnlitThroughItsArt) {
             artfixture::keep(unlit, name + QStringLiteral("-unlit"));
         }
     }
+}
+
+// A fairy lamp goes dark by letting the unlit picture show through its patch of the lit picture's mask.
+// Wherever the mask lets any of the lit picture through while the lamp is dark (the patch's feathered
+// rim), the two pictures must agree, or a dark lamp keeps a ring of its glass or its halo lit.
+TEST(ShippedDesigns, ADarkFairyLampShowsNoneOfItsLitPicture) {
+    const auto list = Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs")));
+    ASSERT_FALSE(list.stop);
+    const Design& lights = *find(list.designs, "01-fairy-lights");
+    ASSERT_TRUE(lights.onImage && lights.offImage);
+    const QImage lit = lights.onImage->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage unlit = lights.offImage->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const auto mask = FairyLights::maskPicture(lights);
+    ASSERT_TRUE(mask);
+    ASSERT_EQ(mask->size(), lit.size());
+    const QImage dark = mask->convertToFormat(QImage::Format_ARGB32);
+
+    double worst = 0;
+    QPoint where;
+    for (int y = 0; y < lit.height(); ++y) {
+        for (int x = 0; x < lit.width(); ++x) {
+            const double through = qAlpha(dark.pixel(x, y)) / 255.0;
+            if (through >= 1) continue;
+            const QRgb a = lit.pixel(x, y), b = unlit.pixel(x, y);
+            const int apart = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (through * apart > worst) {
+                worst = through * apart;
+                where = {x, y};
+            }
+        }
+    }
+    EXPECT_LT(worst, 8) << "at pixel " << where.x() << ", " << where.y();
 }
