@@ -89,7 +89,12 @@ SettingsController::SettingsController(PanelModel model, double heightShare)
     });
 
     panel_->onCancel = [this] { close(); };
-    panel_->onResignKey = [this] { close(); };
+    panel_->onResignKey = [this] {
+        // A system window that just closed may hand the keyboard on late, or to no window: the panel
+        // it held open takes the keyboard back instead of closing under the user.
+        if (holdEndedAt_ >= 0 && Clock::shared().uptime() - holdEndedAt_ < 0.5) return panel_->makeKey();
+        close();
+    };
     model_.reload();
     panelSize_ = sizeForScreen(nullptr);
     panel_->resize(int(panelSize_.width), int(panelSize_.height));
@@ -242,6 +247,7 @@ void SettingsController::close() {
 void SettingsController::holdOpen(bool held) {
     systemWindows_ = std::max(0, systemWindows_ + (held ? 1 : -1));
     if (held || systemWindows_ > 0) return;
+    holdEndedAt_ = Clock::shared().uptime();
     if (panel_->isVisible() || wasOpenBeforeHold_) {
         wasOpenBeforeHold_ = false;
         panel_->orderFront();

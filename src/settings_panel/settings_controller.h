@@ -96,6 +96,8 @@ class SettingsController final : public QObject {
     std::optional<panel_geometry::GripStart> gripStart_;
     int systemWindows_ = 0;
     bool wasOpenBeforeHold_ = false;
+    // When the last system window let the panel go: the keyboard may still be on its way back.
+    double holdEndedAt_ = -1;
     bool menuBarLit_ = false;
     bool menuBarCoffee_ = false;
     bool resizeQueued_ = false;

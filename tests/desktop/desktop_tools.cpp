@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <map>
 
 namespace desktop {
 
@@ -50,15 +51,38 @@ void movePointer(int x, int y) {
         << ", " << y;
 }
 
-long long contextSwitches(long long pid) {
+namespace {
+
+// Each thread's count of switches, by its id.
+std::map<QString, long long> threadSwitches(long long pid) {
     const QString process = "/proc/" + (pid ? QString::number(pid) : QStringLiteral("self"));
-    long long total = 0;
+    std::map<QString, long long> counts;
     for (const QString& thread : QDir(process + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(process + "/task/" + thread + "/status");
         if (!status.open(QIODevice::ReadOnly)) continue;
+        long long& count = counts[thread];
         for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.contains("ctxt_switches")) total += line.split(':').value(1).trimmed().toLongLong();
+            if (line.contains("ctxt_switches")) count += line.split(':').value(1).trimmed().toLongLong();
         }
+    }
+    return counts;
+}
+
+}  // namespace
+
+long long contextSwitches(long long pid) {
+    long long total = 0;
+    for (const auto& [thread, count] : threadSwitches(pid)) total += count;
+    return total;
+}
+
+long long contextSwitchesWhile(long long pid, const std::function<void()>& during) {
+    const auto before = threadSwitches(pid);
+    during();
+    long long total = 0;
+    for (const auto& [thread, count] : threadSwitches(pid)) {
+        const auto earlier = before.find(thread);
+        total += count - (earlier == before.end() ? 0 : earlier->second);
     }
     return total;
 }

@@ -40,6 +40,9 @@ void keep(const QImage& image, const QString& name);
 long long contextSwitches(long long pid = 0);
 // Those of a real event loop, blocked as the program's would be, over that time.
 long long contextSwitchesWhileIdle(int milliseconds);
+// Those of a process's threads while `during` runs, thread by thread, so that a worker thread ending
+// meanwhile takes none of its earlier ones away.
+long long contextSwitchesWhile(long long pid, const std::function<void()>& during);
 
 // A window's frame as the display has it, in pixels from the top-left.
 QRect windowGeometry(const QString& id);

@@ -47,6 +47,25 @@ TEST_F(SettingsPanelOnDesktop, OpensBesideTheLightAndClosesOnEscapeOrAClickElsew
     desktop::keep(after, "settings-panel-closed");
 }
 
+TEST_F(SettingsPanelOnDesktop, AClosedPanelWakesNothing) {
+    start({"--unlit"});
+    // Past the warm-up a second after launch and the pictures it makes.
+    desktop::settle(3000);
+    openFromTheLight();
+    desktop::run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    // Off the light, whose hover fade is its own; then past what the opening started on the worker threads.
+    desktop::movePointer(60, 900);
+    desktop::settle(10000);
+    const long long woken = desktop::contextSwitchesWhile(program.processId(), [] {
+        for (int step = 0; step < 40; ++step) {
+            desktop::movePointer(100 + step * 20, 500 + (step % 2) * 100);
+            desktop::settle(50);
+        }
+    });
+    EXPECT_EQ(woken, 0);
+}
+
 TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {
     start();
     ASSERT_TRUE(desktop::waitUntil([] { return trayIcon().has_value(); }, 3000));

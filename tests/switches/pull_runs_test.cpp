@@ -92,6 +92,10 @@ TEST(Switches, PullTestsPrintWhatTheLightDid) {
                       stats.arg(1).arg("0 sideways, 120 down"),
                       "Pelmlight scripted pull 2: malformed, needs a sideways and a down travel",
                       stats.arg(3).arg("-30 sideways, 100 down"), "Pelmlight scripted pulls: done"}},
+        {.name = "a scripted pull under low power, where nothing swings",
+         .arguments = {"--scripted-pulls", "0,120", "--simulate-low-power"},
+         .expected = {"Pelmlight scripted pull 1 \\(0 sideways, 120 down\\): .*, swing 0\\.0 deg, .*, cord "
+                      "swings 0, .*"}},
         {.name = "a script of separators only",
          .arguments = {"--scripted-pulls", ";,;"},
          .expected = {"Pelmlight scripted pulls: done"},

@@ -79,6 +79,14 @@ TEST(Switches, ReportsAndRendersPrintAndEnd) {
          .arguments = {"--dump-glows", "/proc/none/glows", "--report-settings"},
          .exitCode = 1,
          .absent = {"Pelmlight uses"}},
+        {.name = "the welcome's pictures",
+         .arguments = {"--render-round20", "@", "--report-settings"},
+         .files = {"welcome-four-choices-light\\.png", "welcome-four-choices-dark\\.png",
+                   "coffee-icon-with-the-others-light\\.png", "coffee-icon-with-the-others-dark\\.png"},
+         .absent = {"Pelmlight uses"}},
+        {.name = "the welcome's pictures into a folder that cannot be made",
+         .arguments = {"--render-round20", "/proc/none/welcome"},
+         .exitCode = 1},
     });
 }
 
