@@ -105,7 +105,8 @@ TEST(Switches, PullTestsPrintWhatTheLightDid) {
          .script = "$PELM --test-hover > \"$FOLDER/out\" & " + waitFor("enters at 2.00") + "sleep 1; " +
                    opacity + waitFor("leaves at 5.00") + "sleep 1.2; " + opacity +
                    "wait; cat \"$FOLDER/out\"",
-         .expected = QStringList{"_NET_WM_WINDOW_OPACITY\\(CARDINAL\\) = 4294967295",
+         // Full opacity is the property's value at its largest, or no property at all once the fade ends.
+         .expected = QStringList{"_NET_WM_WINDOW_OPACITY(:  not found\\.|\\(CARDINAL\\) = 4294967295)",
                                  "_NET_WM_WINDOW_OPACITY\\(CARDINAL\\) = 3221225471"} +
                      hover},
         {.name = "pause test, the bulb",
