@@ -1,4 +1,5 @@
 #include "app/pelm_app.h"
+#include "harness/holdings.h"
 #include "harness/switch_scan.h"
 #include "platform/application.h"
 #include "platform/arguments.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         systemLog(*problem);
         return 1;
     }
+    harness::countObjectsIfAsked(argc, argv);
     Application application(argc, argv);
     const Arguments arguments(Arguments::process());
     // One ordinary instance per user and display; test runs may run beside it.

@@ -18,12 +18,7 @@
 #include "platform/system_log.h"
 
 namespace pelm::harness {
-namespace {
 
-constexpr double heldDown = 80;
-constexpr double heldSideways = 30;
-
-// The next loaded design after the one on show, wrapping; the one on show when it is not among them.
 const Design& nextDesign(const PullController& pull) {
     const std::vector<Design>& designs = pull.designs();
     const QString& shown = pull.view().design().id;
@@ -33,6 +28,11 @@ const Design& nextDesign(const PullController& pull) {
     const auto next = std::next(found);
     return next == designs.end() ? designs.front() : *next;
 }
+
+namespace {
+
+constexpr double heldDown = 80;
+constexpr double heldSideways = 30;
 
 // The view's own layers are the cord, the wire, the string and the handle; every other sublayer of its
 // content is a design's art.

@@ -14,7 +14,8 @@
 
 namespace pelm {
 class PullController;
-}
+struct Design;
+}  // namespace pelm
 
 namespace pelm::harness {
 
@@ -27,6 +28,9 @@ struct SwitchesSummary {
     double lean = 0;  // radians
 };
 QString switchesLine(const SwitchesSummary& summary);
+
+// The next loaded design after the one on show, wrapping; the one on show when it is not among them.
+const Design& nextDesign(const PullController& pull);
 
 void measureSwitches(PullController& pull, std::int64_t count);
 void measureLoad(PullController& pull);

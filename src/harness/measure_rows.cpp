@@ -3,6 +3,8 @@
 #include "app/pelm_app.h"
 #include "harness/design_measures.h"
 #include "harness/hover_test.h"
+#include "harness/launch_frame.h"
+#include "harness/long_use.h"
 #include "harness/measured_pull.h"
 #include "harness/panel_measure.h"
 #include "harness/pause_test.h"
@@ -10,7 +12,9 @@
 #include "harness/self_test.h"
 #include "harness/small_runners.h"
 #include "harness/switch_table.h"
+#include "light/bulb_panel.h"
 #include "light/pull_controller.h"
+#include "platform/floating_window.h"
 #include "settings_panel/settings_controller.h"
 
 namespace pelm::harness {
@@ -79,6 +83,19 @@ Then measureColdPullsRow(Scan& scan) {
 Then measureAfterIdleRow(Scan& scan) {
     const auto seconds = scan.number(u"--measure-after-idle");
     if (seconds && scan.app().pull()) measureAfterIdle(*scan.app().pull(), *seconds);
+    return Then::readOn;
+}
+
+Then measureLongUseRow(Scan& scan) {
+    const auto pulls = scan.count(u"--measure-long-use");
+    const auto switches = scan.count(u"--measure-long-use", 2);
+    if (pulls && switches && scan.app().pull()) measureLongUse(*scan.app().pull(), *pulls, *switches);
+    return Then::readOn;
+}
+
+Then measureLaunchRow(Scan& scan) {
+    BulbPanel* panel = scan.app().panel();
+    if (panel && panel->window().content()) measureLaunch(*panel->window().content());
     return Then::readOn;
 }
 

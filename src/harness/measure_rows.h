@@ -18,5 +18,7 @@ Then measureIdleFlickerRow(Scan& scan);
 Then measurePanelRow(Scan& scan);
 Then measureColdPullsRow(Scan& scan);
 Then measureAfterIdleRow(Scan& scan);
+Then measureLongUseRow(Scan& scan);
+Then measureLaunchRow(Scan& scan);
 
 }  // namespace pelm::harness

@@ -150,6 +150,8 @@ constexpr Switch table[] = {
     {Read::inScan, 41, u"--measure-panel", "count", measurePanelRow},
     {Read::inScan, 42, u"--measure-cold-pulls", "count", measureColdPullsRow},
     {Read::inScan, 43, u"--measure-after-idle", "seconds", measureAfterIdleRow},
+    {Read::inScan, 44, u"--measure-long-use", "pulls switches", measureLongUseRow},
+    {Read::inScan, 45, u"--measure-launch", "", measureLaunchRow},
 };
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(SwitchTable, IsTheDocumentedOneInTheSameOrder) {
         EXPECT_EQ(row.row, expectedRow++) << row.name.toString().toStdString();
         EXPECT_NE(row.act, nullptr) << row.name.toString().toStdString();
     }
-    EXPECT_EQ(expectedRow, 44);
+    EXPECT_EQ(expectedRow, 46);
     EXPECT_EQ(names, documentedSwitches());
 }
 

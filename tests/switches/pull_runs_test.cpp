@@ -200,3 +200,23 @@ TEST(Switches, TimingsPrintWhatTheyMeasured) {
     };
     runSideBySide(runs);
 }
+
+TEST(Switches, LaunchAndLongUseMeasuresPrintWhatTheyCounted) {
+    const QString holdings = QStringLiteral(
+        "Pelmlight holdings: %1: resident \\d+ kB, threads \\d+, descriptors \\d+, objects \\d+, timers "
+        "\\d+");
+    const std::vector<SwitchRun> runs{
+        {.name = "the launch's first frame",
+         .arguments = {"--measure-launch"},
+         .expected = {"Pelmlight measure: the light's first frame at \\d{10}\\.\\d{6} s"},
+         .seconds = 20},
+        {.name = "long use",
+         .arguments = {"--measure-long-use", "4", "2"},
+         .expected = {holdings.arg("before"), holdings.arg("after 1 pulls"), holdings.arg("after 2 pulls"),
+                      holdings.arg("after 3 pulls"), holdings.arg("after 4 pulls"),
+                      holdings.arg("after 1 design switches"), holdings.arg("after 2 design switches"),
+                      holdings.arg("settled")},
+         .seconds = 30},
+    };
+    runSideBySide(runs);
+}
