@@ -5,12 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
-#include <optional>
-#include <thread>
-#include <vector>
 
 #include "designs/design.h"
 #include "designs/pictures.h"
@@ -404,34 +400,16 @@ Design::List Design::loadAll(const QString& designsFolder) {
         QDir(designsFolder)
             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                            QDir::Unsorted);
-    QStringList folders;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) folders << entry.fileName();
-    }
-    // Each design decodes its own pictures, which is most of the launch's work before the first frame:
-    // the folders load side by side on a few threads, and are taken in their listed order.
-    std::vector<std::optional<LoadResult>> loaded(folders.size());
-    std::atomic<qsizetype> next = 0;
-    const auto loadNext = [&] {
-        for (qsizetype i = next++; i < folders.size(); i = next++)
-            loaded[i] = load(QDir(designsFolder).absoluteFilePath(folders[i]));
-    };
-    {
-        const qsizetype helpers =
-            std::min<qsizetype>(folders.size(), std::max(1U, std::thread::hardware_concurrency())) - 1;
-        std::vector<std::jthread> threads;
-        for (qsizetype n = 0; n < helpers; ++n) threads.emplace_back(loadNext);
-        loadNext();
-    }
     List list;
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        const QString& name = folders[i];
-        LoadResult& result = *loaded[i];
-        if (const auto* refused = std::get_if<Problem>(&result)) {
-            systemLog(QStringLiteral("Pelmlight: skipped design %1: %2").arg(name, refused->message));
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isDir()) continue;
+        auto loaded = load(entry.absoluteFilePath());
+        if (const auto* refused = std::get_if<Problem>(&loaded)) {
+            systemLog(
+                QStringLiteral("Pelmlight: skipped design %1: %2").arg(entry.fileName(), refused->message));
             continue;
         }
-        Design& design = std::get<Design>(result);
+        Design& design = std::get<Design>(loaded);
         if (design.status == Status::held) continue;
         list.designs.push_back(std::move(design));
     }
