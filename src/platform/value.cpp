@@ -106,7 +106,10 @@ void writeString(QByteArray& out, const QString& s) {
 
 void writeDouble(QByteArray& out, double d) {
     if (!std::isfinite(d)) {
-        out.append("null");  // never stored: readers treat a number that is not finite as absent
+        // Readers treat a number that is not finite as absent. It is written as one too large to hold,
+        // which reads back as infinite: JSON has no word for it, and null would leave a file that no
+        // longer reads and is set aside with every setting in it.
+        out.append(std::signbit(d) ? "-1e999" : "1e999");
         return;
     }
     char buffer[40];

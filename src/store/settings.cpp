@@ -1,6 +1,8 @@
 #include "store/settings.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -376,6 +378,21 @@ void Settings::setWhatsNewUnseen(const QStringList& ids) {
 
 // ---- Addresses ----
 
+namespace {
+
+// The host of an address as its text gives it: after the scheme and any user part, before a port, path,
+// query or fragment; lower-cased.
+QString typedHost(const QString& address) {
+    QStringView rest = QStringView(address).mid(address.indexOf(u"://") + 3);
+    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (end >= 0) rest = rest.left(end);
+    if (const qsizetype at = rest.lastIndexOf(u'@'); at >= 0) rest = rest.mid(at + 1);
+    if (const qsizetype colon = rest.indexOf(u':'); colon >= 0) rest = rest.left(colon);
+    return rest.toString().toLower();
+}
+
+}  // namespace
+
 std::optional<QUrl> Settings::websiteURL(const QString& typed) {
     const QString trimmed = typed.trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
@@ -411,6 +428,11 @@ std::optional<QUrl> Settings::websiteURL(const QString& typed) {
     if (scheme != u"http" && scheme != u"https") return std::nullopt;
     const QString host = url.host();
     if (host.isEmpty() || !(host.contains(u'.') || host == u"localhost")) return std::nullopt;
+    // The parser reads a lone number such as "999" or "0x7f.1" as an IPv4 address and writes it out
+    // dotted ("0.0.3.231"), so the dot it gains must not let a word through: an address typed by number
+    // is taken only in its usual dotted form.
+    if (QHostAddress(host).protocol() == QAbstractSocket::IPv4Protocol && typedHost(address) != host)
+        return std::nullopt;
     return url;
 }
 

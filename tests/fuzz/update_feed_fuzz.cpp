@@ -1,6 +1,6 @@
 // Feeds the feed reader whatever the fuzzer makes of a feed, and signs what it makes of a version and an
 // archive address, so that the checks behind the signature are reached too. Build and run by hand:
-//   scripts/fuzz-feed [seconds]
+//   scripts/fuzz update_feed [seconds]
 // A case that finds a fault goes into the feed tests.
 
 #include <sodium.h>
@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)pelm::readUpdateFeed(input, keys.publicKey, identifier, qint64(512) << 20);
 
-    // Whatever the writer signs, the reader reads back as it was, or refuses.
+    // Whatever the writer signs, the reader reads back as it was, or refuses. Addresses are compared as
+    // the text that is signed and fetched: the parser may keep a '#' inside a fragment as it is or
+    // escaped, which is the same address.
     const qsizetype split = input.indexOf('\n');
     pelm::UpdateItem item{22, QString::fromUtf8(input.left(split)),
                           QUrl(QString::fromUtf8(split < 0 ? QByteArray() : input.mid(split + 1))), 1234,
@@ -39,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto result = pelm::readUpdateFeed(pelm::writeUpdateFeed(item, identifier, keys.secretKey),
                                        keys.publicKey, identifier, qint64(512) << 20);
     if (auto* read = std::get_if<pelm::UpdateItem>(&result)) {
-        if (read->displayVersion != item.displayVersion || read->archive != item.archive) std::abort();
+        if (read->displayVersion != item.displayVersion ||
+            read->archive.toEncoded() != item.archive.toEncoded())
+            std::abort();
     }
     return 0;
 }

@@ -103,6 +103,21 @@ TEST(UserDefaults, AWriteChangesOnlyItsOwnKeysWhenAnotherProcessWroteMeanwhile) 
     EXPECT_EQ(onDisk.at("Design"), Value("02-bauble"));  // not ours to put back
 }
 
+TEST(UserDefaults, AFileWithANumberTooLargeToHoldStillReadsAfterAWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("domain.json");
+    writeRaw(path, R"({"Design": "02-bauble", "CordOffsetFromRight": 1e999})");
+    {
+        UserDefaults d(dir.path(), "domain");
+        d.set("ClickMode", Value(true));
+    }
+    UserDefaults again(dir.path(), "domain");
+    EXPECT_EQ(again.value("Design"), Value("02-bauble"));
+    EXPECT_EQ(again.value("ClickMode"), Value(true));
+    EXPECT_EQ(again.value("CordOffsetFromRight")->number(), std::nullopt);
+    EXPECT_FALSE(QDir(dir.path()).entryList().join(' ').contains("damaged"));
+}
+
 TEST(UserDefaults, ADamagedFileIsSetAsideNeverOverwrittenAndTheProgramStartsAfresh) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/domain.json";

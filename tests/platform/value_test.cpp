@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace pelm;
 
 namespace {
@@ -53,6 +55,12 @@ TEST(Value, HugeNumbersInAFileReadAsNotFinite) {
     EXPECT_EQ(d.at("small").number(), 0.0);
     EXPECT_EQ(d.at("whole").integer(), std::nullopt);
     EXPECT_NEAR(*d.at("whole").number(), 1e20, 1e6);
+
+    // Written back, they still read, and as they were.
+    const ValueDict written = parsed(toJson(d).constData());
+    EXPECT_EQ(written, d);
+    EXPECT_EQ(parsed(toJson({{"nan", Value(std::nan(""))}}).constData()).at("nan").number(), std::nullopt);
+    EXPECT_EQ(parsed(toJson({{"date", Value(Date{-HUGE_VAL})}}).constData()).at("date").date(), std::nullopt);
 }
 
 TEST(Value, BrokenOrForeignTextIsRefused) {

@@ -162,3 +162,24 @@ TEST(Migration, ResetWritesItsTableAndLeavesTheRest) {
     EXPECT_EQ(d->value("WebsiteAddress"), Value("example.com"));
     EXPECT_EQ(d->value("FairyLights"), Value("b"));
 }
+
+// The bauble's old cord length of 1e308 converts to a top cord too large to hold: the file it is written
+// to must still read at the next launch, with every other setting in it.
+TEST(Migration, AConversionThatOverflowsLeavesAFileThatStillReads) {
+    DefaultsFolder folder;
+    {
+        auto d = folder.open();
+        Settings settings(*d);
+        d->set("Design", Value("03-oiri"));
+        d->set("CordLengths", Value(ValueDict{{"02-bauble", Value(1e308)}}));
+        d->remove("TopCordLengths");
+    }
+    {
+        auto d = folder.open();
+        Settings settings(*d);
+    }
+    auto d = folder.open();
+    const Settings settings(*d);
+    EXPECT_EQ(settings.designID(), "03-oiri");
+    EXPECT_EQ(settings.topCordLength("02-bauble"), std::nullopt);
+}

@@ -197,6 +197,13 @@ TEST(WebsiteURL, TypedTextBecomesAnAddressOrNothing) {
         {"   ", nullptr},
         {"https://", nullptr},
         {"https://intranet/x", nullptr},
+        // A number is no host, though the parser would make a dotted address of it.
+        {"999", nullptr},
+        {"4##", nullptr},
+        {"0x7f.1", nullptr},
+        {"https://2130706433/", nullptr},
+        {"127.0.0.1:8080/x", "https://127.0.0.1:8080/x"},
+        {"http://user@192.168.1.20/", "http://user@192.168.1.20/"},
     };
     for (const auto& [typed, expected] : cases) {
         auto url = Settings::websiteURL(QString::fromUtf8(typed));
