@@ -22,6 +22,7 @@
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
+#include "recording.h"
 #include "service_tools.h"
 
 namespace {
@@ -114,9 +115,12 @@ class SoundServer : public Restartable {
                QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
                QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket(folder),
                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=null rate=48000")}) {
+        // A home of its own, and none of the desktop's bus names.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QDir().mkpath(folder.filePath("pulse"));
-        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), folder.filePath("pulse"));
+        environment.insert(QStringLiteral("HOME"), folder.filePath("pulse"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath("pulse"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         setEnvironment(environment);
     }
     static QString socket(const QTemporaryDir& folder) { return folder.filePath("pulse.sock"); }
@@ -218,6 +222,8 @@ class Soak : public LightOnDesktop {
 
     // One thing the desktop does by itself.
     void changeTheDesktop() {
+        ++changes_;
+        if (changes_ % 10 == 0) desktop::keep(desktop::screenshot(), QStringLiteral("soak-%1").arg(changes_));
         switch (below(6)) {
             case 0:
                 dark_ = !dark_;
@@ -264,6 +270,19 @@ class Soak : public LightOnDesktop {
             << "another program's setting was lost " << when;
     }
 
+    // The light and an open panel lie on the screen as large as it is now, once they had time to move.
+    void expectOnScreen() {
+        const QRect screen(QPoint(0, 0), small_ ? QSize(1280, 800) : QSize(1600, 1000));
+        settle(600);
+        if (const auto found = findLight()) {
+            EXPECT_TRUE(screen.contains(found->frame))
+                << "the light is off the screen (seed " << seed_ << ")";
+        }
+        if (const auto shownPanel = panel()) {
+            EXPECT_TRUE(screen.contains(*shownPanel)) << "the panel is off the screen (seed " << seed_ << ")";
+        }
+    }
+
     // Whether the program still runs; a quit from the panel's Quit button is allowed and it starts again.
     void expectAlive() {
         if (program.running()) return;
@@ -286,6 +305,7 @@ class Soak : public LightOnDesktop {
     bool small_ = false;
     bool onBattery_ = false;
     int quits_ = 0;
+    int changes_ = 0;
 };
 
 TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWhole) {
@@ -304,7 +324,6 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
                                  QStringLiteral("unix:") + SoundServer::socket(folder_));
     program.writeFile(program.settingsPath(), "{\"" + kForeignKey.toUtf8() + "\": \"kept\"}");
     start();
-    const QRect hungAt = light.frame;
 
     const int seconds = environmentNumber("PELM_SOAK_SECONDS", 40);
     QElapsedTimer elapsed;
@@ -316,9 +335,14 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
         ASSERT_NO_FATAL_FAILURE(expectAlive());
         if (++steps % 25 == 0) {
             ASSERT_NO_FATAL_FAILURE(expectWholeSettings("during the run"));
+            ASSERT_NO_FATAL_FAILURE(expectOnScreen());
         }
     }
-    std::printf("soak: %d steps in %d s, %d quits from the panel, seed %u\n", steps, seconds, quits_, seed_);
+    std::printf(
+        "soak: %d steps in %d s, seed %u: %d pulls counted, %d panel openings, %d desktop changes, "
+        "%d quits from the panel\n",
+        steps, seconds, seed_, pulls(), int(program.output().count("menu opened")), changes_, quits_);
+    if (qEnvironmentVariableIsSet("PELM_SOAK_SECONDS")) std::printf("%s\n", qPrintable(program.errors()));
 
     // The desktop as it was, the hands off, the panel closed.
     run("xdotool", {"mouseup", "1"});
@@ -330,13 +354,32 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
     moveTo({60, 900});
     ASSERT_TRUE(waitUntil([&] { return !panel(); }, 3000)) << "the panel stays open";
     ASSERT_NO_FATAL_FAILURE(expectAlive());
-    // The light comes back to rest where it hung, and takes a pull as ever.
-    ASSERT_TRUE(waitUntil([&] { return findLight() && findLight()->frame == hungAt; }, 5000))
-        << "the light hangs elsewhere (seed " << seed_ << ")";
-    lookAtLight();
+    // The light comes to rest, and takes a pull as ever.
+    ASSERT_TRUE(waitUntil([&] { return findLight().has_value(); }, 5000));
     settle(1500);
+    lookAtLight();
+    const QRect hungAt = light.frame;
     const int before = pulls();
-    pullThatCounts();
+    {
+        // The sound server came back, and the program found it again.
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(SoundServer::socket(folder_)); }, 5000));
+        settle(1000);
+        Recording recording(QStringLiteral("null.monitor"),
+                            QStringLiteral("unix:") + SoundServer::socket(folder_));
+        pullThatCounts();
+        settle(1200);
+        const pelm::ValueDict settings = program.settingsFile();
+        const auto soundOn = settings.find(QStringLiteral("SoundOn"));
+        if (soundOn == settings.end() || soundOn->second.boolean() != false) {
+            EXPECT_GT(recording.heard(0.01).seconds, 0.05)
+                << "the pull was not heard (seed " << seed_
+                << "): " << program.output().right(3000).toStdString()
+                << program.errors().right(2000).toStdString();
+        }
+    }
+    EXPECT_TRUE(desktop::trayIcon().has_value() ||
+                waitUntil([] { return desktop::trayIcon().has_value(); }, 5000))
+        << "the tray icon did not come back (seed " << seed_ << ")";
     EXPECT_TRUE(waitUntil([&] { return pulls() == before + 1; }, 3000))
         << "a pull no longer counts (seed " << seed_ << ")";
 
@@ -348,6 +391,9 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
     program.start({"--log-events"});
     ASSERT_TRUE(program.waitForOutput("Pelm started", 8000)) << program.errors().toStdString();
     settle(1500);
+    // A fresh launch with those settings hangs the light where the soaked one hung.
+    ASSERT_TRUE(waitUntil([&] { return findLight().has_value(); }, 5000));
+    EXPECT_EQ(findLight()->frame, hungAt) << "the soaked light hung elsewhere (seed " << seed_ << ")";
     pelm::ValueDict again = program.settingsFile();
     // The bauble has no pull cord of its own: a launch drops the length that a reset gave it.
     if (auto cords = stored.find(QStringLiteral("CordLengths"));
