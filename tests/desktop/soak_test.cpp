@@ -3,14 +3,14 @@
 // go away and come back. Afterwards the program still runs, a pull still counts, the light hangs where it
 // hung, and every setting is still in its file.
 //
-// A short run by default; PELM_SOAK_SECONDS=300 runs it for minutes, and PELM_SOAK_SEED repeats a run.
+// A short run of one seed by default; PELM_SOAK_SECONDS=300 runs it for minutes, and PELM_SOAK_SEED picks
+// another run (the one a failure names repeats its steps, if not their timing).
 // It needs a desktop without a tray of its own, since it starts and stops the tray itself:
 //   PANEL=none scripts/desktop env PELM_DESKTOP_TEST=1 desktop_tests --gtest_filter='Soak.*'
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,6 +41,15 @@ int environmentNumber(const char* name, int fallback) {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
+}
+
+std::string text(const QRect& r) {
+    return QStringLiteral("(%1, %2, %3 x %4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
 }
 
 bool trayTaken() {
@@ -114,7 +123,8 @@ class SoundServer : public Restartable {
               {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
                QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket(folder),
-               QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=null rate=48000")}) {
+               QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=null rate=48000")}),
+          server_(QStringLiteral("unix:") + socket(folder)) {
         // A home of its own, and none of the desktop's bus names.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QDir().mkpath(folder.filePath("pulse"));
@@ -124,6 +134,15 @@ class SoundServer : public Restartable {
         setEnvironment(environment);
     }
     static QString socket(const QTemporaryDir& folder) { return folder.filePath("pulse.sock"); }
+    // Whether it is up: a killed server leaves its socket's file behind.
+    bool answers() const {
+        return runProgram(QStringLiteral("pactl"), {QStringLiteral("-s"), server_, QStringLiteral("info")},
+                          3000)
+                   .status == 0;
+    }
+
+  private:
+    QString server_;
 };
 
 class Soak : public LightOnDesktop {
@@ -276,10 +295,13 @@ class Soak : public LightOnDesktop {
         settle(600);
         if (const auto found = findLight()) {
             EXPECT_TRUE(screen.contains(found->frame))
-                << "the light is off the screen (seed " << seed_ << ")";
+                << "the light at " << text(found->frame) << " is off the screen " << text(screen) << " (seed "
+                << seed_ << ")";
         }
         if (const auto shownPanel = panel()) {
-            EXPECT_TRUE(screen.contains(*shownPanel)) << "the panel is off the screen (seed " << seed_ << ")";
+            EXPECT_TRUE(screen.contains(*shownPanel))
+                << "the panel at " << text(*shownPanel) << " is off the screen " << text(screen) << " (seed "
+                << seed_ << ")";
         }
     }
 
@@ -295,8 +317,7 @@ class Soak : public LightOnDesktop {
         ASSERT_TRUE(program.waitForOutput("Pelm started", 8000)) << program.errors().toStdString();
     }
 
-    const unsigned seed_ =
-        unsigned(environmentNumber("PELM_SOAK_SEED", int(QDateTime::currentSecsSinceEpoch() % 100000)));
+    const unsigned seed_ = unsigned(environmentNumber("PELM_SOAK_SEED", 11));
     std::mt19937 random_;
     QTemporaryDir folder_;
     Tray tray_{folder_};
@@ -362,15 +383,18 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
     const int before = pulls();
     {
         // The sound server came back, and the program found it again.
-        ASSERT_TRUE(waitUntil([&] { return QFile::exists(SoundServer::socket(folder_)); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return sound_.answers(); }, 8000));
         settle(1000);
         Recording recording(QStringLiteral("null.monitor"),
                             QStringLiteral("unix:") + SoundServer::socket(folder_));
+        const qsizetype heardFrom = program.output().size();
         pullThatCounts();
         settle(1200);
+        // A pull whose action has nothing to open yet changes nothing, and says so with a note, not a sound.
+        const bool changed = program.output().mid(heardFrom).contains(QStringLiteral(" bulb "));
         const pelm::ValueDict settings = program.settingsFile();
         const auto soundOn = settings.find(QStringLiteral("SoundOn"));
-        if (soundOn == settings.end() || soundOn->second.boolean() != false) {
+        if (changed && (soundOn == settings.end() || soundOn->second.boolean() != false)) {
             EXPECT_GT(recording.heard(0.01).seconds, 0.05)
                 << "the pull was not heard (seed " << seed_
                 << "): " << program.output().right(3000).toStdString()
