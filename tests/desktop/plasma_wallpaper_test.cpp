@@ -45,7 +45,8 @@ else:
 
 struct PlasmaShell : ::testing::Test {
     QProcess mock;
-    linux_desktop::AsyncSessionBus bus{QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"))};
+    linux_desktop::AsyncBus bus{QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+                                QStringLiteral("session")};
     linux_desktop::PlasmaWallpaper plasma{bus};
     QTemporaryDir folder, sources;
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};

@@ -20,7 +20,7 @@ QString literal(const QString& text) {
 
 }  // namespace
 
-PlasmaWallpaper::PlasmaWallpaper(AsyncSessionBus& bus) : bus_(bus) {
+PlasmaWallpaper::PlasmaWallpaper(AsyncBus& bus) : bus_(bus) {
     bus_.connectInBackground();
 }
 
