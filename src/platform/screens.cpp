@@ -50,11 +50,6 @@ std::vector<ScreenInfo> Screens::all() {
     return screens;
 }
 
-double Screens::primaryHeight() {
-    auto screens = all();
-    return screens.empty() ? 900.0 : screens.front().frame.height();
-}
-
 const ScreenInfo* Screens::containing(Point point, const std::vector<ScreenInfo>& screens) {
     for (const auto& screen : screens) {
         if (screen.frame.contains(point)) return &screen;

@@ -89,12 +89,6 @@ ChoiceCard::ChoiceCard(const KitContext& kit, CardIcon icon, QString caption, do
     for (const auto* source : icon_.sources) source->onChange(this, [this] { update(); });
 }
 
-void ChoiceCard::setCaption(QString caption) {
-    caption_ = std::move(caption);
-    updateGeometry();
-    update();
-}
-
 QFont ChoiceCard::captionFont(double width, QString* shown) const {
     QFont font = PanelStyle::shared().cardLabel.at(kit().scale()());
     const double natural = QFontMetricsF(font).horizontalAdvance(caption_);
