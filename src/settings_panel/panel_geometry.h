@@ -42,7 +42,7 @@ Point placeUnderIcon(Size panel, const Rect& icon);
 
 struct BesideLight {
     Point origin;
-    bool leftOfLight;
+    bool leftOfLight = false;
 };
 // Left of the light when it fits inside the screen's left margin, else right of it; tops aligned.
 BesideLight placeBesideLight(Size panel, const Rect& light, std::optional<Rect> screenVisible);
