@@ -18,7 +18,7 @@
 #include "store/settings.h"
 #include "system/appearance.h"
 #include "system/coffee_mode.h"
-#include "system/fakes.h"
+#include "../system/fakes.h"
 #include "system/music_key.h"
 #include "system/power_watch.h"
 #include "system/sound.h"

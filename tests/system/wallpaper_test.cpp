@@ -308,9 +308,9 @@ struct DownloadTest : WallpaperTest {
     void SetUp() override {
         WallpaperTest::SetUp();
         FetchSession::trustForTests({loopbackIdentity().certificate});
-        Wallpaper::downloadSource() = url("/pair.json");
+        Wallpaper::downloadSource() = server.url("/pair.json");
     }
-    QString url(const QString& path) const { return url(path).toString(); }
+    QString url(const QString& path) const { return server.url(path).toString(); }
     void TearDown() override {
         Wallpaper::downloadSource().reset();
         FetchSession::trustForTests({});
