@@ -34,6 +34,7 @@ std::vector<ScreenInfo> Screens::all() {
     }
     const NativePixels pixels = NativePixels::current();
     std::vector<QRect> native;
+    native.reserve(ordered.size());
     for (auto* s : ordered)
         native.push_back(ScreenScale{s->geometry(), s->devicePixelRatio()}.nativeGeometry());
     const auto areas = linux_desktop::workAreas(native);

@@ -54,8 +54,8 @@ Point fitPanelFrame(std::optional<Rect> light, const Rect& frame, const Rect& vi
 // A grip drag's state at its first event.
 struct GripStart {
     Point mouse;
-    double scale;
-    double left;
+    double scale = 1;
+    double left = 0;
 };
 // The scale a grip drag asks for: the motion projected on the panel's diagonal, kept within the screen's
 // limit and the menu scale range; never under the smallest scale once released.

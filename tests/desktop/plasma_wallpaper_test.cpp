@@ -22,7 +22,6 @@
 #include "system/wallpaper.h"
 
 using namespace pelm;
-using outside::run;
 using outside::waitFor;
 
 namespace {
@@ -90,7 +89,7 @@ struct PlasmaShell : ::testing::Test {
     QString picture(const char* name) {
         QImage image(16, 10, QImage::Format_RGB32);
         image.fill(Qt::magenta);
-        const QString path = sources.path() + "/" + name;
+        QString path = sources.path() + "/" + name;
         image.save(path, "PNG");
         return path;
     }

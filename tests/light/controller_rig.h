@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../store/fixture.h"
+#include "../system/fakes.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
@@ -18,7 +19,6 @@
 #include "store/settings.h"
 #include "system/appearance.h"
 #include "system/coffee_mode.h"
-#include "../system/fakes.h"
 #include "system/music_key.h"
 #include "system/power_watch.h"
 #include "system/sound.h"

@@ -264,7 +264,10 @@ TEST(PullActions, TheHoldAfterAPullIsLongerWhileALightWarmsUpUnlessTheDesktopRed
 
 TEST(PullActions, AMissingWebsiteOrItemStopsThePullWithItsNote) {
     QTemporaryDir folder;
-    const auto [path, bookmark] = chosenItem(folder);
+    const auto chosen = chosenItem(folder);
+    const auto& path = chosen.first;
+    // Named, not bound: a lambda below takes it.
+    const auto& bookmark = chosen.second;
     QFile::remove(path);
 
     struct Case {

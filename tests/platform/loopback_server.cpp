@@ -111,12 +111,12 @@ void LoopbackServer::serve(QTcpSocket* socket) {
                 // Waits for the network, so that what is sent is what the client took.
                 const qint64 waiting =
                     socket->bytesToWrite() + (secure ? secure->encryptedBytesToWrite() : 0);
-                if (waiting > 256 * 1024) return;
+                if (waiting > qint64(256) * 1024) return;
                 if (*sent >= cap) {
                     socket->disconnectFromHost();
                     return;
                 }
-                const QByteArray filler(64 * 1024, ' ');
+                const QByteArray filler(qsizetype(64) * 1024, ' ');
                 const qint64 bytes = std::min<qint64>(filler.size(), cap - *sent);
                 socket->write(filler.constData(), bytes);
                 *sent += bytes;

@@ -12,8 +12,8 @@
 
 #include "../light/controller_rig.h"
 #include "../light/light_fixture.h"
-#include "settings_panel/settings_model.h"
 #include "../system/fakes.h"
+#include "settings_panel/settings_model.h"
 #include "system/hot_key.h"
 
 namespace modelrig {

@@ -64,7 +64,7 @@ struct WallpaperTest : ::testing::Test {
     }
 
     QString picture(const QString& name) {
-        const QString path = sources.path() + QLatin1Char('/') + name;
+        QString path = sources.path() + QLatin1Char('/') + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(pngBytes());

@@ -224,6 +224,7 @@ std::vector<MediaPlayer> MprisPlayers::players() const {
     for (const auto& [name, known] : known_) order.push_back(&known);
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->order < b->order; });
     std::vector<MediaPlayer> result;
+    result.reserve(order.size());
     for (const auto* k : order) result.push_back(k->player);
     return result;
 }

@@ -26,7 +26,7 @@ class PlasmaWallpaper final : public QObject, public DesktopPictures {
 
   private:
     void evaluate(const QString& script,
-                  std::function<void(std::optional<QString> output, QString error)> done);
+                  const std::function<void(std::optional<QString> output, QString error)>& done);
     AsyncBus& bus_;
 };
 
