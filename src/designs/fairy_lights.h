@@ -63,7 +63,6 @@ class FairyLights {
     const std::vector<bool>& isOn() const { return isOn_; }
     const std::vector<std::size_t>& order() const { return order_; }
     int step() const { return step_; }
-    const std::vector<Seconds>& nextChange() const { return nextChange_; }
     const std::vector<Point>& centres() const { return centres_; }
     bool ticking() const { return timer_.pending(); }
 

@@ -103,13 +103,8 @@ class ImageArt {
     bool motionAllowed() const { return motionAllowed_; }
     const std::vector<std::vector<Swing>>& swings() const { return swings_; }
     int pullCount() const { return pullCount_; }
-    const std::vector<std::shared_ptr<Layer>>& linkFrames() const { return linkFrames_; }
     const std::vector<std::shared_ptr<Layer>>& linkClips() const { return linkClips_; }
     const std::vector<std::shared_ptr<Layer>>& linkSlides() const { return linkSlides_; }
-    const std::shared_ptr<Layer>& chilliFrame() const { return chilliFrame_; }
-    const std::shared_ptr<Layer>& chilliSlide() const { return chilliSlide_; }
-    const std::shared_ptr<Layer>& lemonFrame() const { return lemonFrame_; }
-    const std::shared_ptr<Layer>& lemonSlide() const { return lemonSlide_; }
     const std::vector<ChilliHolder>& chilliHolders() const { return chilliHolders_; }
     const std::vector<AffineTransform>& linkTransforms() const { return linkTransforms_; }
     double hangingDrop() const { return hangingDrop_; }

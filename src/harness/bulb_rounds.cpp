@@ -111,7 +111,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
                                                               {}});
     LightStage& stage = round->stage;
     PictureFiles& files = round->files;
-    const Design design = *edison;
+    const Design& design = *edison;
     settings.setPullCordHidden(edisonID, true);
 
     struct Pose {

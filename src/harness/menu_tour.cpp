@@ -66,9 +66,9 @@ class MenuTour {
             {"website", {Action::website}},
             {"openitem", {Action::openItem}},
         };
-        for (const auto& [name, set] : actions) {
+        for (const auto& [name, chosen] : actions) {
             steps_.push_back({QStringLiteral("pullaction-") + QLatin1String(name) + QStringLiteral("-dark"),
-                              [this, look, set] {
+                              [this, look, set = chosen] {
                                   look(true, MenuSize::medium, MenuTab::pullAction);
                                   model_.setActions(set);
                               }});
@@ -77,9 +77,9 @@ class MenuTour {
         steps_.push_back({restoreStep, [this] { model_.reload(); }});
         const std::pair<const char*, MenuSize> sizes[] = {
             {"min", MenuSize::small}, {"default", MenuSize::medium}, {"max", MenuSize::large}};
-        for (const auto& [name, size] : sizes) {
+        for (const auto& [name, chosen] : sizes) {
             steps_.push_back({QStringLiteral("menu-size-") + QLatin1String(name),
-                              [look, size] { look(true, size, MenuTab::pullAction); }});
+                              [look, size = chosen] { look(true, size, MenuTab::pullAction); }});
         }
     }
 

@@ -12,7 +12,4 @@ namespace pelm::harness {
 // program, so nothing needs to cancel it.
 void later(Seconds delay, std::function<void()> work);
 
-// The application's normal termination request.
-void quitProgram();
-
 }  // namespace pelm::harness

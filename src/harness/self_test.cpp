@@ -134,7 +134,8 @@ class SelfTest {
 QString selfTestSummary(const std::vector<double>& settleTimes, std::int64_t total) {
     if (settleTimes.empty()) return QStringLiteral("no releases settled");
     const auto [least, most] = std::minmax_element(settleTimes.begin(), settleTimes.end());
-    const double average = std::accumulate(settleTimes.begin(), settleTimes.end(), 0.0) / settleTimes.size();
+    const double average = std::accumulate(settleTimes.begin(), settleTimes.end(), 0.0) /
+                           static_cast<double>(settleTimes.size());
     return QStringLiteral(
                "%1 of %2 releases came fully to rest before the next pull; settle time min %3 s, average %4 "
                "s, max %5 s")

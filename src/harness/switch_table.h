@@ -65,12 +65,12 @@ struct Switch {
         whereUsed,  // by the service that uses it, when it first needs it
         inScan,     // by the scan, in this order
     };
-    Read read;
-    int row;  // the place in the scan's order, from 1; 0 for a switch read elsewhere
+    Read read = Read::inScan;
+    int row = 0;  // the place in the scan's order, from 1; 0 for a switch read elsewhere
     QStringView name;
-    const char* values;  // what follows the switch, as the table of switches writes it
-    Then (*act)(Scan&);  // null for a switch that the launch or a service reads
-    QStringView also{};  // a second switch that starts the same row
+    const char* values = nullptr;  // what follows the switch, as the table of switches writes it
+    Then (*act)(Scan&) = nullptr;  // null for a switch that the launch or a service reads
+    QStringView also{};            // a second switch that starts the same row
 };
 
 std::span<const Switch> switches();

@@ -30,7 +30,7 @@ struct Step {
 
 class WallpaperTest : public std::enable_shared_from_this<WallpaperTest> {
   public:
-    WallpaperTest(PelmApp& app, QString lightPicture, QString darkPicture)
+    WallpaperTest(PelmApp& app, const QString& lightPicture, const QString& darkPicture)
         : app_(app), wallpaper_(app.pull()->wallpaper()), screens_(Screens::all()) {
         const Rect light = app.panel()->window().frame();
         const ScreenInfo* screen = Screens::containing({light.midX(), light.midY()}, screens_);
@@ -84,7 +84,8 @@ class WallpaperTest : public std::enable_shared_from_this<WallpaperTest> {
   private:
     void finish(std::size_t index) {
         DesktopPictures::shared().read(
-            [self = shared_from_this(), index](std::optional<DesktopPictures::Places> places, QString) {
+            [self = shared_from_this(), index](const std::optional<DesktopPictures::Places>& places,
+                                               const QString&) {
                 self->print(self->steps_[index].label, places);
                 self->run(index + 1);
             });

@@ -62,7 +62,7 @@ QImage CaptionView::picture(Size size, bool dark, double scale) const {
     return drawnWithHalo(
         QSize(static_cast<int>(size.width), static_cast<int>(size.height)), scale,
         [&](QPainter& p) {
-            auto line = [&](const QString& words, QFont font, const Rect& rect, QColor colour) {
+            auto line = [&](const QString& words, const QFont& font, const Rect& rect, QColor colour) {
                 const QFontMetricsF metrics(font);
                 p.setFont(font);
                 p.setPen(colour);

@@ -90,7 +90,7 @@ bool MusicPull::runMusicPull() {
     if (allowed) {
         // Sending is asynchronous here: a press that reached no player says so in a line of its own.
         std::weak_ptr<int> life = life_;
-        music_.press(MusicKey::playPauseKey, [this, life, pull](MusicKey::Result result) {
+        music_.press(MusicKey::playPauseKey, [this, life, pull](const MusicKey::Result& result) {
             if (life.expired() || result.outcome == MusicKey::Outcome::sent) return;
             logMusic(pull + QStringLiteral(": Play/Pause did not reach a player (") + result.message + ")");
         });

@@ -48,7 +48,6 @@ class MusicPull {
     // One "music" line, echoed on standard output with "--log-music".
     void logMusic(const QString& text);
 
-    int musicPullNumber() const { return musicPullNumber_; }
     bool hiddenDone() const { return hiddenDone_; }
 
     // "--log-music" was given; read from the command line at first use unless set.

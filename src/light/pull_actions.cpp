@@ -209,10 +209,10 @@ void PullActions::toggleBulb(bool test, bool darkLight) {
         if (darkLight) {
             const bool reverse = services_.settings.defaults().boolValue(keys::Reverse);
             const bool dark = reverse ? lit : old;
-            services_.appearance.switchTo(dark,
-                                          [this, life, dark, id](std::optional<Appearance::Failure> failure) {
-                                              if (!life.expired()) switchFinished(failure, dark, id);
-                                          });
+            services_.appearance.switchTo(
+                dark, [this, life, dark, id](const std::optional<Appearance::Failure>& failure) {
+                    if (!life.expired()) switchFinished(failure, dark, id);
+                });
         }
         const Seconds soundAt = start + pullSoundDelay - clock.uptime();
         pendingPullSound_ = clock.schedule(soundAt, [this, life] {

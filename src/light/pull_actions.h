@@ -135,7 +135,6 @@ class PullActions {
     bool wantsLit() const { return wantsLit_; }
     void setWantsLit(bool lit) { wantsLit_ = lit; }
     bool bulbChangePending() const { return pendingBulbChange_.pending(); }
-    bool pullSoundPending() const { return pendingPullSound_.pending(); }
     bool verifyPending() const { return verifyWork_.pending(); }
 
     MusicPull& music() { return music_; }

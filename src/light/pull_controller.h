@@ -252,7 +252,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void setLookValue(void (Settings::*writer)(const QString&, double), double value);
     void actionsChanged(const Settings::Actions& actions, bool hadDarkLight);
     void idleConditionChanged();
-    void applyMotionGating(bool visible);
     void updateIdleFlicker(bool visible);
     void idleTimerFired();
     void playSlotDing();

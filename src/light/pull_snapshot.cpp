@@ -147,7 +147,7 @@ QString processNameForPath(const QString& path, const std::vector<AppInfo>& laun
 }
 
 QString processName(std::int64_t pid, const std::vector<AppInfo>& launchers) {
-    const QString unknown = QStringLiteral("process ") + QString::number(pid);
+    QString unknown = QStringLiteral("process ") + QString::number(pid);
     if (pid <= 0) return unknown;
     const QString path = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     if (path.isEmpty()) return unknown;

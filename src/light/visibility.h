@@ -164,7 +164,6 @@ class LightVisibility {
     // The fade back to the resting opacity, once the hold after a pull has passed.
     void scheduleRestingFade();
     void fadeToRest();
-    bool restingFadePending() const { return fadeWork_.pending(); }
     // The window's own fade (hover and rest): to `alpha` over `duration`, noting when it ends.
     void fadeWindow(double alpha, Seconds duration);
     // The view's fade (the full-screen hiding).

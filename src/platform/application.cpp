@@ -74,6 +74,7 @@ void Application::replaceProcess(const QString& executable, const QStringList& a
     std::vector<QByteArray> words{QFile::encodeName(executable)};
     for (const QString& a : arguments) words.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     std::fflush(stdout);

@@ -35,7 +35,6 @@ class Application {
 
     // The normal termination request; safe before and during launch.
     void quit(int status = 0);
-    bool quitRequested() const { return quitRequested_; }
 
     // Work that must finish before the process ends, such as writing the settings.
     void beforeExit(std::function<void()> work);

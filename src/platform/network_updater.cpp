@@ -474,7 +474,7 @@ void NetworkUpdater::fetch(const QUrl& url, qint64 longest, const QString& tooLo
     abortReason_.reset();
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
-    reply->setReadBufferSize(256 * 1024);
+    reply->setReadBufferSize(qint64(256) * 1024);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeData(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { fetchFinished(reply); });
     const Seconds stall = options_.limits.stall;

@@ -25,7 +25,7 @@ class UpdateStaging;
 }
 
 struct UpdaterLimits {
-    qint64 feedBytes = 64 * 1024;
+    qint64 feedBytes = qint64(64) * 1024;
     Seconds feedTime = 30;
     qint64 archiveBytes = qint64(512) << 20;
     Seconds archiveTime = 30 * 60;

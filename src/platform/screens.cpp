@@ -34,6 +34,7 @@ std::vector<ScreenInfo> Screens::all() {
     }
     const NativePixels pixels = NativePixels::current();
     std::vector<QRect> native;
+    native.reserve(ordered.size());
     for (auto* s : ordered)
         native.push_back(ScreenScale{s->geometry(), s->devicePixelRatio()}.nativeGeometry());
     const auto areas = linux_desktop::workAreas(native);
@@ -48,11 +49,6 @@ std::vector<ScreenInfo> Screens::all() {
         screens.push_back(info);
     }
     return screens;
-}
-
-double Screens::primaryHeight() {
-    auto screens = all();
-    return screens.empty() ? 900.0 : screens.front().frame.height();
 }
 
 const ScreenInfo* Screens::containing(Point point, const std::vector<ScreenInfo>& screens) {

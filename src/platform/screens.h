@@ -26,7 +26,6 @@ class Screens {
     // Every screen, the primary one first; empty without a display.
     static std::vector<ScreenInfo> all();
     // The height of the primary screen, 900 when there is none.
-    static double primaryHeight();
 
     // The first screen whose frame holds the point, else the first screen; none without screens.
     static const ScreenInfo* containing(Point point, const std::vector<ScreenInfo>& screens);

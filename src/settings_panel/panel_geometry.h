@@ -42,7 +42,7 @@ Point placeUnderIcon(Size panel, const Rect& icon);
 
 struct BesideLight {
     Point origin;
-    bool leftOfLight;
+    bool leftOfLight = false;
 };
 // Left of the light when it fits inside the screen's left margin, else right of it; tops aligned.
 BesideLight placeBesideLight(Size panel, const Rect& light, std::optional<Rect> screenVisible);
@@ -54,8 +54,8 @@ Point fitPanelFrame(std::optional<Rect> light, const Rect& frame, const Rect& vi
 // A grip drag's state at its first event.
 struct GripStart {
     Point mouse;
-    double scale;
-    double left;
+    double scale = 1;
+    double left = 0;
 };
 // The scale a grip drag asks for: the motion projected on the panel's diagonal, kept within the screen's
 // limit and the menu scale range; never under the smallest scale once released.

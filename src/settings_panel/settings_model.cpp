@@ -43,7 +43,7 @@ std::optional<QString> storedText(const UserDefaults& defaults, QLatin1String ke
 QString displayName(const QFileInfo& info) {
     if (info.suffix() == u"desktop") {
         QSettings launcher(info.filePath(), QSettings::IniFormat);
-        const QString name = launcher.value(QStringLiteral("Desktop Entry/Name")).toString();
+        QString name = launcher.value(QStringLiteral("Desktop Entry/Name")).toString();
         if (!name.isEmpty()) return name;
     }
     if (info.fileName().isEmpty()) return info.filePath();

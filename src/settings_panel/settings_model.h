@@ -104,7 +104,6 @@ class SettingsModel : public QObject {
 
     // ---- Links ----
     Settings& settings() const { return settings_; }
-    const std::vector<Design>& designSources() const { return designSources_; }
     // The light's engine; nothing before the launch sequence sets it or after it ended (the owner sets
     // nothing again before destroying it). Every step that needs the light checks it first.
     PullController* pull() const { return pull_; }

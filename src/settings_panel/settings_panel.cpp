@@ -24,11 +24,6 @@ PanelBackground::Look PanelBackground::desktopLook() {
     return Look::opaque;
 }
 
-void PanelBackground::setLook(Look look) {
-    look_ = look;
-    update();
-}
-
 void PanelBackground::setContent(QWidget* content) {
     content_ = content;
     content_->setParent(this);

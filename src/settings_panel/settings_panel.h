@@ -22,7 +22,6 @@ class PanelBackground : public QWidget {
     PanelBackground(double cornerRadius, QWidget* parent = nullptr);
     // The look the desktop allows now.
     static Look desktopLook();
-    void setLook(Look look);
     Look look() const { return look_; }
     // The content, laid over the whole backing.
     void setContent(QWidget* content);

@@ -408,11 +408,9 @@ std::optional<QUrl> Settings::websiteURL(const QString& typed) {
     const QStringView remainder = QStringView(trimmed).mid(run);
 
     QString address;
-    if (!remainder.startsWith(u':')) {
-        address = QStringLiteral("https://") + trimmed;
-    } else if (remainder.size() > 1 && remainder[1].isNumber()) {
-        address = QStringLiteral("https://") + trimmed;  // a host with a port
-    } else if (leading.contains(u'.')) {
+    // No scheme: a bare host, a host with a port, or a dotted name before the colon.
+    if (!remainder.startsWith(u':') || (remainder.size() > 1 && remainder[1].isNumber()) ||
+        leading.contains(u'.')) {
         address = QStringLiteral("https://") + trimmed;
     } else {
         const QString scheme = leading.toString().toLower();

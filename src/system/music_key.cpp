@@ -40,7 +40,7 @@ bool MusicKey::isAllowed() const {
 
 void MusicKey::press(std::uint8_t index, std::function<void(Result)> done) {
     assertMainThread();
-    auto answer = [done](Result result) {
+    auto answer = [done = std::move(done)](Result result) {
         if (done) done(std::move(result));
     };
     if (index != playPauseKey) {

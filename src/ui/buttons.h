@@ -146,7 +146,6 @@ class PictureWell : public KitButton {
   public:
     PictureWell(const KitContext& kit, QString placeholder, QString badge, QWidget* parent = nullptr);
     void setPicture(QImage picture);
-    bool hasPicture() const { return !picture_.isNull(); }
     // A small clear button in the top-right corner, shown while there is a picture.
     SymbolButton* clearButton() const { return clear_; }
     QSize sizeHint() const override;

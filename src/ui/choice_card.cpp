@@ -25,7 +25,8 @@ CardIcon CardIcon::symbol(Symbol symbol, double size) {
 }
 
 CardIcon CardIcon::outline(std::function<QPainterPath(const QRectF&)> path, double side, double lineWidth) {
-    return CardIcon{[path, side, lineWidth](QPainter& painter, const QRectF& area, QColor ink, double scale) {
+    return CardIcon{[path = std::move(path), side, lineWidth](QPainter& painter, const QRectF& area,
+                                                              QColor ink, double scale) {
                         const double s = side * scale;
                         const QRectF frame(area.center() - QPointF(s / 2, s / 2), QSizeF(s, s));
                         QPen pen(ink, lineWidth * scale);
@@ -40,19 +41,19 @@ CardIcon CardIcon::outline(std::function<QPainterPath(const QRectF&)> path, doub
 
 CardIcon CardIcon::picture(Watch<QImage> picture, QSizeF frame) {
     auto sources = picture.sources();
-    return CardIcon{[picture, frame](QPainter& painter, const QRectF& area, QColor, double scale) {
-                        const QImage image = picture();
-                        if (image.isNull()) return;
-                        const QSizeF box = frame * scale;
-                        QSizeF fitted = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatio);
-                        const QRectF target(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2),
-                                            fitted);
-                        painter.save();
-                        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                        painter.drawImage(target, image);
-                        painter.restore();
-                    },
-                    frame, std::move(sources)};
+    return CardIcon{
+        [picture = std::move(picture), frame](QPainter& painter, const QRectF& area, QColor, double scale) {
+            const QImage image = picture();
+            if (image.isNull()) return;
+            const QSizeF box = frame * scale;
+            QSizeF fitted = QSizeF(image.size()).scaled(box, Qt::KeepAspectRatio);
+            const QRectF target(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, image);
+            painter.restore();
+        },
+        frame, std::move(sources)};
 }
 
 CardIcon CardIcon::swatch(QColor fill, double side) {
@@ -74,25 +75,20 @@ CardIcon CardIcon::swatch(QColor fill, double side) {
 CardIcon CardIcon::text(QString text, PanelFont font) {
     const QFontMetricsF metrics(font.at(1));
     const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-    return CardIcon{[text, font](QPainter& painter, const QRectF& area, QColor ink, double scale) {
-                        painter.setFont(font.at(scale));
-                        painter.setPen(ink);
-                        painter.drawText(area, Qt::AlignCenter, text);
-                    },
-                    size,
-                    {}};
+    return CardIcon{
+        [text = std::move(text), font](QPainter& painter, const QRectF& area, QColor ink, double scale) {
+            painter.setFont(font.at(scale));
+            painter.setPen(ink);
+            painter.drawText(area, Qt::AlignCenter, text);
+        },
+        size,
+        {}};
 }
 
 ChoiceCard::ChoiceCard(const KitContext& kit, CardIcon icon, QString caption, double height, QWidget* parent)
     : KitButton(kit, parent), icon_(std::move(icon)), caption_(std::move(caption)), height_(height) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (const auto* source : icon_.sources) source->onChange(this, [this] { update(); });
-}
-
-void ChoiceCard::setCaption(QString caption) {
-    caption_ = std::move(caption);
-    updateGeometry();
-    update();
 }
 
 QFont ChoiceCard::captionFont(double width, QString* shown) const {

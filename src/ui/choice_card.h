@@ -43,7 +43,6 @@ class ChoiceCard : public KitButton, public ShadowCaster {
                QWidget* parent = nullptr);
 
     const QString& caption() const { return caption_; }
-    void setCaption(QString caption);
     // The caption as it is drawn in the card's width: shrunk to 85 % at most, then cut.
     QString shownCaption() const;
 

@@ -16,9 +16,9 @@ namespace pelm {
 
 struct Shadow {
     QRectF rect;  // a rounded rectangle in the caster's coordinates
-    double radius;
+    double radius = 0;
     QColor colour;
-    double blur;  // pixels
+    double blur = 0;  // pixels
     QPointF offset;
 };
 

@@ -445,7 +445,7 @@ SegmentsBase::Made SegmentsBase::makeSwitch(Assembly& assembly, std::optional<do
     return made;
 }
 
-void SegmentsBase::bindSegment(SegmentButton* button, Watch<bool> chosen, std::function<void()> action,
+void SegmentsBase::bindSegment(SegmentButton* button, const Watch<bool>& chosen, std::function<void()> action,
                                const QString& accessibleName, const std::optional<Watch<bool>>& isNew,
                                const std::optional<Watch<bool>>& tourRing) {
     button->setAction(std::move(action));

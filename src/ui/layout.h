@@ -116,30 +116,30 @@ class Element {
     Self expands() const {
         return with([](Frame& f) { f.expands = true; });
     }
-    Self shown(Watch<bool> when) const {
+    Self shown(const Watch<bool>& when) const {
         return with([&](Frame& f) { f.shown = when; });
     }
     // Hidden, it still keeps its room, so the row around it does not move.
     Self keepsPlace() const {
         return with([](Frame& f) { f.keepsPlace = true; });
     }
-    Self enabled(Watch<bool> when) const {
+    Self enabled(const Watch<bool>& when) const {
         return with([&](Frame& f) { f.enabled = when; });
     }
-    Self toolTip(Watch<QString> text) const {
+    Self toolTip(const Watch<QString>& text) const {
         return with([&](Frame& f) { f.toolTip = text; });
     }
-    Self accessibleName(Watch<QString> name) const {
+    Self accessibleName(const Watch<QString>& name) const {
         return with([&](Frame& f) { f.accessibleName = name; });
     }
-    Self hint(QString text) const {
+    Self hint(const QString& text) const {
         return with([&](Frame& f) { f.hint = text; });
     }
     Self accessibilityHidden() const {
         return with([](Frame& f) { f.accessibilityHidden = true; });
     }
     // The tour's ring round it while `on` reads true.
-    Self tourRing(Watch<bool> on, double cornerRadius) const {
+    Self tourRing(const Watch<bool>& on, double cornerRadius) const {
         return with([&](Frame& f) { f.tourRing = std::make_pair(on, cornerRadius); });
     }
 
@@ -373,7 +373,7 @@ class SegmentsBase {
     };
     static Made makeSwitch(Assembly& assembly, std::optional<double> width,
                            const std::vector<QString>& titles);
-    static void bindSegment(SegmentButton* button, Watch<bool> chosen, std::function<void()> action,
+    static void bindSegment(SegmentButton* button, const Watch<bool>& chosen, std::function<void()> action,
                             const QString& accessibleName, const std::optional<Watch<bool>>& isNew,
                             const std::optional<Watch<bool>>& tourRing);
 };

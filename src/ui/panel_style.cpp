@@ -6,7 +6,8 @@ namespace pelm {
 namespace {
 
 QColor grey(double white, double alpha = 1) {
-    return QColor::fromRgbF(white, white, white, alpha);
+    const auto level = static_cast<float>(white);
+    return QColor::fromRgbF(level, level, level, static_cast<float>(alpha));
 }
 
 // The desktop's blue, as the Mac draws it in each mode.
@@ -77,7 +78,7 @@ Mode PanelStyle::currentMode() {
 }
 
 QColor faded(QColor colour, double opacity) {
-    colour.setAlphaF(colour.alphaF() * opacity);
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
     return colour;
 }
 

@@ -17,9 +17,9 @@ namespace pelm {
 
 struct Ring {
     QRectF rect;  // the ring's outer edge, in the control's logical pixels
-    double radius;
-    double width;
-    double opacity;
+    double radius = 0;
+    double width = 0;
+    double opacity = 0;
 };
 
 // A control that draws a focus ring of its own shape.

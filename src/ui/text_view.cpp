@@ -46,11 +46,6 @@ TextView::TextView(const KitContext& kit, PanelFont font, QWidget* parent)
     followKit(this, kit_);
 }
 
-void TextView::setPanelFont(PanelFont font) {
-    font_ = font;
-    changed();
-}
-
 void TextView::setInk(Ink ink) {
     if (ink_ == ink) return;
     ink_ = ink;

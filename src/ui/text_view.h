@@ -16,7 +16,6 @@ class TextView : public QLabel {
   public:
     TextView(const KitContext& kit, PanelFont font, QWidget* parent = nullptr);
 
-    void setPanelFont(PanelFont font);
     const PanelFont& panelFont() const { return font_; }
     void setInk(Ink ink);
     Ink ink() const { return ink_; }

@@ -8,7 +8,7 @@
 
 #include "outside.h"
 #include "platform/alerts.h"
-#include "platform/linux/async_session_bus.h"
+#include "platform/linux/async_bus.h"
 #include "platform/linux/mpris_players.h"
 #include "platform/user_defaults.h"
 #include "system/music_key.h"
@@ -20,7 +20,8 @@ using outside::waitFor;
 namespace {
 
 struct PlayPause : ::testing::Test {
-    linux_desktop::AsyncSessionBus bus{QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"))};
+    linux_desktop::AsyncBus bus{QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+                                QStringLiteral("session")};
     linux_desktop::MprisPlayers players{bus};
     QTemporaryDir folder;
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};
@@ -130,7 +131,7 @@ TEST_F(PlayPause, AHungPlayerDoesNotHoldTheMainThread) {
 }
 
 TEST(PlayPauseBus, WithoutTheBusNothingIsAllowedAndAPressSaysSo) {
-    linux_desktop::AsyncSessionBus nowhere{QStringLiteral("unix:path=/nonexistent/bus")};
+    linux_desktop::AsyncBus nowhere{QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nowhere")};
     linux_desktop::MprisPlayers players{nowhere};
     QTemporaryDir folder;
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};
@@ -152,7 +153,7 @@ TEST(PlayPauseBus, AHungBusDaemonDoesNotHoldTheMainThread) {
     ASSERT_TRUE(waitFor([&] { return QFile::exists(dir.path() + "/bus"); }));
     ::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP);
 
-    linux_desktop::AsyncSessionBus hung{address};
+    linux_desktop::AsyncBus hung{address, QStringLiteral("hung")};
     QElapsedTimer timer;
     timer.start();
     hung.connectInBackground();
@@ -194,7 +195,7 @@ TEST(PlayPauseBus, WhenTheBusComesBackTheGuidanceSaysAllSet) {
     };
     QProcess first;
     ASSERT_TRUE(startDaemon(first));
-    linux_desktop::AsyncSessionBus bus{address};
+    linux_desktop::AsyncBus bus{address, QStringLiteral("private")};
     linux_desktop::MprisPlayers players{bus};
     QTemporaryDir folder;
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};

@@ -22,7 +22,6 @@
 #include "system/wallpaper.h"
 
 using namespace pelm;
-using outside::run;
 using outside::waitFor;
 
 namespace {
@@ -45,7 +44,8 @@ else:
 
 struct PlasmaShell : ::testing::Test {
     QProcess mock;
-    linux_desktop::AsyncSessionBus bus{QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"))};
+    linux_desktop::AsyncBus bus{QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+                                QStringLiteral("session")};
     linux_desktop::PlasmaWallpaper plasma{bus};
     QTemporaryDir folder, sources;
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};
@@ -89,7 +89,7 @@ struct PlasmaShell : ::testing::Test {
     QString picture(const char* name) {
         QImage image(16, 10, QImage::Format_RGB32);
         image.fill(Qt::magenta);
-        const QString path = sources.path() + "/" + name;
+        QString path = sources.path() + "/" + name;
         image.save(path, "PNG");
         return path;
     }

@@ -6,16 +6,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "desktop_tools.h"
-#include "onboarding/updates.h"
-#include "platform/bundle.h"
-#include "platform/global_keys.h"
-#include "platform/user_defaults.h"
+#include "panel_model_rig.h"
 #include "settings_panel/pages/pages.h"
 #include "settings_panel/settings_model.h"
-#include "system/hot_key.h"
 #include "ui/choice_card.h"
 #include "ui/fonts.h"
 #include "ui/kit_container.h"
@@ -29,15 +24,7 @@ using desktop::waitUntil;
 
 namespace {
 
-struct ShownPage {
-    QTemporaryDir folder;
-    UserDefaults defaults{folder.path(), QStringLiteral("site.pelm.Pelmlight")};
-    Settings settings{defaults};
-    HotKey hotKey{GlobalKeys::shared()};
-    Bundle bundle{QFileInfo(QStringLiteral(PELM_EXECUTABLE)).absolutePath()};
-    SettingsModel model{settings, Design::loadAll(bundle.resourcePath(QStringLiteral("Designs"))).designs,
-                        &hotKey};
-    Updates updates{defaults, {}, [](UpdaterDriver&, QStringList) { return nullptr; }};
+struct ShownPage : PanelModelRig {
     KitContext kit{model.shownScale, model.keyboardUsed};
     QWidget window;
     KitContainer* page = nullptr;

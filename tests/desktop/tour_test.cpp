@@ -7,19 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
-#include "onboarding/updates.h"
-#include "platform/bundle.h"
-#include "platform/global_keys.h"
-#include "platform/user_defaults.h"
+#include "panel_model_rig.h"
 #include "settings_panel/model_link.h"
 #include "settings_panel/settings_model.h"
 #include "settings_panel/settings_view.h"
 #include "store/keys.h"
-#include "system/hot_key.h"
 #include "ui/fonts.h"
 #include "ui/panel_style.h"
 #include "ui/symbols.h"
@@ -41,15 +36,7 @@ std::optional<QRect> shownPanel() {
 }
 
 // The program's panel, made again here over a model of its own at the default scale.
-struct PanelLayout {
-    QTemporaryDir folder;
-    UserDefaults defaults{folder.path(), QStringLiteral("site.pelm.Pelmlight")};
-    Settings settings{defaults};
-    HotKey hotKey{GlobalKeys::shared()};
-    Bundle bundle{QFileInfo(QStringLiteral(PELM_EXECUTABLE)).absolutePath()};
-    SettingsModel model{settings, Design::loadAll(bundle.resourcePath(QStringLiteral("Designs"))).designs,
-                        &hotKey};
-    Updates updates{defaults, {}, [](UpdaterDriver&, QStringList) { return nullptr; }};
+struct PanelLayout : PanelModelRig {
     PanelModel link = panelModelOf(model, updates);
     // The view as the panel holds it: inside a window of the panel's size, whatever its pages would ask.
     QWidget window;

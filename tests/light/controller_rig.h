@@ -8,7 +8,6 @@
 
 #include "../store/fixture.h"
 #include "../system/fakes.h"
-#include "../system/service_fakes.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
@@ -50,7 +49,6 @@ struct ControllerRig {
         : designs(loaded.empty() ? std::vector<pelm::Design>{shown} : std::move(loaded)) {
         pelm::MediaPlayers::install(&players);
         pelm::Workspace::install(&workspace);
-        pelm::Alerts::install(&alerts);
         pelm::DesktopPictures::install(&pictures);
         settings = std::make_unique<pelm::Settings>(*defaults);
         appearance = std::make_unique<pelm::Appearance>(scheme, waiting.waiting());
@@ -77,7 +75,6 @@ struct ControllerRig {
     ~ControllerRig() {
         controller.reset();
         pelm::DesktopPictures::install(nullptr);
-        pelm::Alerts::install(nullptr);
         pelm::Workspace::install(nullptr);
         pelm::MediaPlayers::install(nullptr);
     }
@@ -125,11 +122,11 @@ struct ControllerRig {
     fakes::Workspace workspace;
     fakes::Alerts alerts;
     fakes::DesktopPictures pictures;
-    pelm::testing::FakeColorScheme scheme;
-    pelm::testing::FakeWaiting waiting;
-    pelm::testing::FakeKeepAwake keepAwake;
-    pelm::testing::FakePowerSources power;
-    pelm::testing::FakeAudioOutput audio;
+    fakes::ColorScheme scheme;
+    fakes::Waiting waiting;
+    fakes::KeepAwake keepAwake;
+    fakes::PowerSources power;
+    fakes::AudioOutput audio;
     FixedMotionPreference motion;
     QuietWindows windows;
     std::vector<pelm::Design> designs;

@@ -96,7 +96,7 @@ TEST(PullActions, FidgetTogglesAndKeepsTheLightWithNoServiceCalled) {
     EXPECT_TRUE(rig.actions->feedback().captionShown());
     EXPECT_FALSE(rig.actions->verifyPending());
     EXPECT_FALSE(rig.coffee.isOn());
-    pelm::testing::settleBriefly();
+    fakes::settleBriefly();
     EXPECT_TRUE(rig.scheme.written().empty());
 }
 
@@ -114,7 +114,7 @@ TEST(PullActions, CoffeeRunsAloneAndTheLightFollowsIt) {
     rig.clock.advance(0.3);
     EXPECT_FALSE(rig.host.lit);
     EXPECT_EQ(rig.plays("pull"), 2);
-    pelm::testing::settleBriefly();
+    fakes::settleBriefly();
     EXPECT_TRUE(rig.scheme.written().empty());
 }
 
@@ -165,7 +165,7 @@ TEST(PullActions, ARefusedSwitchShowsTheRealModeAndExplainsUnlessANewerPullDecid
         rig.actions->performPullAction(false);
         rig.clock.advance(0.3);
         ASSERT_TRUE(rig.host.lit);
-        ASSERT_TRUE(pelm::testing::settle([&] { return blockedCount(rig) == 1; }));
+        ASSERT_TRUE(fakes::settle([&] { return blockedCount(rig) == 1; }));
         EXPECT_FALSE(rig.host.lit);  // Light Mode with Reverse on
         EXPECT_FALSE(rig.actions->wantsLit());
         EXPECT_EQ(rig.alerts.shown.size(), 1u);
@@ -179,7 +179,7 @@ TEST(PullActions, ARefusedSwitchShowsTheRealModeAndExplainsUnlessANewerPullDecid
         rig.scheme.setScript(
             {{ColorSchemeStore::Result::notPermitted, {}}, {ColorSchemeStore::Result::notPermitted, {}}});
         rig.actions->performPullAction(false);
-        ASSERT_TRUE(pelm::testing::settle([&] { return blockedCount(rig) == 1; }));
+        ASSERT_TRUE(fakes::settle([&] { return blockedCount(rig) == 1; }));
         rig.clock.advance(1);
         EXPECT_TRUE(rig.host.litCalls.empty());
         EXPECT_EQ(rig.plays("pull"), 0);
@@ -193,8 +193,8 @@ TEST(PullActions, ARefusedSwitchShowsTheRealModeAndExplainsUnlessANewerPullDecid
         rig.actions->performPullAction(false);
         rig.actions->performPullAction(false);
         // Both answers come; the first finds the second pull's change pending and leaves everything to it.
-        ASSERT_TRUE(pelm::testing::settle([&] { return blockedCount(rig) == 1; }));
-        pelm::testing::settleBriefly();
+        ASSERT_TRUE(fakes::settle([&] { return blockedCount(rig) == 1; }));
+        fakes::settleBriefly();
         EXPECT_EQ(blockedCount(rig), 1);
         EXPECT_EQ(rig.alerts.shown.size(), 1u);
         rig.clock.advance(1);
@@ -264,7 +264,10 @@ TEST(PullActions, TheHoldAfterAPullIsLongerWhileALightWarmsUpUnlessTheDesktopRed
 
 TEST(PullActions, AMissingWebsiteOrItemStopsThePullWithItsNote) {
     QTemporaryDir folder;
-    const auto [path, bookmark] = chosenItem(folder);
+    const auto chosen = chosenItem(folder);
+    const auto& path = chosen.first;
+    // Named, not bound: a lambda below takes it.
+    const auto& bookmark = chosen.second;
     QFile::remove(path);
 
     struct Case {

@@ -67,7 +67,7 @@ TEST(PullFeedback, TheCaptionShowsOnceARunAndItsClickOpensTheMakersSite) {
 
     // Once it has closed, a later pull shows none.
     first->close();
-    pelm::testing::settleBriefly();
+    fakes::settleBriefly();
     EXPECT_EQ(feedback.caption(), nullptr);
     feedback.showCaption();
     EXPECT_EQ(feedback.caption(), nullptr);

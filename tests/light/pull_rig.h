@@ -27,7 +27,6 @@
 #include "system/fakes.h"
 #include "system/music_key.h"
 #include "system/power_watch.h"
-#include "system/service_fakes.h"
 #include "system/sound.h"
 #include "system/wallpaper.h"
 
@@ -157,8 +156,8 @@ struct Rig {
     }
     // Waits for the Dark/Light switch's answer, which comes from its own queue.
     bool switchAnswered(std::size_t writes) {
-        return pelm::testing::settle([&] { return scheme.written().size() >= writes; }) &&
-               (pelm::testing::settleBriefly(), true);
+        return fakes::settle([&] { return scheme.written().size() >= writes; }) &&
+               (fakes::settleBriefly(), true);
     }
 
     pelm::ManualClock clock;
@@ -167,16 +166,16 @@ struct Rig {
     fixture::DesignsFolder designs;
     pelm::UserDefaults defaults{folder.filePath(QStringLiteral("config")), QStringLiteral("pulls")};
     pelm::Settings settings{defaults};
-    pelm::testing::FakeColorScheme scheme;
-    pelm::testing::FakeWaiting waiting;
-    pelm::testing::FakeAlerts alerts;
+    fakes::ColorScheme scheme;
+    fakes::Waiting waiting;
+    fakes::Alerts alerts;
     pelm::Appearance appearance{scheme, waiting.waiting(), [](pelm::SettingsPage) { return true; }};
-    pelm::testing::FakeAudioOutput output;
+    fakes::AudioOutput output;
     pelm::Bundle bundle{folder.path()};
     pelm::Sound sound{settings, output, bundle};
-    pelm::testing::FakeKeepAwake keepAwake;
+    fakes::KeepAwake keepAwake;
     pelm::CoffeeMode coffee{keepAwake};
-    pelm::testing::FakePowerSources powerSources;
+    fakes::PowerSources powerSources;
     pelm::PowerWatch power;
     fakes::MediaPlayers players;
     pelm::MusicKey music{players, defaults, alerts};

@@ -3,16 +3,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QSslSocket>
+#include <algorithm>
 
 namespace {
 
-// An endless answer stops here all the same, so that a broken client cannot keep a test running.
-constexpr qint64 kEndlessCap = qint64(64) << 20;
-
 QByteArray header(const LoopbackServer::Answer& answer) {
     QByteArray text = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nConnection: close\r\n";
-    if (answer.ending != LoopbackServer::Ending::endless && answer.sendsLength)
+    if (answer.claimedLength) {
+        text += "Content-Length: " + QByteArray::number(*answer.claimedLength) + "\r\n";
+    } else if (answer.ending != LoopbackServer::Ending::endless && answer.sendsLength) {
         text += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
     return text + "\r\n";
 }
 
@@ -56,10 +57,12 @@ void LoopbackServer::incomingConnection(qintptr descriptor) {
         secure->setLocalCertificate(tls_->certificate);
         secure->setPrivateKey(tls_->key);
         secure->startServerEncryption();
+        connect(secure, &QSslSocket::encryptedBytesWritten, this, [this](qint64 bytes) { sent_ += bytes; });
         socket = secure;
     } else {
         socket = new QTcpSocket(this);
         socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { sent_ += bytes; });
     }
     auto request = std::make_shared<QByteArray>();
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
@@ -70,6 +73,7 @@ void LoopbackServer::incomingConnection(qintptr descriptor) {
         const QString path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
         *request = "\r\n\r\n";  // served; later bytes are ignored
         requests_[path] += 1;
+        requested_ << path;
         socket->setProperty("path", path);
         serve(socket);
     });
@@ -99,18 +103,26 @@ void LoopbackServer::serve(QTcpSocket* socket) {
             socket->write(answer.body.left(answer.cutAt));
             break;
         case Ending::endless: {
-            auto sent = std::make_shared<qint64>(0);
-            auto more = [socket, sent, body = answer.body] {
-                if (socket->bytesToWrite() > 256 * 1024) return;
-                if (*sent > kEndlessCap) {
+            // The body, then filler without end, or up to `endlessBytes` in all.
+            socket->write(answer.body);
+            auto sent = std::make_shared<qint64>(answer.body.size());
+            auto* secure = qobject_cast<QSslSocket*>(socket);
+            auto more = [socket, secure, sent, cap = answer.endlessBytes] {
+                // Waits for the network, so that what is sent is what the client took.
+                const qint64 waiting =
+                    socket->bytesToWrite() + (secure ? secure->encryptedBytesToWrite() : 0);
+                if (waiting > qint64(256) * 1024) return;
+                if (*sent >= cap) {
                     socket->disconnectFromHost();
                     return;
                 }
-                const QByteArray chunk = body.isEmpty() ? QByteArray(64 * 1024, ' ') : body;
-                socket->write(chunk);
-                *sent += chunk.size();
+                const QByteArray filler(qsizetype(64) * 1024, ' ');
+                const qint64 bytes = std::min<qint64>(filler.size(), cap - *sent);
+                socket->write(filler.constData(), bytes);
+                *sent += bytes;
             };
             connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            if (secure) connect(secure, &QSslSocket::encryptedBytesWritten, socket, more);
             more();
             break;
         }

@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes.h"
 #include "platform/clock.h"
-#include "service_fakes.h"
 
 using namespace pelm;
-using namespace pelm::testing;
 using Result = ColorSchemeStore::Result;
 using Kind = Appearance::Failure::Kind;
 
 namespace {
 
 struct DarkLightSwitch : ::testing::Test {
-    FakeColorScheme store;
-    FakeWaiting time;
+    fakes::ColorScheme store;
+    fakes::Waiting time;
     std::vector<SettingsPage> opened;
     std::unique_ptr<Appearance> appearance =
         std::make_unique<Appearance>(store, time.waiting(), [this](SettingsPage page) {
@@ -29,7 +28,7 @@ struct DarkLightSwitch : ::testing::Test {
             answered = true;
             failure = f;
         });
-        EXPECT_TRUE(settle([&] { return answered; }));
+        EXPECT_TRUE(fakes::settle([&] { return answered; }));
         return failure;
     }
 };
@@ -71,7 +70,7 @@ TEST_F(DarkLightSwitch, RetriesOnlyAfterALostConnectionAndAtMostTwice) {
          1},
     };
     for (const auto& c : cases) {
-        FakeColorScheme fresh;
+        fakes::ColorScheme fresh;
         Appearance subject(fresh, time.waiting());
         fresh.setScript(c.script);
         const auto outcome = subject.performSwitch(true);
@@ -91,7 +90,7 @@ TEST_F(DarkLightSwitch, AClosedStoreIsOpenedFirstAndOneThatCannotOpenIsWaitedFor
     EXPECT_EQ(store.opens, 1);
     EXPECT_EQ(store.written(), std::vector<bool>{false});
 
-    FakeColorScheme closed;
+    fakes::ColorScheme closed;
     closed.isOpen = false;
     closed.canOpen = false;
     closed.setScript({{Result::notOpen, {}}, {Result::notOpen, {}}, {Result::notOpen, {}}});
@@ -138,7 +137,7 @@ TEST_F(DarkLightSwitch, FailuresAreNamedAsTheLogNamesThem) {
 TEST_F(DarkLightSwitch, TheOtherAlertShowsOncePerMinuteAndThePermissionAlertEveryTime) {
     ManualClock clock;
     ScopedClock installed(clock);
-    FakeAlerts alerts;
+    fakes::Alerts alerts;
     const auto other = Appearance::Failure::fromCode(-609, QStringLiteral("The store did not answer."));
     appearance->showFailure(other);
     clock.advance(30);
@@ -176,7 +175,7 @@ TEST_F(DarkLightSwitch, TheHoverCheckWaitsForPermissionAndRunsAtMostEveryFiveSec
     ::testing::internal::CaptureStdout();
     store.isOpen = false;
     appearance->hoverCheck();
-    settleBriefly();
+    fakes::settleBriefly();
     EXPECT_EQ(store.opens, 0) << "nothing before permission is known";
 
     store.isOpen = true;
@@ -185,11 +184,11 @@ TEST_F(DarkLightSwitch, TheHoverCheckWaitsForPermissionAndRunsAtMostEveryFiveSec
     appearance->hoverCheck();
     clock.advance(3);
     appearance->hoverCheck();
-    settle([&] { return store.opens >= 1; });
+    fakes::settle([&] { return store.opens >= 1; });
     clock.advance(3);
     store.isOpen = false;
     appearance->hoverCheck();
-    settle([&] { return store.opens >= 2; });
+    fakes::settle([&] { return store.opens >= 2; });
     // The check prints after the store opened; let it finish.
     appearance->waitUntilIdle();
     const std::string printed = ::testing::internal::GetCapturedStdout();
@@ -211,7 +210,7 @@ TEST_F(DarkLightSwitch, TheWarmUpOpensTheStoreAndSaysWhetherTheSwitchIsReady) {
         {false, false, false, ""},
     };
     for (const auto& c : cases) {
-        FakeColorScheme fresh;
+        fakes::ColorScheme fresh;
         fresh.isOpen = c.open;
         fresh.locked = c.locked;
         fresh.present = c.present;
@@ -219,7 +218,7 @@ TEST_F(DarkLightSwitch, TheWarmUpOpensTheStoreAndSaysWhetherTheSwitchIsReady) {
         {
             Appearance subject(fresh, time.waiting());
             subject.warmUp();
-            settleBriefly();
+            fakes::settleBriefly();
             EXPECT_EQ(subject.knownAllowed(), !c.locked && c.present) << c.printed;
         }
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
@@ -231,7 +230,7 @@ TEST_F(DarkLightSwitch, AChangeOfTheStoreReachesOnChangeWithTheNewMode) {
     appearance->onChange = [&](bool dark) { seen.push_back(dark); };
     store.darkNow = true;
     store.onChange(true);
-    EXPECT_TRUE(settle([&] { return !seen.empty(); }));
+    EXPECT_TRUE(fakes::settle([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, std::vector<bool>{true});
     EXPECT_TRUE(appearance->isDark());
 }

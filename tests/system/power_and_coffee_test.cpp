@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "service_fakes.h"
+#include "fakes.h"
 #include "store/event_log.h"
 #include "system/coffee_mode.h"
 #include "system/power_watch.h"
 
 using namespace pelm;
-using namespace pelm::testing;
 
 namespace {
 
@@ -67,7 +66,7 @@ TEST(PowerWatchQuestions, TheFirstReadableInternalBatteryDecides) {
 }
 
 TEST(PowerWatchQuestions, EveryChangeOfTheSourcesOrOfPowerSavingIsPassedOn) {
-    FakePowerSources sources;
+    fakes::PowerSources sources;
     PowerWatch watch;
     int changes = 0;
     watch.onChange = [&] { ++changes; };
@@ -81,8 +80,8 @@ TEST(PowerWatchQuestions, EveryChangeOfTheSourcesOrOfPowerSavingIsPassedOn) {
 struct Coffee : ::testing::Test {
     ManualClock clock;
     ScopedClock installed{clock};
-    FakeKeepAwake keepAwake;
-    FakePowerSources sources;
+    fakes::KeepAwake keepAwake;
+    fakes::PowerSources sources;
     CoffeeMode coffee{keepAwake};
     std::vector<bool> changes;
     std::vector<QString> ended;

@@ -7,13 +7,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "fakes.h"
 #include "platform/user_defaults.h"
-#include "service_fakes.h"
 #include "store/keys.h"
 #include "store/settings.h"
 
 using namespace pelm;
-using namespace pelm::testing;
 
 namespace {
 
@@ -21,7 +20,7 @@ struct Sounds : ::testing::Test {
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("config")), QStringLiteral("sounds")};
     Settings settings{defaults};
-    FakeAudioOutput output;
+    fakes::AudioOutput output;
     Bundle bundle{folder.path()};
     std::unique_ptr<Sound> sound;
 

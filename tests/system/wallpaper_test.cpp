@@ -16,8 +16,8 @@
 #include <QUrl>
 
 #include "fakes.h"
-#include "loopback_server.h"
 #include "platform/http_fetch.h"
+#include "platform/loopback_server.h"
 #include "store/fixture.h"
 #include "store/keys.h"
 #include "store/settings.h"
@@ -64,7 +64,7 @@ struct WallpaperTest : ::testing::Test {
     }
 
     QString picture(const QString& name) {
-        const QString path = sources.path() + QLatin1Char('/') + name;
+        QString path = sources.path() + QLatin1Char('/') + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(pngBytes());
@@ -296,20 +296,27 @@ TEST_F(WallpaperTest, ADesktopThatCannotBeAskedKeepsEverything) {
 
 namespace {
 
+// Made once for all the download tests: the openssl tool takes a while.
+const TlsIdentity& loopbackIdentity() {
+    static const TlsIdentity identity = TlsIdentity::make().value();
+    return identity;
+}
+
 struct DownloadTest : WallpaperTest {
-    LoopbackServer server;
+    LoopbackServer server{loopbackIdentity()};
 
     void SetUp() override {
         WallpaperTest::SetUp();
-        FetchSession::trustForTests({LoopbackServer::certificate()});
-        Wallpaper::downloadSource() = QUrl(server.url("/pair.json"));
+        FetchSession::trustForTests({loopbackIdentity().certificate});
+        Wallpaper::downloadSource() = server.url("/pair.json");
     }
+    QString url(const QString& path) const { return server.url(path).toString(); }
     void TearDown() override {
         Wallpaper::downloadSource().reset();
         FetchSession::trustForTests({});
     }
     void serveDocument(const QString& light, const QString& dark) {
-        server.routes["/pair.json"].body =
+        server.route("/pair.json").body =
             QStringLiteral(R"({"light": "%1", "dark": "%2"})").arg(light, dark).toUtf8();
     }
     std::optional<bool> download(int milliseconds = 60000) {
@@ -336,9 +343,9 @@ TEST_F(WallpaperTest, WithoutASourceTheDownloadEndsAtOnce) {
 }
 
 TEST_F(DownloadTest, APairIsFetchedStoredAndChosen) {
-    serveDocument(server.url("/l.png"), server.url("/d.JPG?size=big"));
-    server.routes["/l.png"].body = pngBytes();
-    server.routes["/d.JPG?size=big"].body = pngBytes();
+    serveDocument(url("/l.png"), url("/d.JPG?size=big"));
+    server.route("/l.png").body = pngBytes();
+    server.route("/d.JPG?size=big").body = pngBytes();
     EXPECT_EQ(download(), true);
     EXPECT_FALSE(wallpaper.isDownloading());
     const auto light = settings.wallpaperPath(false);
@@ -350,64 +357,62 @@ TEST_F(DownloadTest, APairIsFetchedStoredAndChosen) {
     QFile f(*dark);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), pngBytes());
-    EXPECT_EQ(server.requested, (QStringList{"/pair.json", "/l.png", "/d.JPG?size=big"}));
+    EXPECT_EQ(server.requested(), (QStringList{"/pair.json", "/l.png", "/d.JPG?size=big"}));
 }
 
 TEST_F(DownloadTest, AnAddressThatIsNotHttpsLoadsNothing) {
-    serveDocument(QStringLiteral("http://127.0.0.1:1/l.png"), server.url("/d.png"));
+    serveDocument(QStringLiteral("http://127.0.0.1:1/l.png"), url("/d.png"));
     EXPECT_EQ(download(), false);
-    EXPECT_EQ(server.requested, QStringList{"/pair.json"});
+    EXPECT_EQ(server.requested(), QStringList{"/pair.json"});
     EXPECT_FALSE(wallpaper.hasChosenPictures());
 }
 
 TEST_F(DownloadTest, AWrongDocumentOrStatusGivesFalse) {
-    server.routes["/pair.json"].body = R"(["light", "dark"])";
+    server.route("/pair.json").body = R"(["light", "dark"])";
     EXPECT_EQ(download(), false);
-    server.routes["/pair.json"] = {R"({"light": "x"})", 200};
+    server.route("/pair.json") = {R"({"light": "x"})", 200};
     EXPECT_EQ(download(), false);
-    serveDocument(server.url("/l.png"), server.url("/d.png"));
-    server.routes["/pair.json"].status = 500;
+    serveDocument(url("/l.png"), url("/d.png"));
+    server.route("/pair.json").status = 500;
     EXPECT_EQ(download(), false);
-    server.routes["/pair.json"].status = 200;
-    server.routes["/l.png"].body = "not a picture";
-    server.routes["/d.png"].body = pngBytes();
+    server.route("/pair.json").status = 200;
+    server.route("/l.png").body = "not a picture";
+    server.route("/d.png").body = pngBytes();
     EXPECT_EQ(download(), false);
     EXPECT_FALSE(wallpaper.hasChosenPictures());
 }
 
 TEST_F(DownloadTest, ADocumentOverItsLimitIsCutOffWhileItArrives) {
-    LoopbackServer::Route endless;
-    endless.body = R"({"light": ")";
-    endless.streamBytes = 64LL * 1024 * 1024;
-    server.routes["/pair.json"] = endless;
+    LoopbackServer::Answer endless{R"({"light": ")", 200, LoopbackServer::Ending::endless};
+    server.route("/pair.json") = endless;
     EXPECT_EQ(download(), false);
-    EXPECT_LT(server.streamed, 16LL * 1024 * 1024);
-    EXPECT_TRUE(server.requested == QStringList{"/pair.json"});
+    EXPECT_LT(server.sent(), 16LL * 1024 * 1024);
+    EXPECT_TRUE(server.requested() == QStringList{"/pair.json"});
 }
 
 TEST_F(DownloadTest, APictureOverFortyMebibytesIsCutOffWhileItArrives) {
-    serveDocument(server.url("/l.png"), server.url("/d.png"));
-    LoopbackServer::Route huge;
-    huge.streamBytes = 400LL * 1024 * 1024;
-    server.routes["/l.png"] = huge;
+    serveDocument(url("/l.png"), url("/d.png"));
+    LoopbackServer::Answer huge{{}, 200, LoopbackServer::Ending::endless};
+    huge.endlessBytes = 400LL * 1024 * 1024;
+    server.route("/l.png") = huge;
     EXPECT_EQ(download(), false);
-    EXPECT_LT(server.streamed, 80LL * 1024 * 1024);
-    EXPECT_GE(server.streamed, Wallpaper::maxPictureBytes);
+    EXPECT_LT(server.sent(), 80LL * 1024 * 1024);
+    EXPECT_GE(server.sent(), Wallpaper::maxPictureBytes);
     EXPECT_FALSE(wallpaper.hasChosenPictures());
 
     // A length that says too much ends it before the body.
-    LoopbackServer::Route claimed;
-    claimed.claimedLength = Wallpaper::maxPictureBytes + 1;
-    server.routes["/l.png"] = claimed;
-    server.streamed = 0;
+    LoopbackServer::Answer claimed{{}, 200, LoopbackServer::Ending::endless};
+    claimed.claimedLength = claimed.endlessBytes = Wallpaper::maxPictureBytes + 1;
+    server.route("/l.png") = claimed;
+    server.resetSent();
     EXPECT_EQ(download(), false);
-    EXPECT_LT(server.streamed, 16LL * 1024 * 1024);
+    EXPECT_LT(server.sent(), 16LL * 1024 * 1024);
 }
 
 TEST_F(DownloadTest, OnlyOneDownloadRunsAtATime) {
-    serveDocument(server.url("/l.png"), server.url("/d.png"));
-    server.routes["/l.png"].body = pngBytes();
-    server.routes["/d.png"].body = pngBytes();
+    serveDocument(url("/l.png"), url("/d.png"));
+    server.route("/l.png").body = pngBytes();
+    server.route("/d.png").body = pngBytes();
     std::optional<bool> second;
     QEventLoop loop;
     wallpaper.download([&](bool) { loop.quit(); });

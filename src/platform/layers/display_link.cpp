@@ -32,22 +32,12 @@ class FrameClock {
         }
     }
 
-    void setRate(double rate) {
-        if (!(rate > 0) || rate == rate_) return;
-        rate_ = std::min(rate, 1000.0);
-        if (clock_) {
-            clock_ = nullptr;
-            arm();
-        }
-    }
-    double rate() const { return rate_; }
-
   private:
     void arm() {
         Clock& clock = Clock::shared();
         if (clock_ == &clock && timer_.pending()) return;
         clock_ = &clock;
-        timer_ = clock.every(1.0 / rate_, [this] { tick(); });
+        timer_ = clock.every(1.0 / kFramesPerSecond, [this] { tick(); });
     }
 
     void tick() {
@@ -73,7 +63,7 @@ class FrameClock {
     std::vector<DisplayLink*> links_;
     RepeatingTimer timer_;
     Clock* clock_ = nullptr;
-    double rate_ = 60;
+    static constexpr double kFramesPerSecond = 60;
     bool ticking_ = false;
 };
 
@@ -93,13 +83,6 @@ void DisplayLink::stop() {
     if (!running_) return;
     running_ = false;
     FrameClock::shared().remove(this);
-}
-
-void DisplayLink::setFramesPerSecond(double rate) {
-    FrameClock::shared().setRate(rate);
-}
-double DisplayLink::framesPerSecond() {
-    return FrameClock::shared().rate();
 }
 
 }  // namespace pelm

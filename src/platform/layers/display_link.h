@@ -26,10 +26,6 @@ class DisplayLink {
     void setRunning(bool running) { running ? start() : stop(); }
     bool isRunning() const { return running_; }
 
-    // The rate of the one frame clock, 60 unless set.
-    static void setFramesPerSecond(double rate);
-    static double framesPerSecond();
-
   private:
     friend class FrameClock;
     Frame onFrame_;

@@ -25,9 +25,7 @@ class GradientLayer : public Layer {
     // Where each colour sits, 0 to 1; spread evenly when empty or of another count than the colours.
     const std::vector<double>& locations() const { return locations_; }
     void setLocations(std::vector<double> locations);
-    Point startPoint() const { return start_; }
     void setStartPoint(Point point);
-    Point endPoint() const { return end_; }
     void setEndPoint(Point point);
 
   protected:

@@ -353,7 +353,8 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, std::size_t index) {
         owner->mask_.reset();
         owner->changedInside();
     }
-    adopt(layer, std::min(index, sublayers_.size()));
+    const std::size_t at = std::min(index, sublayers_.size());
+    adopt(std::move(layer), at);
 }
 
 void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling) {
@@ -362,16 +363,9 @@ void Layer::insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibli
     insertSublayer(std::move(layer), found == sublayers_.end() ? 0 : found - sublayers_.begin());
 }
 
-void Layer::insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling) {
-    auto found =
-        std::find_if(sublayers_.begin(), sublayers_.end(), [&](const auto& l) { return l.get() == sibling; });
-    insertSublayer(std::move(layer),
-                   found == sublayers_.end() ? sublayers_.size() : found - sublayers_.begin() + 1);
-}
-
-void Layer::adopt(const std::shared_ptr<Layer>& layer, std::size_t index) {
-    sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
+void Layer::adopt(std::shared_ptr<Layer> layer, std::size_t index) {
     layer->superlayer_ = this;
+    sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
     sublayerOrderChanged();
     changedInside();
     if (detail::Timeline::shared().watchedCount() > 0) detail::Timeline::shared().reschedule();
@@ -397,10 +391,6 @@ void Layer::removeFromSuperlayer() {
     const std::shared_ptr<Layer> keep = *found;  // this layer lives until the end of this call
     above->detachSublayer(this);
     if (detail::Timeline::shared().watchedCount() > 0) detail::Timeline::shared().reschedule();
-}
-
-void Layer::removeAllSublayers() {
-    while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
 }
 
 void Layer::sublayerOrderChanged() {
@@ -589,13 +579,6 @@ Point Layer::convertPointFrom(Point point, const Layer* other) const {
     if (other && sameTree(other)) inRoot = other->transformToRootSpace().map(inRoot);
     const QPointF here = transformToRootSpace().inverted().map(inRoot);
     return {here.x(), here.y()};
-}
-
-Rect Layer::convertRectTo(const Rect& rect, const Layer* other) const {
-    QTransform map = transformToRootSpace();
-    if (other && sameTree(other)) map = map * other->transformToRootSpace().inverted();
-    const QRectF box = map.mapRect(QRectF(rect.minX(), rect.minY(), rect.width(), rect.height()));
-    return Rect::of(box.x(), box.y(), box.width(), box.height());
 }
 
 bool Layer::sameTree(const Layer* other) const {

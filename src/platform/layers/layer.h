@@ -79,7 +79,6 @@ class Layer {
     Point anchorPoint() const { return anchorPoint_; }
     void setAnchorPoint(Point anchor);
     // Orders siblings: higher is drawn later (in front); equal ones keep their order.
-    double zPosition() const { return zPosition_; }
     void setZPosition(double z);
     // The bounds' box in the superlayer. Setting it sets the bounds' size and the position (as Core
     // Animation does, meant for a layer whose transform is the identity).
@@ -103,10 +102,8 @@ class Layer {
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden);
     // Clips the sublayers and the contents to the bounds (rounded by the corner radius).
-    bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool masks);
     // Filled over the bounds, under the contents; transparent draws nothing.
-    const QColor& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const QColor& color);
     // Rounds the background (and the clip when masking to bounds).
     double cornerRadius() const { return cornerRadius_; }
@@ -137,9 +134,7 @@ class Layer {
     void addSublayer(std::shared_ptr<Layer> layer);
     void insertSublayer(std::shared_ptr<Layer> layer, std::size_t index);
     void insertSublayerBelow(std::shared_ptr<Layer> layer, const Layer* sibling);
-    void insertSublayerAbove(std::shared_ptr<Layer> layer, const Layer* sibling);
     void removeFromSuperlayer();
-    void removeAllSublayers();
     // True for this layer and every layer below it.
     bool contains(const Layer* layer) const;
     // The host that shows this layer's tree, if any.
@@ -166,7 +161,6 @@ class Layer {
     // `other` null, or in another tree, stands for the space of this tree's root's superlayer (the host's).
     Point convertPointTo(Point point, const Layer* other) const;
     Point convertPointFrom(Point point, const Layer* other) const;
-    Rect convertRectTo(const Rect& rect, const Layer* other) const;
     // From this layer's space into the space that holds the root of its tree.
     QTransform transformToRootSpace() const;
 
@@ -201,7 +195,7 @@ class Layer {
     };
 
     void detachSublayer(Layer* layer);
-    void adopt(const std::shared_ptr<Layer>& layer, std::size_t index);
+    void adopt(std::shared_ptr<Layer> layer, std::size_t index);
     void sublayerOrderChanged();
     // Takes an animation out; it stops, finished or not. Its callbacks run soon after, from the clock.
     void stopAnimationAt(std::size_t index, bool finished);

@@ -83,11 +83,6 @@ void MipmapCache::evictBeyondBudget(std::int64_t keep) {
     }
 }
 
-void MipmapCache::setBudget(std::int64_t bytes) {
-    budget_ = std::max<std::int64_t>(0, bytes);
-    evictBeyondBudget(0);
-}
-
 void MipmapCache::clear() {
     chains_.clear();
     bytes_ = 0;

@@ -22,8 +22,6 @@ class MipmapCache {
     // pixels per pixel of the picture.
     static int levelFor(double devicePerPixel, const QImage& picture);
 
-    void setBudget(std::int64_t bytes);
-    std::int64_t bytesUsed() const { return bytes_; }
     void clear();
 
   private:

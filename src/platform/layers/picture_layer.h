@@ -29,16 +29,12 @@ class PictureLayer : public Layer {
     const QImage& contents() const { return contents_; }
     void setContents(const QImage& picture);
 
-    ContentsGravity contentsGravity() const { return gravity_; }
     void setContentsGravity(ContentsGravity gravity);
     // Pixels of the picture per point, for the Center gravity.
-    double contentsScale() const { return contentsScale_; }
     void setContentsScale(double scale);
     // Used when the picture is shown smaller than its pixels; Trilinear unless set.
-    ScalingFilter minificationFilter() const { return minification_; }
     void setMinificationFilter(ScalingFilter filter);
     // Used when the picture is shown larger; Linear unless set (Trilinear counts as Linear).
-    ScalingFilter magnificationFilter() const { return magnification_; }
     void setMagnificationFilter(ScalingFilter filter);
 
     // Where a picture of `pixels` lands in `bounds` under this layer's gravity.

@@ -13,7 +13,6 @@ class ReplicatorLayer : public Layer {
     // At least 0; 1 unless set.
     int instanceCount() const override { return count_; }
     void setInstanceCount(int count);
-    const Transform3D& instanceTransform() const { return step_; }
     void setInstanceTransform(const Transform3D& transform);
 
   protected:

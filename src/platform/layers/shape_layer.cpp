@@ -42,13 +42,6 @@ void ShapeLayer::setLineCap(LineCap cap) {
     changedInside();
 }
 
-void ShapeLayer::setLineJoin(LineJoin join) {
-    if (join == join_) return;
-    join_ = join;
-    rebuildPen();
-    changedInside();
-}
-
 void ShapeLayer::setMiterLimit(double limit) {
     if (limit == miterLimit_) return;
     miterLimit_ = limit;

@@ -31,13 +31,8 @@ class ShapeLayer : public Layer {
     void setStrokeColor(const QColor& color);
     double lineWidth() const { return lineWidth_; }
     void setLineWidth(double width);
-    LineCap lineCap() const { return cap_; }
     void setLineCap(LineCap cap);
-    LineJoin lineJoin() const { return join_; }
-    void setLineJoin(LineJoin join);
-    double miterLimit() const { return miterLimit_; }
     void setMiterLimit(double limit);
-    FillRule fillRule() const { return fillRule_; }
     void setFillRule(FillRule rule);
 
   protected:

@@ -22,7 +22,6 @@ class TimingFunction {
 
     // x is clamped into 0 to 1; the result may leave 0 to 1 for control points outside that range.
     double at(double x) const;
-    bool isLinear() const { return linear_; }
 
     double x1() const { return x1_; }
     double y1() const { return y1_; }

@@ -31,9 +31,13 @@ AsyncBus::~AsyncBus() {
     if (connection_) QDBusConnection::disconnectFromBus(connection_->name());
 }
 
+bool AsyncBus::connected() const {
+    return connection_ && connection_->isConnected();
+}
+
 std::optional<QDBusConnection> AsyncBus::connection() const {
-    if (connection_ && connection_->isConnected()) return connection_;
-    return std::nullopt;
+    if (!connected()) return std::nullopt;
+    return connection_;
 }
 
 void AsyncBus::whenConnected(const QObject* context, std::function<void(QDBusConnection bus)> ready) {
@@ -47,33 +51,34 @@ void AsyncBus::whenConnected(const QObject* context, std::function<void(QDBusCon
 }
 
 void AsyncBus::connectInBackground() {
-    if (attempted_ || address_.isEmpty()) return;
-    attempted_ = true;
+    assertMainThread();
+    if (connected() || attempting_) return;
+    attempting_ = true;
+    if (connection_) {
+        QDBusConnection::disconnectFromBus(connection_->name());
+        connection_.reset();
+    }
     static int made = 0;
     const QString name = QStringLiteral("pelm-%1-bus-%2").arg(label_).arg(++made);
     QPointer<AsyncBus> self(this);
     const QString address = address_;
     // Connecting waits for the daemon's answer to Hello; only this thread waits.
     std::thread([self, address, name] {
-        const bool connected = QDBusConnection::connectToBus(address, name).isConnected();
-        onMainThread(nullptr, [self, connected, name] {
-            if (!self) {
-                QDBusConnection::disconnectFromBus(name);
-                return;
-            }
-            if (!connected) {
-                // The next request tries again: the daemon may have come up since.
-                QDBusConnection::disconnectFromBus(name);
-                self->waiting_.clear();
-                self->attempted_ = false;
-                return;
-            }
-            self->connection_ = QDBusConnection(name);
+        const bool ok = !address.isEmpty() && QDBusConnection::connectToBus(address, name).isConnected();
+        onMainThread(nullptr, [self, ok, name] {
+            if (!self || !ok) QDBusConnection::disconnectFromBus(name);
+            if (!self) return;
+            self->attempting_ = false;
+            // On a failure the next request tries again: the daemon may have come up since.
             auto waiting = std::move(self->waiting_);
             self->waiting_.clear();
-            for (auto& [context, ready] : waiting) {
-                if (context) ready(*self->connection_);
+            if (ok) {
+                self->connection_ = QDBusConnection(name);
+                for (auto& [context, ready] : waiting) {
+                    if (context) ready(*self->connection_);
+                }
             }
+            Q_EMIT self->stateChanged();
         });
     }).detach();
 }
@@ -82,16 +87,20 @@ void AsyncBus::call(const QDBusMessage& message, int timeoutMilliseconds, const 
                     std::function<void(const QDBusMessage&)> reply) {
     auto bus = connection();
     if (!bus) {
-        reply(
-            QDBusMessage::createError(QDBusError::Disconnected, QStringLiteral("the bus cannot be reached")));
+        reply(QDBusMessage::createError(QDBusError::Disconnected,
+                                        QStringLiteral("the %1 bus cannot be reached").arg(label_)));
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(message, timeoutMilliseconds), this);
     QPointer<const QObject> guard(context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                     [watcher, guard, reply = std::move(reply)] {
+                     [this, watcher, guard, reply = std::move(reply)] {
                          watcher->deleteLater();
-                         if (guard) reply(watcher->reply());
+                         if (!guard) return;
+                         const QDBusMessage answer = watcher->reply();
+                         reply(answer);
+                         if (answer.type() == QDBusMessage::ErrorMessage && !connected())
+                             Q_EMIT stateChanged();
                      });
 }
 

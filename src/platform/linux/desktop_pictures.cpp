@@ -16,7 +16,7 @@ DesktopPictures& DesktopPictures::shared() {
     static DesktopPictures* desktop = []() -> DesktopPictures* {
         const QString desktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"));
         if (desktops.split(QLatin1Char(':')).contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
-            return new linux_desktop::PlasmaWallpaper(linux_desktop::AsyncSessionBus::shared());
+            return new linux_desktop::PlasmaWallpaper(linux_desktop::AsyncBus::session());
         return new linux_desktop::GnomeBackground();
     }();
     return *desktop;

@@ -15,7 +15,7 @@ MediaPlayers* installedPlayers = nullptr;
 
 MediaPlayers& MediaPlayers::shared() {
     if (installedPlayers) return *installedPlayers;
-    static auto* desktop = new linux_desktop::MprisPlayers(linux_desktop::AsyncSessionBus::shared());
+    static auto* desktop = new linux_desktop::MprisPlayers(linux_desktop::AsyncBus::session());
     return *desktop;
 }
 
@@ -40,13 +40,6 @@ QDBusMessage busCall(const QString& method, const QVariantList& arguments) {
     return m;
 }
 
-QVariantMap propertiesOf(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    const QVariant first = reply.arguments().first();
-    if (first.canConvert<QDBusArgument>()) return qdbus_cast<QVariantMap>(first.value<QDBusArgument>());
-    return first.toMap();
-}
-
 QVariant plain(const QVariant& v) {
     return v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>()
                ? v.value<QDBusVariant>().variant()
@@ -55,8 +48,8 @@ QVariant plain(const QVariant& v) {
 
 }  // namespace
 
-MprisPlayers::MprisPlayers(AsyncSessionBus& bus) : bus_(bus) {
-    connect(&bus_, &AsyncSessionBus::stateChanged, this, &MprisPlayers::busStateChanged);
+MprisPlayers::MprisPlayers(AsyncBus& bus) : bus_(bus) {
+    connect(&bus_, &AsyncBus::stateChanged, this, &MprisPlayers::busStateChanged);
     streams_ = std::make_unique<PulseStreams>([this] { changed(); });
     if (bus_.connected()) {
         busStateChanged();
@@ -142,7 +135,7 @@ void MprisPlayers::addPlayer(const QString& busName, const QString& uniqueName) 
                   [this, stillThere, order](const QDBusMessage& reply) {
                       Known* k = stillThere(order);
                       if (!k) return;
-                      const QVariantMap props = propertiesOf(reply);
+                      const QVariantMap props = propertiesFromReply(reply);
                       if (props.contains(QStringLiteral("PlaybackStatus")))
                           setStatus(*k, plain(props.value(QStringLiteral("PlaybackStatus"))).toString());
                   });
@@ -171,7 +164,7 @@ void MprisPlayers::addPlayer(const QString& busName, const QString& uniqueName) 
               [this, stillThere, order](const QDBusMessage& reply) {
                   Known* k = stillThere(order);
                   if (!k) return;
-                  const QVariantMap props = propertiesOf(reply);
+                  const QVariantMap props = propertiesFromReply(reply);
                   if (props.contains(QStringLiteral("Identity")))
                       k->player.identity = plain(props.value(QStringLiteral("Identity"))).toString();
                   if (props.contains(QStringLiteral("DesktopEntry")))
@@ -231,6 +224,7 @@ std::vector<MediaPlayer> MprisPlayers::players() const {
     for (const auto& [name, known] : known_) order.push_back(&known);
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->order < b->order; });
     std::vector<MediaPlayer> result;
+    result.reserve(order.size());
     for (const auto* k : order) result.push_back(k->player);
     return result;
 }

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/linux/async_session_bus.h"
+#include "platform/linux/async_bus.h"
 #include "platform/linux/pulse_streams.h"
 #include "platform/media_players.h"
 
@@ -16,7 +16,7 @@ namespace pelm::linux_desktop {
 class MprisPlayers final : public QObject, public MediaPlayers {
     Q_OBJECT
   public:
-    explicit MprisPlayers(AsyncSessionBus& bus);
+    explicit MprisPlayers(AsyncBus& bus);
     ~MprisPlayers() override;
 
     bool reachable() const override;
@@ -46,7 +46,7 @@ class MprisPlayers final : public QObject, public MediaPlayers {
     void changed();
     Known* byUniqueName(const QString& unique);
 
-    AsyncSessionBus& bus_;
+    AsyncBus& bus_;
     bool subscribed_ = false;
     QString subscribedTo_;
     bool wasReachable_ = false;

@@ -20,7 +20,7 @@ QString literal(const QString& text) {
 
 }  // namespace
 
-PlasmaWallpaper::PlasmaWallpaper(AsyncSessionBus& bus) : bus_(bus) {
+PlasmaWallpaper::PlasmaWallpaper(AsyncBus& bus) : bus_(bus) {
     bus_.connectInBackground();
 }
 
@@ -59,7 +59,7 @@ QString PlasmaWallpaper::showScript(int screen, const DesktopPicture& picture) {
 }
 
 void PlasmaWallpaper::evaluate(const QString& script,
-                               std::function<void(std::optional<QString>, QString)> done) {
+                               const std::function<void(std::optional<QString>, QString)>& done) {
     if (!bus_.connected()) {
         bus_.connectInBackground();
         done(std::nullopt,
@@ -79,7 +79,7 @@ void PlasmaWallpaper::evaluate(const QString& script,
 }
 
 void PlasmaWallpaper::read(std::function<void(std::optional<Places>, QString)> done) {
-    evaluate(readScript(), [done](std::optional<QString> output, QString error) {
+    evaluate(readScript(), [done](const std::optional<QString>& output, const QString& error) {
         if (!output) return done(std::nullopt, error);
         const auto json = QJsonDocument::fromJson(output->trimmed().toUtf8());
         if (!json.isArray())

@@ -6,14 +6,14 @@
 #include <QObject>
 
 #include "platform/desktop_pictures.h"
-#include "platform/linux/async_session_bus.h"
+#include "platform/linux/async_bus.h"
 
 namespace pelm::linux_desktop {
 
 class PlasmaWallpaper final : public QObject, public DesktopPictures {
     Q_OBJECT
   public:
-    explicit PlasmaWallpaper(AsyncSessionBus& bus);
+    explicit PlasmaWallpaper(AsyncBus& bus);
 
     void read(std::function<void(std::optional<Places>, QString reason)> done) override;
     void show(const QString& place, const DesktopPicture& picture,
@@ -26,8 +26,8 @@ class PlasmaWallpaper final : public QObject, public DesktopPictures {
 
   private:
     void evaluate(const QString& script,
-                  std::function<void(std::optional<QString> output, QString error)> done);
-    AsyncSessionBus& bus_;
+                  const std::function<void(std::optional<QString> output, QString error)>& done);
+    AsyncBus& bus_;
 };
 
 }  // namespace pelm::linux_desktop

@@ -45,7 +45,7 @@ class WindowStack {
     const Child& child(xcb_window_t window);
 
     struct Entry {
-        WindowLevel level;
+        WindowLevel level{};
         std::uint64_t order = 0;
         bool shown = false;
     };
