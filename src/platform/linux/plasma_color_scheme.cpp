@@ -47,7 +47,10 @@ PlasmaColorScheme::Globals PlasmaColorScheme::parseGlobals(const QByteArray& tex
         if (equals < 0) continue;
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        if (group == QStringLiteral("[General]") && key.startsWith(QStringLiteral("ColorScheme"))) {
+        // "ColorScheme[$i]" is the locked key; Plasma writes "ColorSchemeHash" beside it, which is no scheme.
+        const bool schemeKey =
+            key == QStringLiteral("ColorScheme") || key.startsWith(QStringLiteral("ColorScheme["));
+        if (group == QStringLiteral("[General]") && schemeKey) {
             if (key.contains(QStringLiteral("[$i]"))) globals.locked = true;
             globals.scheme = value;
         } else if (group == QStringLiteral("[Colors:Window]") && key == QStringLiteral("BackgroundNormal")) {
