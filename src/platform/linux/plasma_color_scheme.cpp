@@ -120,7 +120,8 @@ ColorSchemeStore::Outcome PlasmaColorScheme::write(bool dark, double limitSecond
         tool.waitForFinished(1000);
         return {Result::connectionLost, QStringLiteral("Plasma's %1 did not finish in time.").arg(tool_)};
     }
-    if (readGlobals().scheme == scheme) return {};
+    // Plasma drops the key when the scheme is its default, which is the light one.
+    if (readGlobals().scheme.value_or(QString::fromLatin1(lightScheme)) == scheme) return {};
     const QString said = QString::fromUtf8(tool.readAll()).trimmed();
     return {Result::notKept,
             said.isEmpty() ? QStringLiteral("Plasma did not take the colour scheme %1.").arg(scheme) : said};
