@@ -20,15 +20,18 @@ struct PlasmaStore : ::testing::Test {
     QTemporaryDir tools;
     QString tool = tools.filePath(QStringLiteral("plasma-apply-colorscheme"));
 
-    // The tool writes the scheme it is given into kdeglobals, replacing the file as Plasma does; it refuses
-    // a scheme named in `missing`.
+    // The tool writes the scheme it is given into kdeglobals, with the hash that Plasma's own tool writes
+    // after it, replacing the file as Plasma does; like Plasma's, it drops the key for the default scheme.
+    // It refuses a scheme named in `missing`.
     void makeTool(const QString& missing = QStringLiteral("none")) {
         QFile script(tool);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral(
                          "#!/bin/sh\n"
                          "if [ \"$1\" = %2 ]; then echo \"The color scheme $1 does not exist\"; exit 1; fi\n"
-                         "printf '[General]\\nColorScheme=%s\\n' \"$1\" > %1/kdeglobals.new\n"
+                         "if [ \"$1\" = BreezeLight ]; then printf '[WM]\\n' > %1/kdeglobals.new; else\n"
+                         "printf '[General]\\nColorScheme=%s\\nColorSchemeHash=2ef8a9f7\\n' \"$1\" > "
+                         "%1/kdeglobals.new; fi\n"
                          "mv %1/kdeglobals.new %1/kdeglobals\n")
                          .arg(config.path(), missing)
                          .toUtf8());
@@ -74,9 +77,12 @@ TEST_F(PlasmaStore, TheToolSwitchesAndTheFileConfirmsIt) {
     std::thread([&] { outcome = store.write(true, 10); }).join();
     EXPECT_EQ(outcome.result, ColorSchemeStore::Result::written) << outcome.message.toStdString();
     EXPECT_TRUE(settle([&] { return store.dark(); }));
-    writeGlobals("[General]\nColorScheme=BreezeLight\n");
-    EXPECT_TRUE(settle([&] { return !store.dark(); })) << "changed by another program";
-    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    outcome = store.write(false, 10);
+    EXPECT_EQ(outcome.result, ColorSchemeStore::Result::written) << outcome.message.toStdString();
+    EXPECT_TRUE(settle([&] { return !store.dark(); }));
+    writeGlobals("[General]\nColorScheme=BreezeDark\n");
+    EXPECT_TRUE(settle([&] { return store.dark(); })) << "changed by another program";
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(PlasmaStore, ARefusalALockAndAMissingToolAreNoSuccess) {

@@ -47,7 +47,10 @@ PlasmaColorScheme::Globals PlasmaColorScheme::parseGlobals(const QByteArray& tex
         if (equals < 0) continue;
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        if (group == QStringLiteral("[General]") && key.startsWith(QStringLiteral("ColorScheme"))) {
+        // "ColorScheme[$i]" is the locked key; Plasma writes "ColorSchemeHash" beside it, which is no scheme.
+        const bool schemeKey =
+            key == QStringLiteral("ColorScheme") || key.startsWith(QStringLiteral("ColorScheme["));
+        if (group == QStringLiteral("[General]") && schemeKey) {
             if (key.contains(QStringLiteral("[$i]"))) globals.locked = true;
             globals.scheme = value;
         } else if (group == QStringLiteral("[Colors:Window]") && key == QStringLiteral("BackgroundNormal")) {
@@ -117,7 +120,8 @@ ColorSchemeStore::Outcome PlasmaColorScheme::write(bool dark, double limitSecond
         tool.waitForFinished(1000);
         return {Result::connectionLost, QStringLiteral("Plasma's %1 did not finish in time.").arg(tool_)};
     }
-    if (readGlobals().scheme == scheme) return {};
+    // Plasma drops the key when the scheme is its default, which is the light one.
+    if (readGlobals().scheme.value_or(QString::fromLatin1(lightScheme)) == scheme) return {};
     const QString said = QString::fromUtf8(tool.readAll()).trimmed();
     return {Result::notKept,
             said.isEmpty() ? QStringLiteral("Plasma did not take the colour scheme %1.").arg(scheme) : said};
