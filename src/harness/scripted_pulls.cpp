@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "harness/frame_observer.h"
 #include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
@@ -66,15 +67,14 @@ PullFrame frameOf(const PullController& pull, const LightMotion::Outcome& outcom
 class ScriptedPulls {
   public:
     ScriptedPulls(PullController& pull, std::vector<ScriptedPull> pulls)
-        : pull_(pull), pulls_(std::move(pulls)) {
-        pull_.onFrame = [this](const LightMotion::Outcome& outcome) {
+        : pull_(pull), frames_(pull), pulls_(std::move(pulls)) {
+        frames_.attach([this](const LightMotion::Outcome& outcome) {
             if (!stats_) return;
             const PullFrame frame = frameOf(pull_, outcome, releasedAt_);
             stats_->record(frame);
             if (frame.cameToRest) releasedAt_.reset();
-        };
+        });
     }
-    ~ScriptedPulls() { pull_.onFrame = nullptr; }
     ScriptedPulls(const ScriptedPulls&) = delete;
     ScriptedPulls& operator=(const ScriptedPulls&) = delete;
 
@@ -137,6 +137,7 @@ class ScriptedPulls {
     }
 
     PullController& pull_;
+    FrameObserver frames_;
     std::vector<ScriptedPull> pulls_;
     std::optional<PullStats> stats_;
     std::optional<Seconds> releasedAt_;

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 
+#include "harness/frame_observer.h"
 #include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
@@ -45,8 +46,7 @@ struct HandleTrack {
 class SelfTest {
   public:
     SelfTest(PullController& pull, std::int64_t count, bool switchDesigns)
-        : pull_(pull), remaining_(count), total_(count), switchDesigns_(switchDesigns) {}
-    ~SelfTest() { pull_.onFrame = nullptr; }
+        : pull_(pull), frames_(pull), remaining_(count), total_(count), switchDesigns_(switchDesigns) {}
     SelfTest(const SelfTest&) = delete;
     SelfTest& operator=(const SelfTest&) = delete;
 
@@ -54,7 +54,7 @@ class SelfTest {
         systemLog(
             QStringLiteral("Pelmlight self-test: starting %1 simulated pulls (system appearance not touched)")
                 .arg(total_));
-        pull_.onFrame = [this](const LightMotion::Outcome& outcome) { frame(outcome); };
+        frames_.attach([this](const LightMotion::Outcome& outcome) { frame(outcome); });
         timer_ = Clock::shared().every(1.6, [this] { tick(); });
     }
 
@@ -113,13 +113,14 @@ class SelfTest {
 
     void finish() {
         timer_.cancel();
-        pull_.onFrame = nullptr;
+        frames_.detach();
         printLine(QStringLiteral("Pelmlight self-test: finished. ") + selfTestSummary(settleTimes_, total_));
         systemLog("Pelmlight self-test: finished");
         quitApp();
     }
 
     PullController& pull_;
+    FrameObserver frames_;
     std::int64_t remaining_;
     std::int64_t total_;
     bool switchDesigns_;

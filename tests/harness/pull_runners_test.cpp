@@ -74,3 +74,22 @@ TEST_F(PullRunnersTest, ScriptedPullsGoOnPastAMalformedPullAndCountNothing) {
     EXPECT_NE(printed.find("Pelmlight scripted pulls: done"), std::string::npos) << printed;
     EXPECT_TRUE(rig.logged("pull").isEmpty());
 }
+
+// A run is kept until the next one replaces it: by then its controller may be gone (as at exit), and
+// replacing it must not reach into that controller.
+TEST_F(PullRunnersTest, ARunThatOutlivedItsControllerIsReplacedWithoutTouchingIt) {
+    for (const bool scripted : {false, true}) {
+        ::testing::internal::CaptureStdout();
+        for (int run = 0; run < 2; ++run) {
+            ControllerRig rig(lightfixture::pullString());
+            if (scripted) {
+                harness::runScriptedPulls(*rig.controller, "0,200,0.2,3");
+            } else {
+                harness::startSelfTest(*rig.controller, 1, false);
+            }
+            rig.run(2.5);
+            EXPECT_TRUE(rig.controller->onFrame) << "run " << run;
+        }
+        ::testing::internal::GetCapturedStdout();
+    }
+}

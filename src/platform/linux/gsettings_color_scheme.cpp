@@ -71,7 +71,10 @@ void dropTask(gpointer data) {
 
 }  // namespace
 
-GSettingsColorScheme::GSettingsColorScheme() {
+GSettingsColorScheme::GSettingsColorScheme()
+    // Made here, not on the store thread: every call that sends it work, and the destructor, need them
+    // even when the thread was too slow to start within the wait below.
+    : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
     thread_ = std::thread([this] { runStoreThread(); });
     // Reading the first value asks nothing of another process, so it is quick; the wait has a limit all
     // the same, and a value that comes later arrives as a change.
@@ -91,8 +94,6 @@ GSettingsColorScheme::~GSettingsColorScheme() {
 }
 
 void GSettingsColorScheme::runStoreThread() {
-    context_ = g_main_context_new();
-    loop_ = g_main_loop_new(context_, FALSE);
     g_main_context_push_thread_default(context_);
 
     GSettingsBackend* backend = g_settings_backend_get_default();
