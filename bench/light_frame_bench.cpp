@@ -17,15 +17,11 @@
 #include "platform/bundle.h"
 #include "platform/layers/renderer.h"
 
+#include "shipped_designs.h"
+
 using namespace pelm;
 
 namespace {
-
-const std::vector<Design>& designs() {
-    static const std::vector<Design> loaded =
-        Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs"))).designs;
-    return loaded;
-}
 
 // A pull's swing: the cord leans and dips, the charms lag behind, a lever is pulled.
 void swingPose(LightPose& pose, const BulbGeometry& geometry, int frame) {
@@ -42,7 +38,7 @@ void swingPose(LightPose& pose, const BulbGeometry& geometry, int frame) {
 // `chasing`: the fairy lights run their chase and step on every frame, their worst case.
 void frame(benchmark::State& state, const QString& id, double ratio, bool chasing) {
     const Design* found = nullptr;
-    for (const Design& d : designs()) {
+    for (const Design& d : shippedDesigns()) {
         if (d.id == id) found = &d;
     }
     if (!found) {

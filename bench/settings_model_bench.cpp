@@ -16,15 +16,11 @@
 #include "store/keys.h"
 #include "store/settings.h"
 
+#include "shipped_designs.h"
+
 using namespace pelm;
 
 namespace {
-
-const std::vector<Design>& designs() {
-    static const std::vector<Design> loaded =
-        Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs"))).designs;
-    return loaded;
-}
 
 struct Store {
     QTemporaryDir folder;
@@ -39,7 +35,7 @@ void reloadUnchanged(benchmark::State& state) {
         QFile(item).open(QIODevice::WriteOnly);
         store.defaults.set(keys::OpenItemBookmark, Value(Data{*Bookmark::make(item)}));
     }
-    SettingsModel model(store.settings, designs());
+    SettingsModel model(store.settings, shippedDesigns());
     model.reload();
     for (auto _ : state) model.reload();
 }
@@ -47,11 +43,11 @@ void reloadUnchanged(benchmark::State& state) {
 void firstThumbnails(benchmark::State& state) {
     Store store;
     for (auto _ : state) {
-        SettingsModel model(store.settings, designs());
+        SettingsModel model(store.settings, shippedDesigns());
         model.loadThumbnails();
         benchmark::DoNotOptimize(model.thumbnails().size());
     }
-    state.counters["designs"] = static_cast<double>(designs().size());
+    state.counters["designs"] = static_cast<double>(shippedDesigns().size());
 }
 
 }  // namespace
