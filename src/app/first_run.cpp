@@ -11,7 +11,9 @@
 #include "platform/clock.h"
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
+#include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_model.h"
+#include "settings_panel/settings_panel.h"
 #include "store/event_log.h"
 #include "store/keys.h"
 
@@ -132,6 +134,15 @@ void PelmApp::placeHint() {
     hint_->place(pull_->handleScreenPoint());
     hint_->setSubline(panel_->view().isLit() ? std::nullopt
                                              : std::optional(QStringLiteral("Pull to turn the light on")));
+    keepHintsClear();
+}
+
+void PelmApp::keepHintsClear() {
+    const bool open = settingsController_->isShown();
+    const Rect settings = open ? settingsController_->panel().frame() : Rect{};
+    for (HintPanel* hint : {hint_.get(), tourHint_.get()}) {
+        if (hint) hint->setCovered(open && settings.intersects(hint->window().frame()));
+    }
 }
 
 void PelmApp::dismissHints() {

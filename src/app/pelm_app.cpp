@@ -167,10 +167,11 @@ bool PelmApp::finishLaunching() {
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
     // 21. A pull reaches the hints and the tour; the tour's pull step shows its hint; the panel keeps clear
-    // of the light's window.
+    // of the light's window, and the hints of the panel.
     pull_->onPull = [this] { handlePull(); };
     model_->onPullStep = [this] { showTourStep(); };
     settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
+    settingsController_->onFrameChange = [this] { keepHintsClear(); };
     pull_->onPlaced = [this] { placeHint(); };
     // 22. The hint and the welcome.
     scheduleHintAndWelcome(arguments);

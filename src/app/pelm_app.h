@@ -92,6 +92,8 @@ class PelmApp : public QObject {
     void placeHint();
     // A counted pull takes the hint away for good.
     void dismissHints();
+    // The hints step out of sight while the settings panel lies over them, and come back when it goes.
+    void keepHintsClear();
 
     WelcomeController* welcome() const { return welcome_.get(); }
     HintPanel* hint() const { return hint_.get(); }

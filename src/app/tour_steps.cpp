@@ -46,6 +46,7 @@ void PelmApp::showTourStep() {
     tourHint_->place(pull_->handleScreenPoint());
     tourHint_->setSubline(clickMode ? QStringLiteral("Click the light.")
                                     : QStringLiteral("Drag the light down and let go."));
+    keepHintsClear();
     tourHint_->show(tourHintDelay);
     const int count = ++tourPullStepCount_;
     Clock::shared().after(tourHintSeconds, this, [this, count] { tourHintTimeout(count); });

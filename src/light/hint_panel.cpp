@@ -17,6 +17,8 @@ namespace pelm {
 namespace {
 
 const QString kHintText = QStringLiteral("Give it a pelm.");
+// After a covering window went, before the hint reads what lies behind it and comes back.
+constexpr double uncoverPause = 0.15;
 
 }  // namespace
 
@@ -58,10 +60,37 @@ void HintPanel::show(double delaySeconds) {
     shown_ = true;
     Clock::shared().after(delaySeconds, this, [this] {
         assertMainThread();
-        if (dismissed_) return;
-        window_->orderFront();
-        fade_->run(1, 0.35);
+        due_ = true;
+        reveal();
     });
+}
+
+void HintPanel::reveal() {
+    if (dismissed_ || covered_) return;
+    // Read while the hint itself is not on the screen, so that only what lies behind it counts.
+    if (!window_->isVisible() || window_->alpha() == 0) {
+        if (const auto lightness = Screens::lightnessOf(window_->frame())) backdropDark_ = *lightness < 0.5;
+        redraw();
+    }
+    window_->orderFront();
+    fade_->run(1, 0.35);
+}
+
+void HintPanel::setCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (!due_ || dismissed_) return;
+    if (covered) {
+        return fade_->run(0, 0.2, TimingFunction::easeDefault(), [this] {
+            if (covered_) window_->orderOut();
+        });
+    }
+    // What lay under the covering window shows on the screen only a moment after it went.
+    Clock::shared().after(uncoverPause, this, [this] { reveal(); });
+}
+
+bool HintPanel::lightInk() const {
+    return backdropDark_.value_or(AppearanceMode::shared().isDark());
 }
 
 void HintPanel::dismiss() {
@@ -77,7 +106,7 @@ void HintPanel::setSubline(std::optional<QString> subline) {
 }
 
 void HintPanel::redraw() {
-    picture_ = picture(mirrored_, subline_, AppearanceMode::shared().isDark(), window_->devicePixelRatio());
+    picture_ = picture(mirrored_, subline_, lightInk(), window_->devicePixelRatio());
     window_->redraw();
 }
 

@@ -1,6 +1,9 @@
 #include "platform/screens.h"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <cmath>
 
@@ -74,6 +77,24 @@ Point Screens::fromQt(const QPointF& p) {
 
 QPointF Screens::toQt(Point p) {
     return {p.x, baseline() - p.y};
+}
+
+std::optional<double> Screens::lightnessOf(const Rect& area) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+    const QRect wanted = toQt(area);
+    QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen || wanted.isEmpty()) return std::nullopt;
+    const QRect shown = wanted.intersected(screen->geometry()).translated(-screen->geometry().topLeft());
+    if (shown.isEmpty()) return std::nullopt;
+    // A few samples a side are enough for an average, and cheap to read.
+    const QImage pixels = screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
+                              .toImage()
+                              .scaled(24, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (pixels.isNull()) return std::nullopt;
+    double sum = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) sum += QColor(pixels.pixel(x, y)).lightnessF();
+    return sum / (pixels.width() * pixels.height());
 }
 
 }  // namespace pelm

@@ -35,6 +35,10 @@ class Screens {
     static QRect toQt(const Rect& rect);
     static Point fromQt(const QPointF& point);
     static QPointF toQt(Point point);
+
+    // How light what the screen shows in an area is on average, from 0 (black) to 1 (white); nothing
+    // where the screen cannot be read.
+    static std::optional<double> lightnessOf(const Rect& area);
 };
 
 // Tells when a screen comes, goes or changes, or a work area changes: a panel appears, moves or gives up

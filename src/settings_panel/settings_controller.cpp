@@ -1,8 +1,6 @@
 #include "settings_panel/settings_controller.h"
 
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <algorithm>
 #include <cmath>
@@ -35,12 +33,10 @@ const ScreenInfo* screenIntersecting(const Rect& rect, const std::vector<ScreenI
 
 bool SettingsController::barLooksDark() const {
     const QRect icon = tray_->geometry();
-    QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center());
-    if (screen) {
+    if (!icon.isEmpty()) {
         // The bar just beside the icon, where nothing of ours is drawn.
-        const QPoint at = icon.topLeft() - screen->geometry().topLeft() + QPoint(-2, icon.height() / 2);
-        const QImage sample = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
-        if (!sample.isNull()) return QColor(sample.pixel(0, 0)).lightnessF() < 0.5;
+        const QRect beside(icon.left() - 2, icon.top() + icon.height() / 2, 1, 1);
+        if (const auto lightness = Screens::lightnessOf(Screens::fromQt(beside))) return *lightness < 0.5;
     }
     return PanelStyle::currentMode() == Mode::dark;
 }
@@ -164,6 +160,7 @@ void SettingsController::show(const Placement& placement) {
     model_.menuLeftOfBulb->set(opensLeftOfBulb_);
     panel_->setFrame({origin, panelSize_});
     panel_->orderFront();
+    onFrameChange();
     // The keyboard and the watch for clicks elsewhere come a frame later, once the window is mapped.
     Clock::shared().after(0.017, this, [this] { finishShow(); });
 }
@@ -242,6 +239,7 @@ void SettingsController::close() {
     panel_->setWindowOpacity(1);
     model_.panelDidClose();
     clicks_.reset();
+    onFrameChange();
 }
 
 void SettingsController::holdOpen(bool held) {
@@ -253,6 +251,7 @@ void SettingsController::holdOpen(bool held) {
         panel_->orderFront();
         panel_->makeKey();
         installClickWatch();
+        onFrameChange();
     }
 }
 
@@ -297,6 +296,7 @@ void SettingsController::applyPanelSize() {
                : std::nullopt;
     const auto fixedLeft = gripStart_ ? std::optional(gripStart_->left) : std::nullopt;
     panel_->setFrame({geometry::resizedOrigin(old, size, fixedLeft, opensLeftOfBulb_, visible), size});
+    onFrameChange();
 }
 
 void SettingsController::gripDragged(bool ended) {
@@ -321,7 +321,10 @@ void SettingsController::gripEnded() {
     const Rect frame = panel_->frame();
     const Rect visible = screen->visibleFrame.insetBy(geometry::screenMargin, geometry::screenMargin);
     const Point origin = geometry::fitPanelFrame(light, frame, visible);
-    if (origin != frame.origin) panel_->setFrame({origin, frame.size});
+    if (origin != frame.origin) {
+        panel_->setFrame({origin, frame.size});
+        onFrameChange();
+    }
     if (light) opensLeftOfBulb_ = light->midX() >= origin.x + frame.width();
     EventLog::shared().add(
         QStringLiteral("menu"),

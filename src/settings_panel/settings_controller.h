@@ -41,6 +41,8 @@ class SettingsController final : public QObject {
 
     // The light's window frame; none keeps nothing clear.
     std::function<std::optional<Rect>()> lightFrame;
+    // The panel came, went, moved or changed its size: what lies beside the light can keep clear of it.
+    std::function<void()> onFrameChange = [] {};
 
     void setMenuBarLit(bool lit);
     void setMenuBarCoffee(bool coffee);

@@ -246,9 +246,9 @@ TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
 
     // The guide opens beside the light on the tour's first step, with room for its strip.
     ASSERT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 3000));
-    EXPECT_TRUE(
-        desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000))
-        << "the welcome's hint";
+    desktop::settle(600);
+    EXPECT_FALSE(shownWindow(QStringLiteral("Pelmlight hint")))
+        << "the welcome's hint waits out from under the panel";
     shoot("first-launch-1");
     layout.show(1, MenuTab::pullAction);
     click(layout.button(QStringLiteral("Next")));

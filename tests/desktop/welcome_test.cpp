@@ -95,18 +95,18 @@ TEST_F(WelcomeOnDesktop, AFirstLaunchAsksThenTheHintWaitsAtTheLightForTheFirstPu
     EXPECT_TRUE(desktop::waitUntil([] { return !shownWelcome(); }, 1000));
     EXPECT_TRUE(savedSoon({"fidget"}));
 
-    QElapsedTimer sinceAnswer;
-    sinceAnswer.start();
+    // A first install: the guide opens beside the light a moment after the answer, and the hint, which
+    // would lie under it, waits until it has gone.
+    EXPECT_TRUE(desktop::waitUntil([] { return shownWindow("Pelmlight settings").has_value(); }, 3000));
+    desktop::settle(600);
+    EXPECT_FALSE(shownWindow("Pelmlight hint")) << "not under the panel";
+    key("Escape");
+    ASSERT_TRUE(desktop::waitUntil([] { return !shownWindow("Pelmlight settings"); }, 2000));
     ASSERT_TRUE(desktop::waitUntil([] { return shownWindow("Pelmlight hint").has_value(); }, 3000));
-    EXPECT_GT(sinceAnswer.elapsed(), 350);
     const QRect hint = *shownWindow("Pelmlight hint");
     EXPECT_GT(hint.bottom(), light.frame.top() + light.frame.height() / 2) << "under the light";
     EXPECT_LT(std::abs(hint.center().x() - light.frame.center().x()), 300) << "beside the light";
-    // A first install: the guide opens beside the light a moment after the answer.
-    EXPECT_TRUE(desktop::waitUntil([] { return shownWindow("Pelmlight settings").has_value(); }, 3000));
-    desktop::settle(300);
-    key("Escape");
-    ASSERT_TRUE(desktop::waitUntil([] { return !shownWindow("Pelmlight settings"); }, 2000));
+    desktop::settle(400);
     desktop::keep(desktop::screenshot(), "welcome-hint-at-the-light");
 
     // A Fidget pull changes nothing on the desktop: the light's own state flips, and the hint goes.
