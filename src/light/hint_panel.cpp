@@ -34,7 +34,12 @@ HintPanel::HintPanel()
         painter.drawImage(QPointF(0, 0), picture_);
     });
     window_->onScaleChange = [this] { redraw(); };
-    connect(&AppearanceMode::shared(), &AppearanceMode::changed, this, [this] { redraw(); });
+    connect(&AppearanceMode::shared(), &AppearanceMode::changed, this, [this] {
+        // The desktop picture may follow the mode; what lay behind the hint when it came in may be gone, and
+        // while the hint is on the screen it cannot be read again: the mode decides until it next comes in.
+        if (window_->isVisible() && window_->alpha() > 0) backdropDark_.reset();
+        redraw();
+    });
 }
 
 HintPanel::~HintPanel() = default;
