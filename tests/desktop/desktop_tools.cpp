@@ -87,6 +87,22 @@ long long contextSwitchesWhile(long long pid, const std::function<void()>& durin
     return total;
 }
 
+bool waitUntilQuiet(long long pid, int quietMilliseconds, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) {
+        if (contextSwitchesWhile(pid, [&] { settle(quietMilliseconds); }) == 0) return true;
+    }
+    return false;
+}
+
+void wanderPointer() {
+    for (int step = 0; step < 40; ++step) {
+        movePointer(100 + step * 20, 500 + (step % 2) * 100);
+        settle(50);
+    }
+}
+
 long long contextSwitchesWhileIdle(int milliseconds) {
     const long long before = contextSwitches();
     QEventLoop loop;
