@@ -16,7 +16,10 @@ using namespace pelm;
 TEST_F(LightOnDesktop, APullJustShortOfItsThresholdDoesNothingAndOneThatReachesItCounts) {
     start();
     const int threshold = shown.threshold();
-    // Once it has come in and the warm-up's pictures have replaced the first ones.
+    // With the pointer away from it, once it has come in and the warm-up's pictures have replaced the
+    // first ones.
+    const QPoint away(100, 900);
+    desktop::movePointer(away.x(), away.y());
     QImage atRest = desktop::screenshot().copy(light.frame);
     ASSERT_TRUE(desktop::waitUntil(
         [&] {
@@ -29,10 +32,10 @@ TEST_F(LightOnDesktop, APullJustShortOfItsThresholdDoesNothingAndOneThatReachesI
         // While held, the light follows the hand.
         EXPECT_NE(desktop::screenshot().copy(light.frame), atRest);
     });
-    desktop::settle(2500);
+    desktop::movePointer(away.x(), away.y());
+    // It swings back and comes to rest exactly where it hung.
+    EXPECT_TRUE(desktop::waitUntil([&] { return desktop::screenshot().copy(light.frame) == atRest; }, 5000));
     EXPECT_EQ(pulls(), 0) << program.output().toStdString();
-    // It swung back and came to rest exactly where it hung.
-    EXPECT_EQ(desktop::screenshot().copy(light.frame), atRest);
 
     pull(threshold + 3);
     EXPECT_TRUE(desktop::waitUntil([&] { return pulls() == 1; }, 3000)) << program.output().toStdString();
