@@ -410,7 +410,7 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
                 waitUntil([] { return desktop::trayIcon().has_value(); }, 5000))
         << "the tray icon did not come back (seed " << seed_ << ")";
     EXPECT_TRUE(waitUntil([&] { return pulls() == before + 1; }, 3000))
-        << "a pull no longer counts (seed " << seed_ << ")";
+        << "a pull no longer counts (seed " << seed_ << "): " << program.output().right(3000).toStdString();
 
     // Every setting as stored survives the next launch.
     settle(1500);
