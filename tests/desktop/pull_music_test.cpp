@@ -1,6 +1,6 @@
 // A music pull in the real program, judged by real mpv players over MPRIS: the one that plays pauses and
 // plays again, of two the one that plays is paused, with none a note says so, and a player that hangs
-// never stops the light's swing.
+// never stops the light's swing. Without the session bus the note's button leads to the guidance.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -106,4 +106,20 @@ TEST_F(MusicPull, WithoutTheSessionBusTheNoteOffersHelpAndNothingIsSent) {
     EXPECT_TRUE(program.output().contains("Accessibility off; key not sent"));
     desktop::settle(600);
     desktop::keep(desktop::screenshot(), "music-pull-without-the-bus");
+}
+
+TEST_F(MusicPull, WhenItHasAskedBeforeTheNotesButtonShowsTheStillBlockedAlert) {
+    program.environment().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmlight-bus");
+    startWith(R"({"PelmDoes": ["music"], "MusicPermissionAsked": true})");
+    pullThatCounts();
+    ASSERT_TRUE(noteShows("Music needs the session bus so Pelm can press Play/Pause"))
+        << program.output().toStdString();
+    const auto note = desktop::shownWindow("Pelmlight note");
+    ASSERT_TRUE(note);
+    // The note's one button sits at its bottom centre.
+    const QPoint button(note->center().x(), note->bottom() - 14);
+    desktop::movePointer(button.x(), button.y());
+    desktop::run("xdotool", {"click", "1"});
+    // Escape is "Not Now": the alert goes.
+    EXPECT_TRUE(desktop::alertShownAndClosed("music-still-blocked-alert")) << program.output().toStdString();
 }
