@@ -158,6 +158,21 @@ QString activeWindow() {
     return run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed();
 }
 
+bool alertShownAndClosed(const QString& picture) {
+    const auto alert = [] {
+        return run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight$"})
+            .trimmed()
+            .section('\n', 0, 0);
+    };
+    if (!waitUntil([&] { return !alert().isEmpty(); }, 5000)) return false;
+    settle(300);
+    keep(screenshot(), picture);
+    run("xdotool", {"windowactivate", alert()});
+    settle(300);
+    run("xdotool", {"key", "--clearmodifiers", "Escape"});
+    return waitUntil([&] { return alert().isEmpty(); }, 3000);
+}
+
 OtherWindow::OtherWindow(int x, int y, int width, int height) {
     static int made = 0;
     // xev names no process on its window: each one is found by a name of its own.

@@ -62,6 +62,10 @@ std::optional<QRect> trayIcon();
 // The active window as the window manager has it.
 QString activeWindow();
 
+// Waits for the program's alert window, keeps a picture of the screen under `picture` and closes the
+// alert with Escape, from outside; whether it showed and went.
+bool alertShownAndClosed(const QString& picture);
+
 // An ordinary window of another program that the window manager manages; it logs what the pointer does
 // to it.
 class OtherWindow {
