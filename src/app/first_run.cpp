@@ -19,30 +19,39 @@
 
 namespace pelm {
 
+PelmApp::BuildCheck PelmApp::buildCheck(bool guideShown, std::optional<std::int64_t> lastRun,
+                                        std::int64_t current, bool fakeFirstInstall) {
+    BuildCheck check;
+    check.firstInstall = (!guideShown && !lastRun) || fakeFirstInstall;
+    // Before the first welcome answer no build counts as run: there is nothing new to point at yet.
+    const std::int64_t last = guideShown ? lastRun.value_or(0) : 0;
+    if (last < current && guideShown && !check.firstInstall) check.updatedFrom = last;
+    check.lastRunBuild = std::max<std::int64_t>(lastRun.value_or(0), current);
+    return check;
+}
+
 void PelmApp::checkBuild(const Arguments& arguments) {
     UserDefaults& defaults = settings_.defaults();
-    const bool guideShown = defaults.boolValue(keys::GuideShown);
-    const auto stored = settings_.lastRunBuild();
-    const bool firstInstall = (!guideShown && !stored) || arguments.has(u"--fake-first-install");
-    const std::int64_t last = guideShown ? stored.value_or(0) : 0;
     const std::int64_t current = WhatsNew::currentBuild();
+    const BuildCheck check = buildCheck(defaults.boolValue(keys::GuideShown), settings_.lastRunBuild(),
+                                        current, arguments.has(u"--fake-first-install"));
 
-    if (last < current && guideShown && !firstInstall) {
-        model_->setWhatsNewItems(WhatsNew::itemsBetween(last, current));
+    if (const auto last = check.updatedFrom) {
+        model_->setWhatsNewItems(WhatsNew::itemsBetween(*last, current));
         EventLog::shared().add(
             QStringLiteral("system"),
-            QStringLiteral("updated from build %1 to %2: New update note").arg(last).arg(current));
+            QStringLiteral("updated from build %1 to %2: New update note").arg(*last).arg(current));
         QStringList unseen = settings_.whatsNewUnseen();
         std::sort(unseen.begin(), unseen.end());
         for (QString& id : unseen) id = QLatin1Char('"') + id + QLatin1Char('"');
         printLine(QStringLiteral("Pelmlight: updated from build %1 to %2; arrows at [%3]")
-                      .arg(last)
+                      .arg(*last)
                       .arg(current)
                       .arg(unseen.join(QStringLiteral(", "))));
         showUpdateNoteSoon();
     }
-    defaults.set(keys::LastRunBuild, Value(std::max<std::int64_t>(stored.value_or(0), current)));
-    if (firstInstall) {
+    defaults.set(keys::LastRunBuild, Value(check.lastRunBuild));
+    if (check.firstInstall) {
         defaults.set(keys::TourDone, Value(false));
         tourPending_ = true;
     }

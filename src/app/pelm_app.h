@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -65,6 +66,17 @@ class PelmApp : public QObject {
     void openSettingsNearBulb();
     // The light follows the desktop's mode after the computer wakes; a test may pretend it woke.
     void handleWake();
+
+    // What the build last run says of this launch.
+    struct BuildCheck {
+        bool firstInstall = false;
+        // The build updated from, when this launch follows an update.
+        std::optional<std::int64_t> updatedFrom;
+        // What "LastRunBuild" holds from now on: it never goes down.
+        std::int64_t lastRunBuild = 0;
+    };
+    static BuildCheck buildCheck(bool guideShown, std::optional<std::int64_t> lastRun, std::int64_t current,
+                                 bool fakeFirstInstall);
 
     // True when the set holds none of the listed actions.
     static bool isSimpleActionSet(const Settings::Actions& actions,

@@ -40,6 +40,78 @@ QString typeName(const QJsonValue& value) {
     return QStringLiteral("nothing");
 }
 
+// Whether a number token is written as JSON writes numbers: an optional minus, a whole part without
+// leading zeros, an optional fraction with at least one digit, an optional exponent with at least one.
+bool isJsonNumber(QByteArrayView token) {
+    const auto digit = [&](qsizetype i) { return i < token.size() && token[i] >= '0' && token[i] <= '9'; };
+    qsizetype i = 0;
+    if (i < token.size() && token[i] == '-') ++i;
+    if (!digit(i)) return false;
+    if (token[i] == '0') {
+        ++i;
+    } else {
+        while (digit(i)) ++i;
+    }
+    if (i < token.size() && token[i] == '.') {
+        if (!digit(++i)) return false;
+        while (digit(i)) ++i;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    return i == token.size();
+}
+
+struct LooseToken {
+    QString what;
+    qsizetype offset = 0;
+};
+
+// Qt's reader also takes text that is not JSON: numbers such as ".5" or "1.", control characters inside
+// strings and escapes such as "\x41". The first such token, with the byte where it starts.
+std::optional<LooseToken> looseToken(QByteArrayView text) {
+    static constexpr QByteArrayView numberCharacters("+-.0123456789eE");
+    static constexpr QByteArrayView simpleEscapes("\"\\/bfnrt");
+    const auto hex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (static_cast<unsigned char>(text[i]) < 0x20) {
+                    return LooseToken{QStringLiteral("a control character inside a string"), i};
+                }
+                if (text[i] != '\\' || ++i >= text.size()) continue;
+                if (text[i] == 'u') {
+                    for (int k = 1; k <= 4; ++k) {
+                        if (i + k >= text.size() || !hex(text[i + k])) {
+                            return LooseToken{QStringLiteral("an escape that is not JSON"), i - 1};
+                        }
+                    }
+                    i += 4;
+                } else if (!simpleEscapes.contains(text[i])) {
+                    return LooseToken{QStringLiteral("an escape that is not JSON"), i - 1};
+                }
+            }
+            ++i;
+        } else if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+            const qsizetype start = i;
+            while (i < text.size() && numberCharacters.contains(text[i])) ++i;
+            if (!isJsonNumber(text.sliced(start, i - start))) {
+                return LooseToken{QStringLiteral("a number that is not written as JSON"), start};
+            }
+        } else {
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
 // Reads values in the order the format lists their keys; the first value that breaks a rule is kept as
 // the failure, together with the path of keys down to it, and ends the reading.
 class Reader {
@@ -285,6 +357,12 @@ QString bracketedPath(const QStringList& path) {
 FileResult readFile(const QByteArray& text) {
     QByteArray body = text;
     if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);  // a byte-order mark is no part of the JSON
+    if (const auto loose = looseToken(body)) {
+        return FileFailure{
+            Kind::notValid,
+            QStringLiteral("the text is not JSON (%1 at byte %2)").arg(loose->what).arg(loose->offset),
+            {}};
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {

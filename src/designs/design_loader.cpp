@@ -69,6 +69,27 @@ bool codePointsBefore(const QString& a, const QString& b) {
     return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
 }
 
+// The system log keeps one line a message: a line break or another control character that a folder's
+// name or a text of design.json brings along is written as an escape.
+QString asOneLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        const auto kind = c.category();
+        if (c == QLatin1Char('\n')) {
+            line += QStringLiteral("\\n");
+        } else if (c == QLatin1Char('\r')) {
+            line += QStringLiteral("\\r");
+        } else if (kind == QChar::Other_Control || kind == QChar::Separator_Line ||
+                   kind == QChar::Separator_Paragraph) {
+            line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 Design::LoadResult Design::load(const QString& folderPath) {
@@ -263,9 +284,10 @@ Design::LoadResult Design::load(const QString& folderPath) {
     // Glow shape, in pixels as the file gives them.
     if (file.glow) {
         if (!file.glowCentre || !file.glowRadii) {
-            systemLog(QStringLiteral(
-                          "Pelmlight: design %1 has glow colours but no glowCentre and glowRadii: no glow")
-                          .arg(d.id));
+            systemLog(asOneLine(
+                QStringLiteral(
+                    "Pelmlight: design %1 has glow colours but no glowCentre and glowRadii: no glow")
+                    .arg(d.id)));
         } else {
             GlowShape glow;
             glow.centre = *file.glowCentre;
@@ -405,8 +427,8 @@ Design::List Design::loadAll(const QString& designsFolder) {
         if (!entry.isDir()) continue;
         auto loaded = load(entry.absoluteFilePath());
         if (const auto* refused = std::get_if<Problem>(&loaded)) {
-            systemLog(
-                QStringLiteral("Pelmlight: skipped design %1: %2").arg(entry.fileName(), refused->message));
+            systemLog(asOneLine(
+                QStringLiteral("Pelmlight: skipped design %1: %2").arg(entry.fileName(), refused->message)));
             continue;
         }
         Design& design = std::get<Design>(loaded);

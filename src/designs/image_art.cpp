@@ -9,6 +9,7 @@
 #include "designs/fairy_lights.h"
 #include "designs/glow_pictures.h"
 #include "designs/slot_machine_art.h"
+#include "platform/appearance_mode.h"
 #include "platform/layers/transaction.h"
 
 namespace pelm {
@@ -86,7 +87,8 @@ ImageArt::ImageArt(Design design)
 ImageArt::~ImageArt() = default;
 
 bool ImageArt::systemIsDark() {
-    return desktopLooksDark();
+    // The program's own look: a look fixed at launch holds, else the desktop's.
+    return AppearanceMode::shared().fixed().value_or(desktopLooksDark());
 }
 
 void ImageArt::setPictureSettings(PictureLayer& layer) const {

@@ -169,7 +169,7 @@ Then dumpGlows(Scan& scan) {
 Then panelHeightShare(Scan& scan) {
     // A share of nothing or less would leave no room for the panel at all.
     const auto share = scan.number(u"--panel-height-share");
-    if (share && *share > 0 && *share <= 1) scan.app().settingsController()->setHeightShare(*share);
+    if (share && *share > 0) scan.app().settingsController()->setHeightShare(*share);
     return Then::readOn;
 }
 

@@ -29,14 +29,6 @@ constexpr Seconds verifyDelay = 1;
 // A cause of the light's change is used only this long after it was set.
 constexpr qint64 reasonFreshMs = 1500;
 
-QString actionList(const Settings::Actions& actions) {
-    if (actions.empty()) return QStringLiteral("Fidget");
-    QStringList names;
-    for (Settings::Action action : actions) names << Settings::actionNames.raw(action);
-    names.sort();
-    return names.join(QStringLiteral(", "));
-}
-
 void setReason(const QString& reason) {
     EventLog::shared().setReason(reason);
 }
@@ -48,6 +40,14 @@ bool reasonIsFresh() {
 }
 
 }  // namespace
+
+QString actionsLabel(const Settings::Actions& actions) {
+    if (actions.empty()) return QStringLiteral("Fidget");
+    QStringList names;
+    for (const Settings::Action action : actions) names << Settings::actionNames.raw(action);
+    names.sort();
+    return names.join(QStringLiteral(", "));
+}
 
 PullActions::PullActions(PullActionsHost& host, PullServices services)
     : host_(host),
@@ -96,7 +96,7 @@ void PullActions::performPullAction(bool test) {
     EventLog::shared().add(QStringLiteral("pull"),
                            QStringLiteral("pull") +
                                (test ? QStringLiteral(" (test, changes nothing)") : QString()) +
-                               QStringLiteral(" with Pull action ") + actionList(chosen));
+                               QStringLiteral(" with Pull action ") + actionsLabel(chosen));
     using Action = Settings::Action;
     if (test) {
         toggleBulb(true, chosen.count(Action::darkLight) > 0);
@@ -344,7 +344,7 @@ QStringList PullActions::statusText() const {
     const std::int64_t minutes = defaults.integerValue(keys::CoffeeMinutes);
     const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
     return {
-        QStringLiteral("Pull action: ") + actionList(actions()) +
+        QStringLiteral("Pull action: ") + actionsLabel(actions()) +
             (defaults.boolValue(keys::ClickMode) ? QStringLiteral(" (Click mode)") : QString()),
         QStringLiteral("Bulb now: ") + (host_.isLit() ? "lit" : "dark") + QStringLiteral("; Reverse ") +
             onOff(defaults.boolValue(keys::Reverse)) + QStringLiteral("; Mac in ") +

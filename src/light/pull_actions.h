@@ -165,4 +165,7 @@ class PullActions {
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
+// "Fidget" for no action, else the actions' raw names sorted and joined with ", ".
+QString actionsLabel(const Settings::Actions& actions);
+
 }  // namespace pelm

@@ -294,7 +294,4 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     int windowCount_ = 0;
 };
 
-// "Fidget" for no action, else the actions' raw names sorted and joined with ", ".
-QString actionsLabel(const Settings::Actions& actions);
-
 }  // namespace pelm

@@ -14,14 +14,6 @@
 
 namespace pelm {
 
-QString actionsLabel(const Settings::Actions& actions) {
-    if (actions.empty()) return QStringLiteral("Fidget");
-    QStringList names;
-    for (const Settings::Action action : actions) names << Settings::actionNames.raw(action);
-    std::sort(names.begin(), names.end());
-    return names.join(QStringLiteral(", "));
-}
-
 void PullController::rebuildLight(const Design& base) {
     stopMotion();
     motion_.resetHandle();

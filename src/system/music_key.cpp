@@ -1,5 +1,7 @@
 #include "system/music_key.h"
 
+#include <QOperatingSystemVersion>
+
 #include "platform/alerts.h"
 #include "platform/main_thread.h"
 #include "platform/user_defaults.h"
@@ -7,8 +9,9 @@
 
 namespace pelm {
 
-MusicKey::MusicKey(MediaPlayers& players, UserDefaults& defaults, Alerts& alerts)
-    : players_(players), defaults_(defaults), alerts_(alerts) {}
+MusicKey::MusicKey(MediaPlayers& players, UserDefaults& defaults, Alerts& alerts,
+                   std::function<bool(SettingsPage)> openSettings)
+    : players_(players), defaults_(defaults), alerts_(alerts), openSettings_(std::move(openSettings)) {}
 
 MusicKey::MusicKey() : MusicKey(MediaPlayers::shared(), UserDefaults::standard(), Alerts::shared()) {}
 
@@ -32,6 +35,11 @@ std::optional<MediaPlayer> MusicKey::choosePlayer(const std::vector<MediaPlayer>
     }
     if (!players.empty()) return players.front();
     return std::nullopt;
+}
+
+QString MusicKey::paneName(int majorVersion) {
+    return majorVersion < 27 ? QStringLiteral("Accessibility")
+                             : QStringLiteral("Device Control and Data Access");
 }
 
 bool MusicKey::isAllowed() const {
@@ -73,13 +81,16 @@ void MusicKey::requestPermission() {
 }
 
 void MusicKey::showStillBlockedAlert() {
+    const QString pane = paneName(QOperatingSystemVersion::current().majorVersion());
     const Alert alert{
         QStringLiteral("Pelmlight still can't press Play/Pause"),
-        QStringLiteral("Pelmlight reaches your music players through ") + permissionName() +
-            QStringLiteral(" (D-Bus), and it cannot reach it.\n\nStart Pelmlight from your desktop session, "
-                           "where DBUS_SESSION_BUS_ADDRESS is set, or log out and back in. "
-                           "Pelmlight tells you when it is all set."),
-        {QStringLiteral("Try Again"), QStringLiteral("Not Now")}};
+        QStringLiteral("Remove any extra Pelmlight entries, then switch the right one on.\n\nIn Privacy & "
+                       "Security > ") +
+            pane +
+            QStringLiteral(": select each Pelmlight entry and click –. Then click +, choose Pelmlight (in "
+                           "the Applications folder inside your home folder), and switch it on. Pelmlight "
+                           "tells you when it is all set."),
+        {QStringLiteral("Open Privacy Settings"), QStringLiteral("Not Now")}};
     if (alerts_.run(alert) == 0) {
         players_.reconnect();
         openAccessibilitySettings();
@@ -87,7 +98,8 @@ void MusicKey::showStillBlockedAlert() {
 }
 
 void MusicKey::openAccessibilitySettings() {
-    // No settings pane lets a program reach the session bus, so none is opened; watching still starts.
+    // A desktop without a settings program opens nothing; watching starts all the same.
+    if (openSettings_) openSettings_(SettingsPage::privacy);
     startPermissionTimer();
 }
 

@@ -2,7 +2,7 @@
 
 // The Play/Pause key and its permission, on this desktop: Play/Pause goes over MPRIS to the
 // player that plays, else to the one that played last. "Allowed" means the session bus is reachable; the
-// guidance of the Part then helps the user get the bus back and watches for it.
+// guidance asks once, opens the desktop's privacy settings and watches for the bus to answer.
 
 #include <QString>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/media_players.h"
+#include "platform/settings_program.h"
 
 namespace pelm {
 
@@ -26,7 +27,8 @@ class MusicKey {
     using Result = MediaPlayers::Result;
     using Outcome = MediaPlayers::Outcome;
 
-    MusicKey(MediaPlayers& players, UserDefaults& defaults, Alerts& alerts);
+    MusicKey(MediaPlayers& players, UserDefaults& defaults, Alerts& alerts,
+             std::function<bool(SettingsPage)> openSettings = openSettingsProgram);
     // With the desktop's players, the standard user defaults and the desktop's alerts.
     MusicKey();
     ~MusicKey();
@@ -45,6 +47,8 @@ class MusicKey {
     static std::optional<MediaPlayer> choosePlayer(const std::vector<MediaPlayer>& players);
     // What stands for the Mac's privacy pane in the notes: what the user must let Pelmlight reach.
     static QString permissionName() { return QStringLiteral("the session bus"); }
+    // The privacy pane that the still-blocked alert names, by the system's major version.
+    static QString paneName(int majorVersion);
 
     bool explained() const { return explained_; }
     bool watching() const { return permissionTimer_.pending(); }
@@ -62,6 +66,7 @@ class MusicKey {
     MediaPlayers& players_;
     UserDefaults& defaults_;
     Alerts& alerts_;
+    std::function<bool(SettingsPage)> openSettings_;
     bool explained_ = false;
     RepeatingTimer permissionTimer_;
     Seconds watchStart_ = 0;

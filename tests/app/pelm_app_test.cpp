@@ -98,3 +98,33 @@ TEST(PelmApp, TheWelcomeOpensOnTheSavedActionsAndItsAnswerSetsThem) {
     EXPECT_TRUE(PelmApp::isSimpleActionSet({A::coffee, A::music}, {A::website, A::openItem}));
     EXPECT_FALSE(PelmApp::isSimpleActionSet({A::coffee, A::openItem}, {A::website, A::openItem}));
 }
+
+TEST(PelmApp, TheBuildLastRunTellsAFirstInstallFromAnUpdateAndNeverGoesDown) {
+    const struct {
+        const char* what;
+        bool guideShown;
+        std::optional<std::int64_t> lastRun;
+        bool fakeFirstInstall;
+        bool firstInstall;
+        std::optional<std::int64_t> updatedFrom;
+        std::int64_t lastRunBuild;
+    } cases[] = {
+        {"first launch ever", false, std::nullopt, false, true, std::nullopt, 21},
+        {"update from 19", true, 19, false, false, 19, 21},
+        {"update, told to be a first install", true, 19, true, true, std::nullopt, 21},
+        {"no welcome answered yet", false, 19, false, false, std::nullopt, 21},
+        {"the same build again", true, 21, false, false, std::nullopt, 21},
+        {"a downgrade", true, 30, false, false, std::nullopt, 30},
+        {"answered, but no build stored", true, std::nullopt, false, false, 0, 21},
+    };
+    for (const auto& c : cases) {
+        const auto check = PelmApp::buildCheck(c.guideShown, c.lastRun, 21, c.fakeFirstInstall);
+        EXPECT_EQ(check.firstInstall, c.firstInstall) << c.what;
+        EXPECT_EQ(check.updatedFrom, c.updatedFrom) << c.what;
+        EXPECT_EQ(check.lastRunBuild, c.lastRunBuild) << c.what;
+    }
+    // A bundle without a build number never counts as an update, and keeps what was stored.
+    const auto unnumbered = PelmApp::buildCheck(true, 19, 0, false);
+    EXPECT_FALSE(unnumbered.updatedFrom);
+    EXPECT_EQ(unnumbered.lastRunBuild, 19);
+}

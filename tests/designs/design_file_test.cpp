@@ -51,11 +51,28 @@ TEST(DesignFile, ANameThatIsMissingNullOrNoStringRefusesTheFileAsMissing) {
 TEST(DesignFile, TextThatIsNotJSONIsNotValidWithAnEmptyPath) {
     for (const QByteArray text :
          {R"({"name": "x",})", R"({"name": "x" /* c */})", R"({name: "x"})", R"({"name": )", "",
-          R"({"name": "x"} tail)", R"({"name": "x", "order": 1e400})"}) {
+          R"({"name": "x"} tail)", R"({"name": "x", "order": 1e400})",
+          // What Qt's own reader would let through.
+          R"({"name": "x", "warmUp": .5})", R"({"name": "x", "warmUp": 1.})",
+          R"({"name": "x", "warmUp": -.5})", R"({"name": "x", "warmUp": 1.e3})", "{\"name\": \"x\ty\"}",
+          "{\"name\": \"x\ny\"}", R"({"name": "x\x41"})", R"({"name": "x\'"})", R"({"name": "x\u12"})"}) {
         const FileFailure failure = mustFail(text);
         EXPECT_EQ(failure.kind, Kind::notValid) << text.toStdString();
         EXPECT_TRUE(failure.path.isEmpty());
     }
+}
+
+TEST(DesignFile, EveryFormOfNumberAndEscapeThatJSONHasIsRead) {
+    const File file = mustRead(
+        R"({"name": "q\" b\\ s\/ \b\f\n\r\t \u00e9\u00C9", "order": -0, "warmUp": 1.5e-3, "wireWidth": 2E+1,
+            "stringWidth": 0.25, "glowTop": -12, "glowFade": 10e0})");
+    EXPECT_EQ(file.name, QString::fromUtf8("q\" b\\ s/ \b\f\n\r\t \u00e9\u00c9"));
+    EXPECT_EQ(file.order, 0);
+    EXPECT_DOUBLE_EQ(*file.warmUp, 0.0015);
+    EXPECT_DOUBLE_EQ(*file.wireWidth, 20);
+    EXPECT_DOUBLE_EQ(*file.stringWidth, 0.25);
+    EXPECT_DOUBLE_EQ(*file.glowTop, -12);
+    EXPECT_DOUBLE_EQ(*file.glowFade, 10);
 }
 
 TEST(DesignFile, ATopLevelThatIsNoObjectIsMissingOrNotReadable) {

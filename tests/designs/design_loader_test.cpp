@@ -545,6 +545,26 @@ TEST_F(DesignLoad, OneBrokenDesignDoesNotTakeTheOthersWithIt) {
     EXPECT_EQ(list.designs[0].id, "good");
 }
 
+// A folder's name and the texts of design.json may hold line breaks; the system log still gets one line a
+// message.
+TEST_F(DesignLoad, EachLoggedMessageStaysOneLine) {
+    fixture::objectPictures(designs, "two\nlines");
+    designs.add("two\nlines", R"({"name": "T", "status": "li\nve\u2028"})");
+    fixture::objectPictures(designs, "glow\r");
+    designs.add("glow\r", R"({"name": "G", "glow": {"inner": "#ffffff", "outer": "#ff0000"}})");
+    testing::internal::CaptureStderr();
+    const auto list = Design::loadAll(designs.path());
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(list.designs.size(), 1u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(
+        log.find(
+            "Pelmlight: skipped design two\\nlines: design.json is not valid: \"li\\nve\\u2028\" is none"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Pelmlight: design glow\\r has glow colours"), std::string::npos) << log;
+}
+
 TEST_F(DesignLoad, TheBundlesDesignsFolder) {
     // No designs ship yet: the bundle's folder is missing or holds no usable design, and either way the
     // outcome is a stop with its message, not an exit inside the loader.

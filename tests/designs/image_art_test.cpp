@@ -9,6 +9,7 @@
 #include "designs/glow_pictures.h"
 #include "designs/image_art.h"
 #include "designs/slot_machine_art.h"
+#include "platform/appearance_mode.h"
 #include "platform/layers/shape_layer.h"
 #include "platform/layers/timeline.h"
 
@@ -180,6 +181,10 @@ TEST_F(ImageArtTest, AppearanceAndCoffeeLooks) {
     setDesktopLooksDark(true);
     ImageArt art(configured(designs.folder("looks-bulb")));
     EXPECT_TRUE(art.isDark()) << "a new art starts with the desktop's look";
+    // A look fixed at launch is the program's, whatever the desktop shows.
+    AppearanceMode::shared().setFixed(false);
+    EXPECT_FALSE(ImageArt(configured(designs.folder("looks-bulb"))).isDark());
+    AppearanceMode::shared().setFixed(std::nullopt);
     EXPECT_EQ(art.peakLayer()->opacity(), 0.7);
     const Design& design = art.design();
     auto glowFor = [&](bool dark, bool coffee) {

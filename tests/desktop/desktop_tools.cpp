@@ -87,6 +87,22 @@ long long contextSwitchesWhile(long long pid, const std::function<void()>& durin
     return total;
 }
 
+bool waitUntilQuiet(long long pid, int quietMilliseconds, int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) {
+        if (contextSwitchesWhile(pid, [&] { settle(quietMilliseconds); }) == 0) return true;
+    }
+    return false;
+}
+
+void wanderPointer() {
+    for (int step = 0; step < 40; ++step) {
+        movePointer(100 + step * 20, 500 + (step % 2) * 100);
+        settle(50);
+    }
+}
+
 long long contextSwitchesWhileIdle(int milliseconds) {
     const long long before = contextSwitches();
     QEventLoop loop;
@@ -140,6 +156,21 @@ void keep(const QImage& image, const QString& name) {
 
 QString activeWindow() {
     return run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed();
+}
+
+bool alertShownAndClosed(const QString& picture) {
+    const auto alert = [] {
+        return run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight$"})
+            .trimmed()
+            .section('\n', 0, 0);
+    };
+    if (!waitUntil([&] { return !alert().isEmpty(); }, 5000)) return false;
+    settle(300);
+    keep(screenshot(), picture);
+    run("xdotool", {"windowactivate", alert()});
+    settle(300);
+    run("xdotool", {"key", "--clearmodifiers", "Escape"});
+    return waitUntil([&] { return alert().isEmpty(); }, 3000);
 }
 
 OtherWindow::OtherWindow(int x, int y, int width, int height) {

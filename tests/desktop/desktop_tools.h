@@ -43,6 +43,12 @@ long long contextSwitchesWhileIdle(int milliseconds);
 // Those of a process's threads while `during` runs, thread by thread, so that a worker thread ending
 // meanwhile takes none of its earlier ones away.
 long long contextSwitchesWhile(long long pid, const std::function<void()>& during);
+// Waits until a process's threads have slept through a whole quiet spell; false if they never did
+// within the time given.
+bool waitUntilQuiet(long long pid, int quietMilliseconds = 1500, int milliseconds = 30000);
+// Moves the pointer to and fro across the lower middle of the screen for two seconds, as a hand going
+// about other work would.
+void wanderPointer();
 
 // A window's frame as the display has it, in pixels from the top-left.
 QRect windowGeometry(const QString& id);
@@ -55,6 +61,10 @@ std::optional<QRect> trayIcon();
 
 // The active window as the window manager has it.
 QString activeWindow();
+
+// Waits for the program's alert window, keeps a picture of the screen under `picture` and closes the
+// alert with Escape, from outside; whether it showed and went.
+bool alertShownAndClosed(const QString& picture);
 
 // An ordinary window of another program that the window manager manages; it logs what the pointer does
 // to it.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "desktop_tools.h"
 #include "light/drag_targets.h"
@@ -15,15 +16,26 @@ using namespace pelm;
 TEST_F(LightOnDesktop, APullJustShortOfItsThresholdDoesNothingAndOneThatReachesItCounts) {
     start();
     const int threshold = shown.threshold();
-    const QImage atRest = desktop::screenshot().copy(light.frame);
+    // With the pointer away from it, once it has come in and the warm-up's pictures have replaced the
+    // first ones.
+    const QPoint away(100, 900);
+    desktop::movePointer(away.x(), away.y());
+    QImage atRest = desktop::screenshot().copy(light.frame);
+    ASSERT_TRUE(desktop::waitUntil(
+        [&] {
+            desktop::settle(300);
+            const QImage now = desktop::screenshot().copy(light.frame);
+            return std::exchange(atRest, now) == now;
+        },
+        6000));
     pull(threshold - 3, [&] {
         // While held, the light follows the hand.
         EXPECT_NE(desktop::screenshot().copy(light.frame), atRest);
     });
-    desktop::settle(2500);
+    desktop::movePointer(away.x(), away.y());
+    // It swings back and comes to rest exactly where it hung.
+    EXPECT_TRUE(desktop::waitUntil([&] { return desktop::screenshot().copy(light.frame) == atRest; }, 5000));
     EXPECT_EQ(pulls(), 0) << program.output().toStdString();
-    // It swung back and came to rest exactly where it hung.
-    EXPECT_EQ(desktop::screenshot().copy(light.frame), atRest);
 
     pull(threshold + 3);
     EXPECT_TRUE(desktop::waitUntil([&] { return pulls() == 1; }, 3000)) << program.output().toStdString();
@@ -84,13 +96,11 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
 TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesElsewhere) {
     start();
     ASSERT_TRUE(program.output().contains("the bulb starts dark"));
-    // The warm-up a second after launch, the pictures made after it and the threads that end a few
-    // seconds after their last work are all over by then.
-    desktop::settle(8000);
-    const long long before = desktop::contextSwitches(program.processId());
-    for (int step = 0; step < 40; ++step) {
-        desktop::movePointer(100 + step * 20, 500 + (step % 2) * 100);
-        desktop::settle(50);
-    }
-    EXPECT_EQ(desktop::contextSwitches(program.processId()) - before, 0);
+    // Off the light, whose hover fade is its own, and past the warm-up a second after launch, the pictures
+    // made after it and the threads that end a few seconds after their last work.
+    desktop::movePointer(100, 500);
+    desktop::settle(3000);
+    ASSERT_TRUE(desktop::waitUntilQuiet(program.processId())) << "the light never came to rest";
+    const long long woken = desktop::contextSwitchesWhile(program.processId(), desktop::wanderPointer);
+    EXPECT_EQ(woken, 0);
 }

@@ -200,7 +200,12 @@ TEST(PlayPauseBus, WhenTheBusComesBackTheGuidanceSaysAllSet) {
     QTemporaryDir folder;
     UserDefaults defaults{folder.path(), "site.pelm.Pelmlight"};
     AnsweringAlerts alerts;
-    MusicKey music{players, defaults, alerts};
+    // No settings program of the machine is started.
+    int settingsOpened = 0;
+    MusicKey music{players, defaults, alerts, [&](SettingsPage) {
+                       ++settingsOpened;
+                       return true;
+                   }};
     ASSERT_TRUE(waitFor([&] { return music.isAllowed(); }));
 
     // The bus goes away: nothing is allowed, and a press says why.
@@ -217,6 +222,7 @@ TEST(PlayPauseBus, WhenTheBusComesBackTheGuidanceSaysAllSet) {
     music.onAllowed = [&] { ++allowed; };
     // Asked while the bus is still away, the watch finds it once it is back.
     music.requestPermission();
+    EXPECT_EQ(settingsOpened, 1);
     waitFor([] { return false; }, 1500);
     EXPECT_EQ(allowed, 0);
     QProcess second;

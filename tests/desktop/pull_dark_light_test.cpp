@@ -99,21 +99,6 @@ class DarkLightPull : public LightOnDesktop {
     bool bulbBecomes(const QString& state, int milliseconds = 3000) {
         return desktop::waitUntil([&] { return lastBulb(program.output()) == state; }, milliseconds);
     }
-    // Waits for the alert window, keeps a picture of it and closes it with Escape, from outside.
-    bool alertShownAndClosed(const QString& picture) {
-        const auto alert = [] {
-            return desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight$"})
-                .trimmed()
-                .section('\n', 0, 0);
-        };
-        if (!desktop::waitUntil([&] { return !alert().isEmpty(); }, 5000)) return false;
-        desktop::settle(300);
-        desktop::keep(desktop::screenshot(), picture);
-        desktop::run("xdotool", {"windowactivate", alert()});
-        desktop::settle(300);
-        desktop::run("xdotool", {"key", "--clearmodifiers", "Escape"});
-        return desktop::waitUntil([&] { return alert().isEmpty(); }, 3000);
-    }
 };
 
 }  // namespace
@@ -184,7 +169,7 @@ TEST_F(DarkLightPull, ARefusedSwitchShowsItsAlertAndTheLightShowsTheRealMode) {
         pullThatCounts();
         EXPECT_TRUE(program.waitForOutput(QString::fromLatin1(c.logged), 5000))
             << program.output().toStdString();
-        EXPECT_TRUE(alertShownAndClosed(QString("dark-light-alert-%1").arg(c.what)));
+        EXPECT_TRUE(desktop::alertShownAndClosed(QString("dark-light-alert-%1").arg(c.what)));
         // The light shows Light Mode, lit, and never showed the refused mode as the real one.
         desktop::settle(1500);
         const QString now = lastBulb(program.output());  // empty when the light never changed
@@ -311,7 +296,7 @@ TEST_F(DarkLightPull, OnPlasmaAPullAppliesTheColourSchemeAndAnotherProgramsSchem
     desktop::settle(1500);
     pullThatCounts();
     EXPECT_TRUE(program.waitForOutput("switch (notAllowed)", 5000)) << program.output().toStdString();
-    EXPECT_TRUE(alertShownAndClosed("plasma-locked-alert"));
+    EXPECT_TRUE(desktop::alertShownAndClosed("plasma-locked-alert"));
     desktop::settle(1000);
     EXPECT_EQ(lastBulb(program.output()), "dark");
     EXPECT_TRUE(schemeInGlobals().contains("ColorScheme=BreezeDark"));

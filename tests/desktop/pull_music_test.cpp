@@ -1,9 +1,12 @@
 // A music pull in the real program, judged by real mpv players over MPRIS: the one that plays pauses and
 // plays again, of two the one that plays is paused, with none a note says so, and a player that hangs
-// never stops the light's swing.
+// never stops the light's swing. Without the session bus the note's button leads to the guidance.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "action_pull.h"
 #include "desktop_tools.h"
@@ -106,4 +109,44 @@ TEST_F(MusicPull, WithoutTheSessionBusTheNoteOffersHelpAndNothingIsSent) {
     EXPECT_TRUE(program.output().contains("Accessibility off; key not sent"));
     desktop::settle(600);
     desktop::keep(desktop::screenshot(), "music-pull-without-the-bus");
+}
+
+// No settings program is installed on the test desktop: a stand-in on the path notes that it was started.
+TEST_F(MusicPull, TheNotesButtonOpensThePrivacySettingsFirstAndThenExplains) {
+    QTemporaryDir tools;
+    const QString tool = tools.filePath("gnome-control-center");
+    const QString started = tools.filePath("started");
+    program.writeFile(tool, QString("#!/bin/sh\necho \"[$*]\" >> '%1'\n").arg(started).toUtf8());
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    auto& environment = program.environment();
+    environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelmlight-bus");
+    startWithMusic();
+    const auto clickTheNotesButton = [&] {
+        pullThatCounts();
+        ASSERT_TRUE(noteShows("Music needs the session bus so Pelm can press Play/Pause"))
+            << program.output().toStdString();
+        const auto note = desktop::shownWindow("Pelmlight note");
+        ASSERT_TRUE(note);
+        // The note's one button sits at its bottom centre.
+        desktop::movePointer(note->center().x(), note->bottom() - 14);
+        desktop::run("xdotool", {"click", "1"});
+    };
+    const auto startedWith = [&] {
+        QFile file(started);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    // The first request opens the settings program at its first page, and no alert.
+    clickTheNotesButton();
+    EXPECT_TRUE(outside::waitFor([&] { return startedWith() == "[]\n"; }, 5000))
+        << startedWith().toStdString();
+    EXPECT_FALSE(desktop::shownWindow("Pelmlight"));
+
+    // Once it has asked, the still-blocked alert comes first; Escape is "Not Now", which opens nothing.
+    desktop::settle(600);
+    clickTheNotesButton();
+    EXPECT_TRUE(desktop::alertShownAndClosed("music-still-blocked-alert")) << program.output().toStdString();
+    desktop::settle(300);
+    EXPECT_EQ(startedWith(), "[]\n");
 }

@@ -56,13 +56,9 @@ TEST_F(SettingsPanelOnDesktop, AClosedPanelWakesNothing) {
     ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
     // Off the light, whose hover fade is its own; then past what the opening started on the worker threads.
     desktop::movePointer(60, 900);
-    desktop::settle(10000);
-    const long long woken = desktop::contextSwitchesWhile(program.processId(), [] {
-        for (int step = 0; step < 40; ++step) {
-            desktop::movePointer(100 + step * 20, 500 + (step % 2) * 100);
-            desktop::settle(50);
-        }
-    });
+    desktop::settle(3000);
+    ASSERT_TRUE(desktop::waitUntilQuiet(program.processId())) << "the closed panel never came to rest";
+    const long long woken = desktop::contextSwitchesWhile(program.processId(), desktop::wanderPointer);
     EXPECT_EQ(woken, 0);
 }
 

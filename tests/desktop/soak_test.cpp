@@ -290,11 +290,16 @@ class Soak : public LightOnDesktop {
     }
 
     // The light and an open panel lie on the screen as large as it is now, once they had time to move.
+    // The light's window keeps clear room beside the light for its swing and glow, which may reach past a
+    // side of the screen, and a standing light's window reaches below its bottom; what stays on the screen
+    // is the cord, at least 20 points from either side, and the window's top edge.
     void expectOnScreen() {
         const QRect screen(QPoint(0, 0), small_ ? QSize(1280, 800) : QSize(1600, 1000));
         settle(600);
         if (const auto found = findLight()) {
-            EXPECT_TRUE(screen.contains(found->frame))
+            const int cord = found->frame.left() + found->frame.width() / 2;
+            EXPECT_TRUE(cord >= screen.left() + 20 && cord <= screen.right() + 1 - 20 &&
+                        found->frame.top() >= screen.top() && found->frame.top() <= screen.bottom())
                 << "the light at " << text(found->frame) << " is off the screen " << text(screen) << " (seed "
                 << seed_ << ")";
         }
@@ -405,7 +410,7 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
                 waitUntil([] { return desktop::trayIcon().has_value(); }, 5000))
         << "the tray icon did not come back (seed " << seed_ << ")";
     EXPECT_TRUE(waitUntil([&] { return pulls() == before + 1; }, 3000))
-        << "a pull no longer counts (seed " << seed_ << ")";
+        << "a pull no longer counts (seed " << seed_ << "): " << program.output().right(3000).toStdString();
 
     // Every setting as stored survives the next launch.
     settle(1500);

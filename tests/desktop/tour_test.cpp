@@ -188,7 +188,8 @@ TEST_P(TourInBothModes, FromTheHelpPageThroughAPullToDone) {
     click(layout.button(QStringLiteral("Done")));
     ASSERT_TRUE(logged("tour finished"));
     EXPECT_TRUE(desktop::waitUntil([plain] { return shownPanel() && shownPanel()->size() == plain; }, 2000));
-    EXPECT_EQ(program.settingsFile().at(QString(keys::TourDone)).boolean(), true);
+    EXPECT_TRUE(desktop::waitUntil(
+        [this] { return program.settingsFile().at(QString(keys::TourDone)).boolean() == true; }, 2000));
     EXPECT_FALSE(program.output().contains("not reopened"));
 }
 
@@ -221,7 +222,8 @@ TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
     EXPECT_FALSE(shownPanel());
     EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 4000));
     ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 2000));
-    // Still the pull step: "Skip this step" goes on without a pull.
+    // Still the pull step: "Skip this step" goes on without a pull, once the panel has come to rest.
+    desktop::settle(400);
     layout.show(3, MenuTab::design);
     click(layout.button(QStringLiteral("Skip this step")));
     EXPECT_TRUE(logged("Pull it skipped"));

@@ -199,3 +199,39 @@ TEST_F(PullControllerTest, SettersStoreFirstAndLeaveTheLightAloneWhenNothingChan
     // Without Dark/Light the light keeps its look, and later launches restore it.
     EXPECT_EQ(rig.defaults->boolValue(keys::PictureLit), rig.view->isLit());
 }
+
+TEST_F(PullControllerTest, NewPullActionsAndReverseBringCoffeeAndTheLightInLine) {
+    ControllerRig rig(lightfixture::pullString());
+    PullController& c = *rig.controller;
+    using Action = Settings::Action;
+    // Light Mode, Reverse off: a Dark/Light light is lit.
+    rig.scheme.darkNow = false;
+    rig.defaults->set(keys::Reverse, Value(false));
+
+    // Only Coffee: the light shows whether Coffee is on.
+    c.setPullActions({Action::coffee});
+    EXPECT_FALSE(rig.view->isLit());
+    ASSERT_TRUE(c.coffee().start(std::nullopt));
+    c.setPullActions({Action::coffee});
+    EXPECT_TRUE(rig.view->isLit());
+    EXPECT_TRUE(c.wantsLit());
+
+    // Coffee no longer chosen ends it; with Dark/Light the light follows the desktop's mode again.
+    c.setPullActions({Action::darkLight});
+    EXPECT_FALSE(c.coffee().isOn());
+    EXPECT_EQ(rig.logged("coffee").last(), "off (the Pull action changed)");
+    EXPECT_TRUE(rig.view->isLit());
+
+    c.setReverse(true);
+    EXPECT_EQ(rig.logged("setting").last(), "Reverse on");
+    EXPECT_FALSE(rig.view->isLit());
+    rig.scheme.darkNow = true;
+    c.setReverse(true);
+    EXPECT_TRUE(rig.view->isLit());
+
+    // Without Dark/Light, Reverse is stored but the light keeps its look.
+    c.setPullActions({Action::music});
+    c.setReverse(false);
+    EXPECT_TRUE(rig.view->isLit());
+    EXPECT_TRUE(rig.defaults->boolValue(keys::PictureLit));
+}

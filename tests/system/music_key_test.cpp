@@ -30,7 +30,12 @@ struct MusicKeyTest : ::testing::Test {
     std::unique_ptr<UserDefaults> defaults = folder.open();
     fakes::MediaPlayers players;
     fakes::Alerts alerts;
-    MusicKey music{players, *defaults, alerts};
+    std::vector<SettingsPage> opened;
+    std::function<bool(SettingsPage)> openSettings = [this](SettingsPage page) {
+        opened.push_back(page);
+        return true;
+    };
+    MusicKey music{players, *defaults, alerts, openSettings};
 
     std::optional<MusicKey::Result> press(std::uint8_t index = 0) {
         std::optional<MusicKey::Result> result;
@@ -83,6 +88,7 @@ TEST_F(MusicKeyTest, TheFirstRequestTriesTheBusAgainAndWatchesLaterOnesExplainFi
     EXPECT_EQ(players.reconnects, 1);
     EXPECT_TRUE(music.explained());
     EXPECT_TRUE(defaults->boolValue(keys::MusicPermissionAsked));
+    EXPECT_EQ(opened, std::vector<SettingsPage>{SettingsPage::privacy});
     EXPECT_TRUE(music.watching());
     EXPECT_TRUE(alerts.shown.empty());
 
@@ -91,17 +97,31 @@ TEST_F(MusicKeyTest, TheFirstRequestTriesTheBusAgainAndWatchesLaterOnesExplainFi
     music.requestPermission();
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, "Pelmlight still can't press Play/Pause");
-    EXPECT_TRUE(alerts.shown[0].detail.contains("the session bus"));
-    EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"Try Again", "Not Now"}));
+    EXPECT_EQ(
+        alerts.shown[0].detail,
+        "Remove any extra Pelmlight entries, then switch the right one on.\n\nIn Privacy & Security > "
+        "Accessibility: select each Pelmlight entry and click –. Then click +, choose Pelmlight (in "
+        "the Applications folder inside your home folder), and switch it on. Pelmlight tells you when it "
+        "is all set.");
+    EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"Open Privacy Settings", "Not Now"}));
     EXPECT_EQ(players.reconnects, 1);
+    EXPECT_EQ(opened.size(), 1u);
 
-    // After a restart the question has been asked: the alert comes first.
-    MusicKey later(players, *defaults, alerts);
+    // After a restart the question has been asked: the alert comes first, and its first button asks once
+    // more and opens the privacy settings.
+    MusicKey later(players, *defaults, alerts, openSettings);
     alerts.answer = 0;
     later.requestPermission();
     EXPECT_EQ(alerts.shown.size(), 2u);
     EXPECT_EQ(players.reconnects, 2);
+    EXPECT_EQ(opened.size(), 2u);
     EXPECT_TRUE(later.watching());
+}
+
+TEST(MusicKeyPane, TheAlertNamesThePaneOfTheSystemVersion) {
+    EXPECT_EQ(MusicKey::paneName(14), "Accessibility");
+    EXPECT_EQ(MusicKey::paneName(26), "Accessibility");
+    EXPECT_EQ(MusicKey::paneName(27), "Device Control and Data Access");
 }
 
 TEST_F(MusicKeyTest, AccessThatArrivesIsToldOnceWithinASecond) {
