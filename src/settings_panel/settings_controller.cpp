@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "light/caption_panel.h"
 #include "onboarding/update_note.h"
 #include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
@@ -355,6 +356,9 @@ void SettingsController::warmUp() {
     // The lit picture and the whole panel drawn once, off screen and never shown: the first opening
     // finds fonts and layouts ready, and nothing takes the keyboard or hides a panel opened meanwhile.
     (void)MenuBarIcon::bulbLit().icon.pixmap(18, 18);
+    // The credit caption too, so that its fonts are ready when the first pull shows it.
+    const Size caption = CaptionView::contentSize();
+    (void)CaptionView(caption.width).picture(caption, PanelStyle::currentMode() == Mode::dark, 1);
     // By now the tray has taken the icon in, so the bar's colour can be read.
     refreshTrayImage();
     if (panel_->isVisible()) return;
