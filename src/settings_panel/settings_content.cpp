@@ -313,7 +313,8 @@ layout::Item settingsSidebar(PanelModel& model) {
 namespace {
 
 // The selected tab's page under its title; every page is made once and the others wait hidden, so a tab
-// change only shows and hides.
+// change only shows and hides. The shown page is offered all the height under the title: a page that
+// wants it (the Pull action page keeps its last row at the foot) takes it, the others stay at the top.
 Item pageArea(PanelModel& model) {
     const auto& style = PanelStyle::shared();
     const Published<MenuTab>& tab = *model.menuTab;
@@ -323,7 +324,9 @@ Item pageArea(PanelModel& model) {
         pages.push_back(Widget([&model, t](const KitContext& kit, QWidget* parent) -> QWidget* {
                             if (model.makePage) return model.makePage(t, kit, parent);
                             return new QWidget(parent);
-                        }).shown(shown));
+                        })
+                            .shown(shown)
+                            .stretch(1));
     }
     return Column{spacing(14), padding(20),
                   Row{spacing(8),
@@ -331,7 +334,8 @@ Item pageArea(PanelModel& model) {
                           .font(style.pageTitle)
                           .heading(),
                       Stretch{}},
-                  Group(std::move(pages)), Stretch{}};
+                  Group(std::move(pages))}
+        .expands();
 }
 
 }  // namespace

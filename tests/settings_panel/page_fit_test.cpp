@@ -24,10 +24,14 @@ using LookPart = SettingsModel::LookPart;
 
 namespace {
 
-constexpr double scales[] = {0.8, 0.975, 1.15};
+// Every twentieth of the range the grip allows, and the medium size.
+constexpr double scales[] = {0.8, 0.85, 0.9, 0.95, 0.975, 1.0, 1.05, 1.1, 1.15};
 
 // The body is 420 points high; the page area pads it by 20 and puts the page 14 under its title.
 double pageBudget() {
+    // The panel's text sizes are chosen once, by whether the bundle's face is there: it is registered
+    // first, as the program does at launch, or every page would be measured in larger type.
+    registerSpaceGroteskFont(Bundle(PELM_BUNDLE_DIR));
     const double title = std::ceil(QFontMetricsF(PanelStyle::shared().pageTitle.at(1)).height());
     return 420 - 2 * 20 - title - 14;
 }
@@ -198,7 +202,7 @@ TEST(PageFit, Shots) {
     for (Mode mode : {Mode::light, Mode::dark}) {
         AppearanceMode::shared().setFixed(mode == Mode::dark);
         for (const auto& state : states()) {
-            for (double scale : {0.8, 0.975, 1.15}) {
+            for (double scale : scales) {
                 PageRig rig;
                 rig.model.setCurrentDesignID(shownDesign);
                 rig.model.refreshDesignOptions();

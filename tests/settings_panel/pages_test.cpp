@@ -15,7 +15,9 @@
 #include "store/keys.h"
 #include "ui/buttons.h"
 #include "ui/choice_card.h"
+#include "ui/marks.h"
 #include "ui/panel_slider.h"
+#include "ui/segment_switch.h"
 #include "ui/text_field.h"
 #include "ui/text_view.h"
 #include "ui/toggles.h"
@@ -111,7 +113,19 @@ TEST(PullActionPage, TilesOptionsAndPermissionFollowTheActions) {
 TEST(PullActionPage, TheWallpaperLinkAndTheSwitchShowTheDarkAndLightOptions) {
     PageRig rig;
     rig.model.setActions({Action::darkLight});
+    rig.model.whatsNewUnseen.set({"pullAction.darkLight"});
     auto* page = rig.show(MenuTab::pullAction);
+    // While the sub-page is new, its arrow stands just past the end of the switch.
+    auto* header = page->findChild<SegmentSwitch*>();
+    std::vector<NewArrowMark*> arrows;
+    for (auto* mark : page->findChildren<NewArrowMark*>()) {
+        if (shows(page, mark)) arrows.push_back(mark);
+    }
+    ASSERT_EQ(arrows.size(), 1u);
+    const int gap =
+        arrows[0]->mapTo(page, QPoint()).x() - header->mapTo(page, QPoint(header->width(), 0)).x();
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 6);
     QAbstractButton* link = nullptr;
     for (auto* button : page->findChildren<QAbstractButton*>()) {
         if (button->text() == "Wallpaper: Dark & Light, above") link = button;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "light/controller_rig.h"
 #include "page_rig.h"
@@ -56,7 +58,12 @@ struct LitPages {
     template <class W>
     W* named(const QString& name) const {
         for (auto* widget : page->findChildren<W*>()) {
-            if (widget->accessibleName() == name && widget->isVisibleTo(page)) return widget;
+            if (!widget->isVisibleTo(page)) continue;
+            if (widget->accessibleName() == name) return widget;
+            // A link or a text button goes by its title.
+            if constexpr (std::is_base_of_v<QAbstractButton, W>) {
+                if (widget->accessibleName().isEmpty() && widget->text() == name) return widget;
+            }
         }
         return nullptr;
     }
@@ -108,4 +115,47 @@ TEST(PagesWithTheLight, EachControlChangesTheLightAtOnceAndStaysSoAfterARestart)
     lit.show(MenuTab::soundBehaviour);
     EXPECT_TRUE(lit.named<ChoiceCard>("Sound off")->isChosen());
     setCurrentSwingPreset(SwingPreset::natural);
+}
+
+TEST(PagesWithTheLight, ClearingOneWallpaperKeepsTheScreensAndClearingTheLastPutsTheOldPictureBack) {
+    LitPages lit;
+    const QString beach = QStringLiteral("file:///home/me/beach.jpg");
+    lit.light.pictures.places = {
+        DesktopPlace{QStringLiteral("1"),
+                     {Rect::of(0, 0, 1600, 1000)},
+                     DesktopPicture{beach, beach, QStringLiteral("zoom"), std::nullopt}}};
+    QTemporaryDir sources;
+    const QString file = sources.path() + "/night.png";
+    QImage night(8, 6, QImage::Format_RGB32);
+    night.fill(Qt::darkBlue);
+    ASSERT_TRUE(night.save(file));
+    Wallpaper& wallpaper = lit.light.controller->wallpaper();
+    ASSERT_TRUE(wallpaper.choose(file, true));
+    ASSERT_TRUE(wallpaper.choose(file, false));
+    wallpaper.apply(true, std::nullopt);
+    const QString shownDark = lit.light.pictures.places[0].picture->uri;
+    ASSERT_NE(shownDark, beach);
+
+    lit.model->setPullActionShowsDarkLight(true);
+    lit.model->reload();
+    lit.show(MenuTab::pullAction);
+    ASSERT_TRUE(lit.named<QAbstractButton>("Restore my wallpaper"));
+    const auto shows = lit.light.pictures.shown.size();
+
+    // The Light picture stays chosen, so the screens keep what they show and the old picture stays saved.
+    lit.named<QAbstractButton>("Clear the Dark Mode wallpaper")->click();
+    EXPECT_FALSE(lit.light.settings->wallpaperPath(true));
+    EXPECT_TRUE(lit.light.settings->wallpaperPath(false));
+    EXPECT_EQ(lit.light.pictures.shown.size(), shows);
+    EXPECT_EQ(lit.light.pictures.places[0].picture->uri, shownDark);
+    EXPECT_TRUE(lit.named<QAbstractButton>("Add a wallpaper for Dark Mode"));
+    EXPECT_FALSE(lit.named<QAbstractButton>("Clear the Dark Mode wallpaper"));
+    EXPECT_TRUE(lit.named<QAbstractButton>("Restore my wallpaper"));
+
+    // With no picture left for either mode the desktop gets its own picture back.
+    lit.named<QAbstractButton>("Clear the Light Mode wallpaper")->click();
+    EXPECT_FALSE(lit.light.settings->wallpaperPath(false));
+    EXPECT_EQ(lit.light.pictures.places[0].picture->uri, beach);
+    EXPECT_FALSE(wallpaper.hasOriginal());
+    EXPECT_FALSE(lit.named<QAbstractButton>("Restore my wallpaper"));
 }

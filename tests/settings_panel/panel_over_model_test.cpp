@@ -19,6 +19,7 @@
 #include "ui/fonts.h"
 #include "ui/marks.h"
 #include "ui/symbols.h"
+#include "ui/text_view.h"
 
 using namespace pelm;
 
@@ -144,4 +145,20 @@ TEST(PanelOverTheModel, TheKeyboardReachesAndPressesTheStripsButtons) {
     QApplication::sendEvent(skip, &press);
     QApplication::sendEvent(skip, &release);
     EXPECT_EQ(panel.rig.model.tourStep(), std::nullopt);
+}
+
+TEST(PanelOverTheModel, ThePermissionRowSitsAtTheFootOfThePullActionPage) {
+    PanelOverModel panel;
+    panel.rig.model.menuTab.set(MenuTab::pullAction);
+    panel.rig.model.setActions({Settings::Action::darkLight});
+    panel.open();
+    const QWidget& window = panel.controller.panel();
+    const TextView* note = nullptr;
+    for (auto* text : window.findChildren<TextView*>()) {
+        if (text->isVisibleTo(&window) && text->text() == "Needs your OK once (Automation).") note = text;
+    }
+    ASSERT_TRUE(note);
+    // The page area keeps 20 points below the page; the free height goes above the row.
+    const int bottom = note->mapTo(&window, QPoint(0, note->height())).y();
+    EXPECT_NEAR(window.height() - bottom, 20 * panel.rig.model.shownScale(), 4);
 }

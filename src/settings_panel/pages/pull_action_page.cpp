@@ -52,12 +52,14 @@ bool isChosen(const ActionTile& tile, const Settings::Actions& actions) {
 
 Item header(SettingsModel& m) {
     return Row{spacing(8),
-               Segments<bool>(m.pullActionShowsDarkLight(),
-                              {{"Action", false, "Show the pull actions"},
-                               {"Dark & Light", true, "Show Dark and Light's options: Wallpaper",
-                                isNew(m, MenuTab::pullAction, "darkLight")}},
-                              [&m](bool show) { m.setPullActionShowsDarkLight(show); })
-                   .switchWidth(240),
+               // The arrow stands just past the switch's end, where the new sub-page is chosen.
+               Row{spacing(3),
+                   Segments<bool>(m.pullActionShowsDarkLight(),
+                                  {{"Action", false, "Show the pull actions"},
+                                   {"Dark & Light", true, "Show Dark and Light's options: Wallpaper"}},
+                                  [&m](bool show) { m.setPullActionShowsDarkLight(show); })
+                       .switchWidth(240),
+                   NewArrow().shown(isNew(m, MenuTab::pullAction, "darkLight"))},
                Stretch{16},
                Row{spacing(8), reverseRow(m)}.toolTip(
                    "Reverse (Dark & Light): on, the light is on in Dark Mode; off, it is on in Light Mode")};
