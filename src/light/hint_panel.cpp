@@ -17,7 +17,7 @@ namespace pelm {
 namespace {
 
 const QString kHintText = QStringLiteral("Give it a pelm.");
-// After a covering window went, before the hint reads what lies behind it and comes back.
+// After a covering window went, before the hint comes back.
 constexpr double uncoverPause = 0.15;
 
 }  // namespace
@@ -34,12 +34,7 @@ HintPanel::HintPanel()
         painter.drawImage(QPointF(0, 0), picture_);
     });
     window_->onScaleChange = [this] { redraw(); };
-    connect(&AppearanceMode::shared(), &AppearanceMode::changed, this, [this] {
-        // The desktop picture may follow the mode; what lay behind the hint when it came in may be gone, and
-        // while the hint is on the screen it cannot be read again: the mode decides until it next comes in.
-        if (window_->isVisible() && window_->alpha() > 0) backdropDark_.reset();
-        redraw();
-    });
+    connect(&AppearanceMode::shared(), &AppearanceMode::changed, this, [this] { redraw(); });
 }
 
 HintPanel::~HintPanel() = default;
@@ -72,11 +67,6 @@ void HintPanel::show(double delaySeconds) {
 
 void HintPanel::reveal() {
     if (dismissed_ || covered_) return;
-    // Read while the hint itself is not on the screen, so that only what lies behind it counts.
-    if (!window_->isVisible() || window_->alpha() == 0) {
-        if (const auto lightness = Screens::lightnessOf(window_->frame())) backdropDark_ = *lightness < 0.5;
-        redraw();
-    }
     window_->orderFront();
     fade_->run(1, 0.35);
 }
@@ -94,10 +84,6 @@ void HintPanel::setCovered(bool covered) {
     Clock::shared().after(uncoverPause, this, [this] { reveal(); });
 }
 
-bool HintPanel::lightInk() const {
-    return backdropDark_.value_or(AppearanceMode::shared().isDark());
-}
-
 void HintPanel::dismiss() {
     if (dismissed_) return;
     dismissed_ = true;
@@ -111,7 +97,7 @@ void HintPanel::setSubline(std::optional<QString> subline) {
 }
 
 void HintPanel::redraw() {
-    picture_ = picture(mirrored_, subline_, lightInk(), window_->devicePixelRatio());
+    picture_ = picture(mirrored_, subline_, AppearanceMode::shared().isDark(), window_->devicePixelRatio());
     window_->redraw();
 }
 

@@ -2,8 +2,7 @@
 
 // The hint beside the light: a hand-drawn arrow at the pull handle and the handwritten words "Give it a
 // pelm.", with an optional smaller second line. It never takes clicks, shows once, and once dismissed
-// never comes back. Its ink is chosen for what lies behind it, so that it reads on a dark desktop picture
-// in Light Mode too.
+// never comes back.
 
 #include <QImage>
 #include <QObject>
@@ -41,8 +40,6 @@ class HintPanel : public QObject {
     bool dismissed() const { return dismissed_; }
     bool mirrored() const { return mirrored_; }
     bool covered() const { return covered_; }
-    // Whether the ink is the light one, for a dark backdrop.
-    bool lightInk() const;
     const std::optional<QString>& subline() const { return subline_; }
     void setSubline(std::optional<QString> subline);
     FloatingWindow& window() { return *window_; }
@@ -59,7 +56,7 @@ class HintPanel : public QObject {
 
   private:
     void redraw();
-    // Reads what lies behind the hint, then brings it in; nothing while covered or once dismissed.
+    // Brings the hint in; nothing while covered or once dismissed.
     void reveal();
 
     std::unique_ptr<FloatingWindow> window_;
@@ -70,9 +67,6 @@ class HintPanel : public QObject {
     bool due_ = false;
     bool covered_ = false;
     bool mirrored_ = false;
-    // Whether what lay behind the hint was dark, when it last came in; nothing before that, or where the
-    // screen could not be read: then the mode decides.
-    std::optional<bool> backdropDark_;
     std::optional<QString> subline_;
     QImage picture_;
 };

@@ -94,41 +94,6 @@ TEST_F(LightWindows, TheHintComesAfterItsDelayOnceAndGoesForGood) {
     EXPECT_FALSE(hint.window().isVisible());
 }
 
-TEST_F(LightWindows, TheHintsInkReadsOnWhatLiesBehindItInEitherMode) {
-    // The mode alone would give dark ink on a dark desktop picture in Light Mode.
-    struct Case {
-        QColor backdrop;
-        bool darkMode;
-        bool lightInk;
-    };
-    for (const Case c : {Case{QColor(25, 30, 40), false, true}, Case{QColor(240, 240, 240), true, false}}) {
-        AppearanceMode::shared().setFixed(c.darkMode);
-        const Rect area = Rect::of(560, 560, 300, 200);
-        auto backdrop =
-            FloatingWindow::make(QStringLiteral("Pelmlight test backdrop"), WindowLevel::floating, area);
-        backdrop->setPainter(
-            [colour = c.backdrop](QPainter& p) { p.fillRect(QRect(0, 0, 300, 200), colour); });
-        backdrop->orderFront();
-        backdrop->redraw();
-        spin(300);
-        HintPanel hint;
-        hint.place({800, 700});
-        hint.show(0);
-        spin(600);
-        EXPECT_EQ(hint.lightInk(), c.lightInk);
-        const QImage shot = screen();
-        keep(shot.copy(onScreen(hint.window().frame())), c.lightInk ? "hint-on-dark" : "hint-on-light");
-        const QRect drawn = onScreen(hint.window().frame());
-        int extreme = c.lightInk ? 0 : 255;
-        for (int y = drawn.top(); y <= drawn.bottom(); ++y)
-            for (int x = drawn.left(); x <= drawn.right(); ++x)
-                extreme = c.lightInk ? std::max(extreme, qGray(shot.pixel(x, y)))
-                                     : std::min(extreme, qGray(shot.pixel(x, y)));
-        EXPECT_TRUE(c.lightInk ? extreme > 200 : extreme < 60) << extreme;
-    }
-    AppearanceMode::shared().setFixed(std::nullopt);
-}
-
 TEST_F(LightWindows, TheHintStepsAsideWhileCoveredAndComesBackUnlessDismissed) {
     HintPanel hint;
     hint.place({800, 700});
