@@ -3,12 +3,14 @@
 #include "harness/switch_scan.h"
 #include "platform/application.h"
 #include "platform/arguments.h"
+#include "platform/free_memory.h"
 #include "platform/single_instance.h"
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
 
 int main(int argc, char** argv) {
     using namespace pelm;
+    limitAllocatorPools();
     if (auto problem = Application::displayProblem()) {
         systemLog(*problem);
         return 1;

@@ -1,5 +1,7 @@
 #include "app/pelm_app.h"
 
+#include <future>
+
 #include "designs/art_pictures.h"
 #include "designs/choices.h"
 #include "designs/desktop_state.h"
@@ -95,15 +97,18 @@ const Design& PelmApp::chooseStartDesign(const std::vector<Design>& loaded,
 bool PelmApp::finishLaunching() {
     assertMainThread();
     const Arguments arguments(Arguments::process());
-    // 1. The bundle's fonts, before any window is made.
-    registerSpaceGroteskFont(Bundle::main());
-    registerCaveatFont(Bundle::main());
+    // 1. The bundle's fonts, registered while the designs load, and in place before any window is filled.
+    auto fonts = std::async(std::launch::async, [] {
+        registerSpaceGroteskFont(Bundle::main());
+        registerCaveatFont(Bundle::main());
+    });
     refreshPrimaryScreenHeight();
     // 2. The light's window.
     panel_ = std::make_unique<BulbPanel>();
 
     // 3. Every design; without a usable one the bundle is broken and the program stops.
     Design::List loaded = Design::loadAll();
+    fonts.get();
     if (loaded.stop) {
         systemLog(*loaded.stop);
         return false;

@@ -408,7 +408,14 @@ FileResult readFileAt(const QString& path) {
                            QStringLiteral("design.json is larger than %1 bytes").arg(largestFile),
                            {}};
     }
-    const QByteArray text = file.read(largestFile + 1);
+    // Read as it comes, at most one byte past the limit: asking for the limit at once would set aside that
+    // much memory for a file of a few hundred bytes.
+    QByteArray text;
+    while (text.size() <= largestFile) {
+        const QByteArray chunk = file.read(std::min<qint64>(64 * 1024, largestFile + 1 - text.size()));
+        if (chunk.isEmpty()) break;
+        text += chunk;
+    }
     if (file.error() != QFileDevice::NoError || text.size() > largestFile) {
         return FileFailure{Kind::missingOrNotReadable,
                            QStringLiteral("design.json cannot be read: %1").arg(file.errorString()),

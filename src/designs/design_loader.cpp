@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "designs/design.h"
 #include "designs/pictures.h"
 #include "platform/bundle.h"
+#include "platform/free_memory.h"
 #include "platform/system_log.h"
 
 namespace pelm {
@@ -120,9 +124,12 @@ Design::LoadResult Design::load(const QString& folderPath) {
     }
 
     // Checks 5 to 8: the pictures.
+    // The two pictures are read side by side.
+    auto onRead = std::async(std::launch::async,
+                             [&slot, &folder] { return designPicture(slot, true, folder, "on.png"); });
     const auto off = designPicture(slot, false, folder, "off.png");
     if (!off) return problem(QStringLiteral("off.png is missing or not a PNG"));
-    const auto on = designPicture(slot, true, folder, "on.png");
+    const auto on = onRead.get();
     if (!on) return problem(QStringLiteral("on.png is missing or not a PNG"));
     if (off->width != on->width || off->height != on->height) {
         return problem(QStringLiteral("off.png and on.png are not the same size"));
@@ -422,19 +429,29 @@ Design::List Design::loadAll(const QString& designsFolder) {
         QDir(designsFolder)
             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                            QDir::Unsorted);
-    List list;
+    // Each folder is read on a thread of its own: decoding the pictures is most of a launch's work, and
+    // the folders share nothing. The results are taken in the folders' order.
+    std::vector<std::pair<QString, std::future<LoadResult>>> loading;
     for (const QFileInfo& entry : entries) {
         if (!entry.isDir()) continue;
-        auto loaded = load(entry.absoluteFilePath());
+        loading.emplace_back(
+            entry.fileName(),
+            std::async(std::launch::async, [path = entry.absoluteFilePath()] { return load(path); }));
+    }
+    List list;
+    for (auto& [folder, result] : loading) {
+        auto loaded = result.get();
         if (const auto* refused = std::get_if<Problem>(&loaded)) {
-            systemLog(asOneLine(
-                QStringLiteral("Pelmlight: skipped design %1: %2").arg(entry.fileName(), refused->message)));
+            systemLog(
+                asOneLine(QStringLiteral("Pelmlight: skipped design %1: %2").arg(folder, refused->message)));
             continue;
         }
         Design& design = std::get<Design>(loaded);
         if (design.status == Status::held) continue;
         list.designs.push_back(std::move(design));
     }
+    // The threads are done; what they freed while decoding goes back.
+    returnFreedMemory();
     if (list.designs.empty()) {
         list.stop = QStringLiteral("Pelmlight: no usable design in the Designs folder");
         return list;

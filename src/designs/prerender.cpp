@@ -5,6 +5,7 @@
 #include "designs/art_pictures.h"
 #include "designs/fairy_lights.h"
 #include "designs/glow_pictures.h"
+#include "platform/free_memory.h"
 
 namespace pelm::ArtPictures {
 
@@ -18,6 +19,7 @@ std::future<void> prerender(std::vector<Design> designs, double sizePercent) {
             prewarmGlow(design);
             FairyLights::maskPicture(design);
         }
+        returnFreedMemory();
         done.set_value();
     }).detach();
     return future;

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 #include "designs/pictures.h"
 
@@ -73,8 +75,12 @@ std::optional<Spec> Spec::load(const Layout& layout, const QString& folder) {
         if (!read) return std::nullopt;
         *image = *read;
     }
-    for (const QString& name : layout.leverFrames) {
-        auto read = readImage(folder, name);
+    // The lever's frames are most of the machine's pictures: they are read side by side.
+    std::vector<std::future<std::optional<QImage>>> frames;
+    for (const QString& name : layout.leverFrames)
+        frames.push_back(std::async(std::launch::async, [&folder, name] { return readImage(folder, name); }));
+    for (auto& frame : frames) {
+        auto read = frame.get();
         if (!read) return std::nullopt;
         spec.lever.push_back(*read);
     }

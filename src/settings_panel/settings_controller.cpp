@@ -52,10 +52,9 @@ Point mouseLocation() {
 
 SettingsController::SettingsController(PanelModel model, double heightShare)
     : model_(std::move(model)), heightShare_(heightShare) {
+    // The panel's content is built on first use, at the latest by the warm-up: the launch does not wait
+    // for it.
     panel_ = std::make_unique<SettingsPanel>(QStringLiteral("Pelmlight settings"));
-    auto view = std::make_unique<SettingsView>(model_);
-    view_ = view.get();
-    panel_->background().setContent(view.release());
     watchKeyboardUse(panel_.get(), *model_.keyboardUsed);
 
     if (model_.close) *model_.close = [this] { close(); };
@@ -105,6 +104,14 @@ SettingsController::~SettingsController() {
     if (model_.onLayoutChange) *model_.onLayoutChange = [] {};
     if (model_.onMenuSizeChange) *model_.onMenuSizeChange = [] {};
     if (model_.gripDragged) *model_.gripDragged = [](bool) {};
+}
+
+SettingsPanel& SettingsController::panel() {
+    if (!view_) {
+        view_ = new SettingsView(model_);
+        panel_->background().setContent(view_);
+    }
+    return *panel_;
 }
 
 bool SettingsController::isShown() const {
@@ -159,7 +166,7 @@ void SettingsController::show(const Placement& placement) {
         if (light) opensLeftOfBulb_ = light->midX() >= origin.x + panelSize_.width;
     }
     model_.menuLeftOfBulb->set(opensLeftOfBulb_);
-    panel_->setFrame({origin, panelSize_});
+    panel().setFrame({origin, panelSize_});
     panel_->orderFront();
     onFrameChange();
     // The keyboard and the watch for clicks elsewhere come a frame later, once the window is mapped.
@@ -362,7 +369,7 @@ void SettingsController::warmUp() {
     // By now the tray has taken the icon in, so the bar's colour can be read.
     refreshTrayImage();
     if (panel_->isVisible()) return;
-    panel_->resize(int(panelSize_.width), int(panelSize_.height));
+    panel().resize(int(panelSize_.width), int(panelSize_.height));
     (void)panel_->grab();
 }
 

@@ -68,7 +68,8 @@ class SettingsController final : public QObject {
     // The share of the screen's visible height the panel may take; a test may give another.
     void setHeightShare(double share) { heightShare_ = share; }
 
-    SettingsPanel& panel() const { return *panel_; }
+    // The panel, with its content built on first use.
+    SettingsPanel& panel();
     bool isShown() const;
     int openCount() const { return openCount_; }
     Size panelSize() const { return panelSize_; }
@@ -88,6 +89,7 @@ class SettingsController final : public QObject {
     PanelModel model_;
     double heightShare_;
     std::unique_ptr<SettingsPanel> panel_;
+    // Made by the first use of the panel.
     SettingsView* view_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<RawClickWatch> clicks_;

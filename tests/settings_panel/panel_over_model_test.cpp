@@ -40,7 +40,7 @@ struct PanelOverModel {
         controller.close();
         rig.rig.run(0.05);
     }
-    int arrowsShown() const {
+    int arrowsShown() {
         int shown = 0;
         for (auto* mark : controller.panel().findChildren<NewArrowMark*>())
             if (mark->isVisibleTo(&controller.panel())) ++shown;
