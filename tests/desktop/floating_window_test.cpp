@@ -313,6 +313,9 @@ TEST(FloatingWindow, ContentIsCrispAtOneAndAtTwoPixelsAPoint) {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_SCALE_FACTOR", "2");
     environment.insert("PELM_CHILD_DONE", folder.filePath("done"));
+    // The child runs its one test whatever share of the tests this run has.
+    environment.remove("GTEST_TOTAL_SHARDS");
+    environment.remove("GTEST_SHARD_INDEX");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests",
