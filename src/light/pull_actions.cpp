@@ -146,12 +146,17 @@ void PullActions::performPullAction(bool test) {
 
 void PullActions::openChosenWebsite(const QUrl& url) {
     const auto browser = services_.browsers.targetBrowser();
-    services_.browsers.open(url);
-    EventLog::shared().add(QStringLiteral("website"),
-                           browser && !browser->name.isEmpty()
+    const QString opened = browser && !browser->name.isEmpty()
                                ? QStringLiteral("opened the chosen website in ") + browser->name +
                                      QStringLiteral(" (already running)")
-                               : QStringLiteral("opened the chosen website in the default browser"));
+                               : QStringLiteral("opened the chosen website in the default browser");
+    // The desktop answers later; only then is it known whether the address opened.
+    services_.browsers.open(url, [life = std::weak_ptr<int>(life_), opened](std::optional<QString> error) {
+        if (life.expired()) return;
+        EventLog::shared().add(
+            QStringLiteral("website"),
+            error ? QStringLiteral("could not open the chosen website (") + *error + ")" : opened);
+    });
 }
 
 void PullActions::openItem(const QString& path) {

@@ -77,37 +77,36 @@ bool BrowserWatch::isWebAddress(const QUrl& url) {
            !url.host().isEmpty();
 }
 
-bool BrowserWatch::open(const QUrl& url) {
+bool BrowserWatch::open(const QUrl& url, Workspace::Done done) {
     assertMainThread();
     if (!isWebAddress(url)) return false;
     if (auto browser = targetBrowser(); browser && !browser->appId.isEmpty()) {
         std::weak_ptr<int> life = life_;
         workspace_.openWith(browser->appId, url.toString(QUrl::FullyEncoded), true,
-                            [this, life, url](std::optional<QString> error) {
+                            [this, life, url, done = std::move(done)](std::optional<QString> error) {
                                 if (life.expired()) return;
-                                openCompleted(error, url);
+                                // The chosen browser refused: the default one is tried instead.
+                                if (error) {
+                                    openWebURL(url, done);
+                                } else if (done) {
+                                    done(std::nullopt);
+                                }
                             });
         return true;
     }
-    return openWebURL(url);
+    return openWebURL(url, std::move(done));
 }
 
-void BrowserWatch::openCompleted(const std::optional<QString>& error, const QUrl& url) {
-    if (error) openInDefaultBrowser(url);
-}
-
-void BrowserWatch::openInDefaultBrowser(const QUrl& url) {
-    workspace_.openDefault(url.toString(QUrl::FullyEncoded), [](std::optional<QString>) {});
-}
-
-bool BrowserWatch::openWebURL(const QUrl& url) {
+bool BrowserWatch::openWebURL(const QUrl& url, Workspace::Done done) {
     assertMainThread();
     if (!isWebAddress(url)) return false;
-    workspace_.openDefault(url.toString(QUrl::FullyEncoded), [url](std::optional<QString> error) {
-        if (error)
-            systemLog(QStringLiteral("Pelmlight: could not open ") + url.toDisplayString() +
-                      QStringLiteral(": ") + *error);
-    });
+    workspace_.openDefault(url.toString(QUrl::FullyEncoded),
+                           [url, done = std::move(done)](std::optional<QString> error) {
+                               if (error)
+                                   systemLog(QStringLiteral("Pelmlight: could not open ") +
+                                             url.toDisplayString() + QStringLiteral(": ") + *error);
+                               if (done) done(error);
+                           });
     return true;
 }
 

@@ -25,10 +25,12 @@ class BrowserWatch {
     void applicationActivated(const RunningApp& app);
     std::set<QString> browserIDs() const;
     std::optional<RunningApp> targetBrowser() const;
-    // Opens a web address for a website pull; whether opening was started.
-    bool open(const QUrl& url);
-    // Opens a web address with the default handler; whether it was handed over.
-    bool openWebURL(const QUrl& url);
+    // Opens a web address for a website pull; whether opening was started. `done` hears, once the desktop
+    // answered, whether the address opened in the end (in the chosen browser or, failing that, the default
+    // one), with the last error if not.
+    bool open(const QUrl& url, Workspace::Done done = {});
+    // Opens a web address with the default handler; whether it was handed over. `done` hears the answer.
+    bool openWebURL(const QUrl& url, Workspace::Done done = {});
 
     // http or https, with a host.
     static bool isWebAddress(const QUrl& url);
@@ -38,16 +40,13 @@ class BrowserWatch {
     const std::optional<QString>& lastActive() const { return lastActive_; }
 
   private:
-    void openCompleted(const std::optional<QString>& error, const QUrl& url);
-    void openInDefaultBrowser(const QUrl& url);
-
     Workspace& workspace_;
     std::optional<QString> lastActive_;
     bool started_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
-// `BrowserWatch.openWebURL` of the shared watch, as the Part's plain function.
+// `BrowserWatch.openWebURL` of the shared watch, as a plain function for callers without a watch.
 bool openWebURL(const QUrl& url);
 
 }  // namespace pelm

@@ -38,7 +38,7 @@ class HotKey {
                                                   Qt::KeyboardModifiers modifiers);
     };
 
-    // What `registerShortcut` gives (the Part's codes 0 to 4).
+    // What `registerShortcut` gives, as the codes 0 to 4 that callers store and compare.
     enum Result : int {
         cleared = 0,
         registered = 1,
@@ -54,7 +54,7 @@ class HotKey {
     HotKey(const HotKey&) = delete;
     HotKey& operator=(const HotKey&) = delete;
 
-    // Replaces the registration (`register` in the Part; a keyword in C++).
+    // Replaces the registration (not `register`, which is a keyword in C++).
     int registerShortcut(const std::optional<Shortcut>& shortcut);
     // Whether a shortcut is registered now.
     bool isRegistered() const { return registered_.has_value(); }

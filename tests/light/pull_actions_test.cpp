@@ -305,14 +305,15 @@ TEST(PullActions, TheWebsiteAndTheItemOpenAfterTheToggleAndAFailedOpeningIsLogge
         Rig rig;
         rig.setActions(Settings::Actions{Action::website, Action::openItem});
         rig.defaults.set(keys::OpenItemBookmark, bookmark);
-        if (fails) rig.workspace.failingDefault.insert(item);
+        if (fails) rig.workspace.failingDefault = {item, QStringLiteral("https://pelmlight.example")};
         rig.actions->performPullAction(false);
         EXPECT_TRUE(rig.actions->wantsLit());
         EXPECT_TRUE(rig.actions->bulbChangePending());
         // No website saved: the product's own site, in the default browser as none runs.
         EXPECT_EQ(rig.workspace.openedDefault,
                   (QStringList{QStringLiteral("https://pelmlight.example"), item}));
-        EXPECT_TRUE(has(rig.log(), "website: opened the chosen website in the default browser"));
+        EXPECT_EQ(has(rig.log(), "website: opened the chosen website in the default browser"), !fails);
+        EXPECT_EQ(has(rig.log(), "website: could not open the chosen website (no handler)"), fails);
         EXPECT_EQ(has(rig.log(), "open item: opened the chosen item"), !fails);
         EXPECT_EQ(has(rig.log(), "open item: could not open the chosen item (no handler)"), fails);
     }

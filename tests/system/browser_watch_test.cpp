@@ -86,12 +86,20 @@ TEST_F(BrowserWatchTest, WithNoBrowserRunningTheDefaultHandlerOpensIt) {
     EXPECT_EQ(workspace.openedDefault, QStringList{"https://pelmlight.example/page?a=1"});
 }
 
-TEST_F(BrowserWatchTest, ABrowserThatCannotOpenItHandsItToTheDefault) {
+TEST_F(BrowserWatchTest, ABrowserThatCannotOpenItHandsItToTheDefaultAndOnlyTheLastAnswerIsTold) {
     workspace.running = {app("firefox.desktop", 1)};
     workspace.failingApps = {"firefox.desktop"};
-    EXPECT_TRUE(watch.open(address));
-    EXPECT_EQ(workspace.openedWith.size(), 1u);
-    EXPECT_EQ(workspace.openedDefault, QStringList{"https://pelmlight.example/page?a=1"});
+    for (const bool defaultFails : {false, true}) {
+        workspace.openedWith.clear();
+        workspace.openedDefault.clear();
+        if (defaultFails) workspace.failingDefault = {"https://pelmlight.example/page?a=1"};
+        std::vector<std::optional<QString>> answers;
+        EXPECT_TRUE(watch.open(address, [&](std::optional<QString> error) { answers.push_back(error); }));
+        EXPECT_EQ(workspace.openedWith.size(), 1u);
+        EXPECT_EQ(workspace.openedDefault, QStringList{"https://pelmlight.example/page?a=1"});
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].has_value(), defaultFails);
+    }
 }
 
 TEST_F(BrowserWatchTest, OnlyWebAddressesWithAHostAreOpened) {
