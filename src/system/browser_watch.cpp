@@ -83,7 +83,7 @@ bool BrowserWatch::open(const QUrl& url) {
     if (auto browser = targetBrowser(); browser && !browser->appId.isEmpty()) {
         std::weak_ptr<int> life = life_;
         workspace_.openWith(browser->appId, url.toString(QUrl::FullyEncoded), true,
-                            [this, life, url](std::optional<QString> error) {
+                            [this, life, url](const std::optional<QString>& error) {
                                 if (life.expired()) return;
                                 openCompleted(error, url);
                             });
@@ -97,7 +97,7 @@ void BrowserWatch::openCompleted(const std::optional<QString>& error, const QUrl
 }
 
 void BrowserWatch::openInDefaultBrowser(const QUrl& url) {
-    workspace_.openDefault(url.toString(QUrl::FullyEncoded), [](std::optional<QString>) {});
+    workspace_.openDefault(url.toString(QUrl::FullyEncoded), [](const std::optional<QString>&) {});
 }
 
 bool BrowserWatch::openWebURL(const QUrl& url) {
