@@ -22,8 +22,8 @@ constexpr double titleGap = 6;
 
 }  // namespace
 
-KitToggle::KitToggle(const KitContext& kit, QString title, QWidget* parent)
-    : QCheckBox(std::move(title), parent), kit_(kit) {
+KitToggle::KitToggle(const KitContext& kit, const QString& title, QWidget* parent)
+    : QCheckBox(title, parent), kit_(kit) {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     followKit(this, kit_);

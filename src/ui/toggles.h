@@ -16,7 +16,7 @@ namespace pelm {
 class KitToggle : public QCheckBox, public RingShape {
     Q_OBJECT
   public:
-    KitToggle(const KitContext& kit, QString title, QWidget* parent = nullptr);
+    KitToggle(const KitContext& kit, const QString& title, QWidget* parent = nullptr);
     // Called with the value the user asks for; the control shows it once the model has it.
     void setAction(std::function<void(bool)> action);
     void setValue(bool on);
