@@ -76,8 +76,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(ball);
 }
 
-TickBox::TickBox(const KitContext& kit, QString title, PanelFont font, QWidget* parent)
-    : KitToggle(kit, std::move(title), parent), font_(font) {
+TickBox::TickBox(const KitContext& kit, const QString& title, PanelFont font, QWidget* parent)
+    : KitToggle(kit, title, parent), font_(font) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

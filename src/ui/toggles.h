@@ -49,7 +49,7 @@ class ToggleSwitch : public KitToggle {
 class TickBox : public KitToggle {
     Q_OBJECT
   public:
-    TickBox(const KitContext& kit, QString title, PanelFont font, QWidget* parent = nullptr);
+    TickBox(const KitContext& kit, const QString& title, PanelFont font, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     Ring focusRing() const override;
