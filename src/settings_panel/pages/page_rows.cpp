@@ -36,9 +36,9 @@ SliderRow::operator Item() const {
         .height(28);
 }
 
-Link PageLink(QString title, std::function<void()> action, QString hint) {
+Link PageLink(QString title, std::function<void()> action, const QString& hint) {
     auto link = Link(std::move(title), std::move(action)).titleAlign(Qt::AlignLeft);
-    return hint.isEmpty() ? link : link.hint(std::move(hint));
+    return hint.isEmpty() ? link : link.hint(hint);
 }
 
 }  // namespace pelm::pages

@@ -32,6 +32,6 @@ struct SliderRow {
 };
 
 // An in-panel link: underlined small text in the soft ink.
-layout::Link PageLink(QString title, std::function<void()> action, QString hint = {});
+layout::Link PageLink(QString title, std::function<void()> action, const QString& hint = {});
 
 }  // namespace pelm::pages
