@@ -44,7 +44,7 @@ struct RealPanel {
     QTemporaryDir folder;
     UserDefaults defaults{folder.path(), QStringLiteral("site.pelm.Pelmlight")};
     Settings settings{defaults};
-    Updates updates{defaults, {QStringLiteral("pelmlight")}, [](UpdaterDriver&, QStringList) {
+    Updates updates{defaults, {QStringLiteral("pelmlight")}, [](UpdaterDriver&, const QStringList&) {
                         return std::make_unique<QuietUpdater>();
                     }};
     SettingsModel model{
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         timer.start();
         controller.showUnderStatusItem();
         paint(controller.panel());
-        std::printf("first opening of the process painted in %.1f ms\n", timer.nsecsElapsed() / 1e6);
+        std::printf("first opening of the process painted in %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
         controller.close();
         // Two rounds: the first fills the caches that stay, the second shows whether anything else grows.
         for (int round = 1; round <= 2; ++round) {

@@ -18,7 +18,7 @@ namespace {
 using Kind = FileFailure::Kind;
 
 // No design.json comes near this; a larger file is not read into memory at all.
-constexpr qint64 largestFile = 16 * 1024 * 1024;
+constexpr qint64 largestFile = qint64{16} * 1024 * 1024;
 
 QString typeName(const QJsonValue& value) {
     switch (value.type()) {

@@ -60,7 +60,7 @@ struct SwitchRun {
     double start = 0;
 };
 
-void switchWhilePulling(PullController& pull, std::shared_ptr<SwitchRun> run, std::int64_t index) {
+void switchWhilePulling(PullController& pull, const std::shared_ptr<SwitchRun>& run, std::int64_t index) {
     SwitchesSummary& summary = run->summary;
     if (index >= summary.count) {
         pull.setMeasuringFrames(false);

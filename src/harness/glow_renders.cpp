@@ -244,8 +244,8 @@ std::vector<Column> glowSheetColumns(const QString& name) {
 }
 
 struct Desktop {
-    const char* label;
-    bool dark;
+    const char* label = nullptr;
+    bool dark = false;
     Backdrop backdrop;
 };
 

@@ -86,7 +86,8 @@ Holdings currentHoldings() {
     holdings.objects = static_cast<int>(live.objects.size());
     // The main thread's dispatcher knows only its own timers; objects of other threads have none there.
     if (dispatcher) {
-        for (QObject* object : live.objects) holdings.timers += dispatcher->registeredTimers(object).size();
+        for (QObject* object : live.objects)
+            holdings.timers += static_cast<int>(dispatcher->registeredTimers(object).size());
     }
     return holdings;
 }

@@ -169,7 +169,7 @@ int renderMenuBarIcons(const QString& folder) {
     const QDir dir(folder);
     PictureFiles files;
     struct Bar {
-        const char* name;
+        const char* name = nullptr;
         QColor background;
         QColor foreground;
     };

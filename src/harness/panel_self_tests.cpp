@@ -44,7 +44,7 @@ struct TimedStep {
     std::function<void()> action;
 };
 
-void runTimedSteps(std::shared_ptr<std::vector<TimedStep>> steps, std::size_t index,
+void runTimedSteps(const std::shared_ptr<std::vector<TimedStep>>& steps, std::size_t index,
                    std::function<void()> end) {
     if (index >= steps->size()) return end();
     Clock::shared().after((*steps)[index].delay, nullptr, [steps, index, end = std::move(end)] {

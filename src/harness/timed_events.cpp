@@ -30,7 +30,7 @@ void pressPlayPause(PelmApp& app) {
 // The timed events whose moments run one handler of the application each, in this order.
 struct TimedEvent {
     QStringView name;
-    void (*handler)(PelmApp&);
+    void (*handler)(PelmApp&) = nullptr;
 };
 constexpr TimedEvent timedEvents[] = {
     {u"--press-key-at", pressPlayPause},

@@ -59,8 +59,8 @@ double LightPlacement::savedCordOffset() const {
 }
 
 std::optional<Rect> LightPlacement::dockFrame(const ScreenInfo& first) const {
-    const double length =
-        estimatedDockLength(DockTiles{}, runningPrograms(links_.windows, QCoreApplication::applicationPid()));
+    const double length = estimatedDockLength(
+        DockTiles{}, runningPrograms(links_.windows, int(QCoreApplication::applicationPid())));
     return estimatedDockFrame(first, true, state_.fullScreenInFront, length);
 }
 

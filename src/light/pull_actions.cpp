@@ -151,12 +151,13 @@ void PullActions::openChosenWebsite(const QUrl& url) {
                                      QStringLiteral(" (already running)")
                                : QStringLiteral("opened the chosen website in the default browser");
     // The desktop answers later; only then is it known whether the address opened.
-    services_.browsers.open(url, [life = std::weak_ptr<int>(life_), opened](std::optional<QString> error) {
-        if (life.expired()) return;
-        EventLog::shared().add(
-            QStringLiteral("website"),
-            error ? QStringLiteral("could not open the chosen website (") + *error + ")" : opened);
-    });
+    services_.browsers.open(
+        url, [life = std::weak_ptr<int>(life_), opened](const std::optional<QString>& error) {
+            if (life.expired()) return;
+            EventLog::shared().add(
+                QStringLiteral("website"),
+                error ? QStringLiteral("could not open the chosen website (") + *error + ")" : opened);
+        });
 }
 
 void PullActions::openItem(const QString& path) {

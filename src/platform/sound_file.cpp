@@ -12,7 +12,7 @@ namespace {
 using Format = DecodedSound::Format;
 
 // Files larger than this are no short effect; the server would refuse them anyway.
-constexpr qsizetype kLargestFile = 16 * 1024 * 1024;
+constexpr qsizetype kLargestFile = qsizetype{16} * 1024 * 1024;
 
 class Reader {
   public:

@@ -58,7 +58,7 @@ std::optional<QString> unpackUpdateArchive(const QString& archivePath, const QSt
                                                      ARCHIVE_EXTRACT_NO_OVERWRITE);
 
     const QByteArray path = QFile::encodeName(archivePath);
-    if (archive_read_open_filename(reader.get(), path.constData(), 64 * 1024) != ARCHIVE_OK)
+    if (archive_read_open_filename(reader.get(), path.constData(), std::size_t{64} * 1024) != ARCHIVE_OK)
         return problem(reader.get(), QStringLiteral("cannot open the archive"));
     const double archiveBytes = std::max<double>(1, static_cast<double>(QFileInfo(archivePath).size()));
 

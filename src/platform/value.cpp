@@ -120,7 +120,7 @@ void writeDouble(QByteArray& out, double d) {
 }
 
 void indent(QByteArray& out, int depth) {
-    out.append(QByteArray(depth * 2, ' '));
+    out.append(QByteArray(qsizetype(depth) * 2, ' '));
 }
 
 void writeValue(QByteArray& out, const Value& v, int depth);
@@ -182,7 +182,7 @@ void writeValue(QByteArray& out, const Value& v, int depth) {
 // ---- Reading ----
 
 constexpr int kDeepest = 64;
-constexpr qsizetype kLargestText = 16 * 1024 * 1024;
+constexpr qsizetype kLargestText = qsizetype{16} * 1024 * 1024;
 
 class Parser {
   public:

@@ -32,7 +32,8 @@ class ItemDialog final : public QFileDialog {
     void accept() override {
         const QStringList chosen = selectedFiles();
         if (acceptsFolders && chosen.size() == 1 && QFileInfo(chosen.front()).isDir()) {
-            QDialog::accept();
+            // Past the file dialog's own accept, which would open the folder rather than choose it.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

@@ -74,7 +74,7 @@ void SettingsModel::chooseOpenItem() {
         .prompt = QStringLiteral("Choose"),
         .startFolder = applicationsFolder()};
     presentPicker(currentPicker_ ? nullptr : makePicker(request),
-                  [this](std::optional<QString> path) { openItemChosen(path); });
+                  [this](const std::optional<QString>& path) { openItemChosen(path); });
 }
 
 void SettingsModel::openItemChosen(const std::optional<QString>& path) {
@@ -154,7 +154,7 @@ void SettingsModel::chooseWallpaper(bool dark) {
                           .prompt = QStringLiteral("Use"),
                           .startFolder = {}};
     presentPicker(currentPicker_ ? nullptr : makePicker(request),
-                  [this, dark](std::optional<QString> path) { wallpaperChosen(path, dark); });
+                  [this, dark](const std::optional<QString>& path) { wallpaperChosen(path, dark); });
 }
 
 void SettingsModel::wallpaperChosen(const std::optional<QString>& path, bool dark) {

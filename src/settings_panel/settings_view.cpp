@@ -55,7 +55,7 @@ class Spinner final : public QWidget {
         const QColor ink = PanelStyle::shared().colours().softText;
         for (int i = 0; i < 12; ++i) {
             QColor spoke = ink;
-            spoke.setAlphaF(ink.alphaF() * (0.15 + 0.85 * double((i + 12 - step_) % 12) / 11));
+            spoke.setAlphaF(ink.alphaF() * float(0.15 + 0.85 * double((i + 12 - step_) % 12) / 11));
             painter.setPen(QPen(spoke, kit_.px(1.6), Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(QPointF(0, -kit_.px(4)), QPointF(0, -kit_.px(7.5)));
             painter.rotate(30);

@@ -155,6 +155,7 @@ WelcomeView::WelcomeView(Callbacks callbacks, QWidget* parent)
     using namespace layout;
     const WelcomeFonts& fonts = WelcomeFonts::shared();
     std::vector<Item> cards;
+    cards.reserve(allWelcomeChoices.size());
     for (const WelcomeChoice choice : allWelcomeChoices) {
         cards.push_back(Widget([this, choice](const KitContext&, QWidget* host) -> QWidget* {
             auto* card = new WelcomeCard(*this, choice, host);
@@ -300,7 +301,7 @@ namespace {
 // A plain backing of one grey under the view, as a picture of the window shows it.
 class RenderBacking : public QWidget {
   public:
-    RenderBacking(double white) : white_(white) {}
+    RenderBacking(float white) : white_(white) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -308,7 +309,7 @@ class RenderBacking : public QWidget {
     }
 
   private:
-    double white_;
+    float white_;
 };
 
 // The four action icons side by side with their captions, drawn at 8 pixels a point.
@@ -327,7 +328,7 @@ QImage iconSheet(bool dark) {
         std::function<void(QPainter&, const QRectF&)> draw;
     };
     const auto outline = [ink](std::function<QPainterPath(const QRectF&)> path) {
-        return [ink, path](QPainter& painter, const QRectF& frame) {
+        return [ink, path = std::move(path)](QPainter& painter, const QRectF& frame) {
             QRectF box(0, 0, 23.75, 23.75);
             box.moveCenter(frame.center());
             strokeOutline(painter, path(box), ink, 1.5);
@@ -355,7 +356,7 @@ QImage iconSheet(bool dark) {
     QImage sheet(QSize(int(std::ceil(width * scale)), int(std::ceil(height * scale))), QImage::Format_ARGB32);
     if (sheet.isNull()) return sheet;
     sheet.setDevicePixelRatio(scale);
-    const double white = dark ? 0.14 : 0.95;
+    const float white = dark ? 0.14f : 0.95f;
     sheet.fill(QColor::fromRgbF(white, white, white));
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -381,7 +382,7 @@ QStringList WelcomeView::renderRound20(const QString& folder) {
     for (const bool dark : {false, true}) {
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
         AppearanceMode::shared().setFixed(dark);
-        RenderBacking backing(dark ? 0.14 : 0.95);
+        RenderBacking backing(dark ? 0.14f : 0.95f);
         backing.resize(int(designedWidth), int(designedHeight));
         auto* view = new WelcomeView(Callbacks{}, &backing);
         view->setGeometry(0, 0, int(designedWidth), int(designedHeight));

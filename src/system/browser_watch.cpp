@@ -83,7 +83,7 @@ bool BrowserWatch::open(const QUrl& url, Workspace::Done done) {
     if (auto browser = targetBrowser(); browser && !browser->appId.isEmpty()) {
         std::weak_ptr<int> life = life_;
         workspace_.openWith(browser->appId, url.toString(QUrl::FullyEncoded), true,
-                            [this, life, url, done = std::move(done)](std::optional<QString> error) {
+                            [this, life, url, done = std::move(done)](const std::optional<QString>& error) {
                                 if (life.expired()) return;
                                 // The chosen browser refused: the default one is tried instead.
                                 if (error) {
@@ -101,7 +101,7 @@ bool BrowserWatch::openWebURL(const QUrl& url, Workspace::Done done) {
     assertMainThread();
     if (!isWebAddress(url)) return false;
     workspace_.openDefault(url.toString(QUrl::FullyEncoded),
-                           [url, done = std::move(done)](std::optional<QString> error) {
+                           [url, done = std::move(done)](const std::optional<QString>& error) {
                                if (error)
                                    systemLog(QStringLiteral("Pelmlight: could not open ") +
                                              url.toDisplayString() + QStringLiteral(": ") + *error);

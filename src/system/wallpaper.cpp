@@ -134,7 +134,8 @@ void Wallpaper::cleanUp(bool keepOnScreens, std::function<void()> done) {
         return;
     }
     auto life = this->life();
-    desktop_.read([this, life, done](std::optional<DesktopPictures::Places> places, const QString&) {
+    desktop_.read([this, life, done = std::move(done)](const std::optional<DesktopPictures::Places>& places,
+                                                       const QString&) {
         if (life.expired()) return;
         // When the desktop cannot say what it shows, nothing is deleted: it may show any of them.
         if (places) cleanUpWith(places, true);
@@ -193,11 +194,12 @@ bool Wallpaper::hasChosenPictures() const {
 
 void Wallpaper::saveOriginals(std::function<void()> done) {
     auto life = this->life();
-    desktop_.read([this, life, done](std::optional<DesktopPictures::Places> places, const QString&) {
-        if (life.expired()) return;
-        if (places) saveOriginalsFrom(*places);
-        if (done) done();
-    });
+    desktop_.read(
+        [this, life, done = std::move(done)](std::optional<DesktopPictures::Places> places, const QString&) {
+            if (life.expired()) return;
+            if (places) saveOriginalsFrom(*places);
+            if (done) done();
+        });
 }
 
 void Wallpaper::saveOriginalsFrom(const DesktopPictures::Places& places) {
@@ -218,7 +220,8 @@ void Wallpaper::saveOriginalsFrom(const DesktopPictures::Places& places) {
 void Wallpaper::restoreOriginals(std::function<void(RestoreResult)> done) {
     assertMainThread();
     auto life = this->life();
-    desktop_.read([this, life, done](std::optional<DesktopPictures::Places> places, const QString& reason) {
+    desktop_.read([this, life, done = std::move(done)](std::optional<DesktopPictures::Places> places,
+                                                       const QString& reason) {
         if (life.expired()) return;
         auto result = std::make_shared<RestoreResult>();
         if (!places) {
@@ -278,13 +281,13 @@ void Wallpaper::restoreOriginals(std::function<void(RestoreResult)> done) {
 
 void Wallpaper::apply(bool dark, std::optional<Rect> screen, Done done) {
     assertMainThread();
-    auto answer = [done](std::optional<QString> error) {
+    auto answer = [done = std::move(done)](std::optional<QString> error) {
         if (done) done(std::move(error));
     };
     const auto chosen = settings_.wallpaperPath(dark);
     if (!chosen) return answer(std::nullopt);
     if (!QFileInfo::exists(*chosen)) return answer(std::nullopt);
-    const QString path = *chosen;
+    const QString& path = *chosen;
     const bool allScreens = settings_.defaults().boolValue(keys::WallpaperAllScreens);
     auto life = this->life();
     desktop_.read([this, life, path, allScreens, screen, answer](
@@ -328,7 +331,7 @@ std::optional<QUrl>& Wallpaper::downloadSource() {
 namespace {
 
 QString downloadExtension(const QUrl& address) {
-    const QString suffix = QFileInfo(address.path()).suffix().toLower();
+    QString suffix = QFileInfo(address.path()).suffix().toLower();
     for (const char* known : {"jpg", "jpeg", "png", "heic"}) {
         if (suffix == QLatin1String(known)) return suffix;
     }
@@ -386,7 +389,7 @@ void Wallpaper::download(std::function<void(bool)> completion) {
     auto life = this->life();
     const auto folder = folderPath();
     // A thread of its own that nothing waits for: a quit during a download does not wait for it.
-    std::thread([this, life, source = *source, folder, completion] {
+    std::thread([this, life, source = *source, folder, completion = std::move(completion)] {
         auto pair = fetchPair(source, folder);
         onMainThread(nullptr, [this, life, pair, completion] {
             if (life.expired()) return;
@@ -404,7 +407,7 @@ void Wallpaper::finishDownload(std::optional<std::pair<QString, QString>> pair,
     }
     settings_.setWallpaperPath(pair->first, false);
     settings_.setWallpaperPath(pair->second, true);
-    cleanUp(true, [completion] {
+    cleanUp(true, [completion = std::move(completion)] {
         if (completion) completion(true);
     });
 }

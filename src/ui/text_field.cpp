@@ -16,7 +16,7 @@ constexpr double radius = 7;
 
 }  // namespace
 
-TextField::TextField(const KitContext& kit, QString placeholder, QWidget* parent)
+TextField::TextField(const KitContext& kit, const QString& placeholder, QWidget* parent)
     : QLineEdit(parent), kit_(kit) {
     setPlaceholderText(placeholder);
     setFrame(false);

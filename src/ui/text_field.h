@@ -15,7 +15,7 @@ namespace pelm {
 class TextField : public QLineEdit, public RingShape {
     Q_OBJECT
   public:
-    TextField(const KitContext& kit, QString placeholder, QWidget* parent = nullptr);
+    TextField(const KitContext& kit, const QString& placeholder, QWidget* parent = nullptr);
     // Called with the text after every edit by the user.
     void setAction(std::function<void(const QString&)> action);
     // Shows what the model holds, leaving the cursor and the undo history alone when it is the same.

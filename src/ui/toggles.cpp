@@ -22,8 +22,8 @@ constexpr double titleGap = 6;
 
 }  // namespace
 
-KitToggle::KitToggle(const KitContext& kit, QString title, QWidget* parent)
-    : QCheckBox(std::move(title), parent), kit_(kit) {
+KitToggle::KitToggle(const KitContext& kit, const QString& title, QWidget* parent)
+    : QCheckBox(title, parent), kit_(kit) {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     followKit(this, kit_);
@@ -76,8 +76,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(ball);
 }
 
-TickBox::TickBox(const KitContext& kit, QString title, PanelFont font, QWidget* parent)
-    : KitToggle(kit, std::move(title), parent), font_(font) {
+TickBox::TickBox(const KitContext& kit, const QString& title, PanelFont font, QWidget* parent)
+    : KitToggle(kit, title, parent), font_(font) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

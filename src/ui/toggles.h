@@ -16,7 +16,7 @@ namespace pelm {
 class KitToggle : public QCheckBox, public RingShape {
     Q_OBJECT
   public:
-    KitToggle(const KitContext& kit, QString title, QWidget* parent = nullptr);
+    KitToggle(const KitContext& kit, const QString& title, QWidget* parent = nullptr);
     // Called with the value the user asks for; the control shows it once the model has it.
     void setAction(std::function<void(bool)> action);
     void setValue(bool on);
@@ -49,7 +49,7 @@ class ToggleSwitch : public KitToggle {
 class TickBox : public KitToggle {
     Q_OBJECT
   public:
-    TickBox(const KitContext& kit, QString title, PanelFont font, QWidget* parent = nullptr);
+    TickBox(const KitContext& kit, const QString& title, PanelFont font, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     Ring focusRing() const override;

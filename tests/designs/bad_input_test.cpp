@@ -251,6 +251,7 @@ TEST_F(BadInput, LoadingRunsOffTheMainThread) {
     ASSERT_EQ(here.designs.size(), 3u);
     std::vector<Design::List> lists(4);
     std::vector<std::thread> threads;
+    threads.reserve(lists.size());
     for (auto& list : lists) {
         threads.emplace_back([&list, this] {
             list = Design::loadAll(designs.path());

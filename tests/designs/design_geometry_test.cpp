@@ -20,9 +20,8 @@ Design masked() {
     d.solidWidth = 10;
     d.solidHeight = 10;
     d.solid.assign(100, false);
-    for (int row = 2; row <= 5; ++row) {
-        for (int column = 3; column <= 6; ++column)
-            d.solid[static_cast<std::size_t>(column + row * 10)] = true;
+    for (std::size_t row = 2; row <= 5; ++row) {
+        for (std::size_t column = 3; column <= 6; ++column) d.solid[column + row * 10] = true;
     }
     d.cordAnchor = Point{5, 10};
     d.clearBelowY = 100;

@@ -11,7 +11,6 @@ using namespace pelm;
 using fixture::box;
 using fixture::canvas;
 using fixture::mustLoad;
-using fixture::paint;
 using fixture::refusal;
 
 namespace {

@@ -88,7 +88,7 @@ TEST(FloatingWindow, ClicksOnItsClearPartsReachTheWindowBeneath) {
     run("xdotool", {"click", "1"});
     ASSERT_TRUE(waitUntil([&] { return red.count(PointerPhase::released) == 1; }));
     EXPECT_EQ(red.last(PointerPhase::pressed)->button, PointerButton::left);
-    EXPECT_EQ(red.last(PointerPhase::pressed)->screenLocation, Point(180, 1000 - 180));
+    EXPECT_EQ(red.last(PointerPhase::pressed)->screenLocation, (Point{180, 1000 - 180}));
 
     // No longer ignoring: the whole window takes the pointer, its clear parts too.
     red.window->setIgnoresMouse(false);
@@ -206,8 +206,8 @@ TEST(FloatingWindow, AlphaLetsTheDesktopShowThrough) {
     red.window->orderFront();
     settle();
     const QRgb half = desktop::screenshot().pixel(180, 180);
-    EXPECT_NEAR(qRed(half), (qRed(opaque) + qRed(beneath)) / 2, 12);
-    EXPECT_NEAR(qBlue(half), (qBlue(opaque) + qBlue(beneath)) / 2, 12);
+    EXPECT_NEAR(qRed(half), (qRed(opaque) + qRed(beneath)) / 2.0, 12);
+    EXPECT_NEAR(qBlue(half), (qBlue(opaque) + qBlue(beneath)) / 2.0, 12);
 }
 
 // A fade changes the alpha of a window that stays shown: the screen must follow without a new mapping.
@@ -222,8 +222,8 @@ TEST(FloatingWindow, AlphaOfAShownWindowReachesTheScreen) {
     red.window->setAlpha(0.5);
     settle();
     const QRgb half = desktop::screenshot().pixel(180, 180);
-    EXPECT_NEAR(qRed(half), (qRed(opaque) + qRed(beneath)) / 2, 12);
-    EXPECT_NEAR(qBlue(half), (qBlue(opaque) + qBlue(beneath)) / 2, 12);
+    EXPECT_NEAR(qRed(half), (qRed(opaque) + qRed(beneath)) / 2.0, 12);
+    EXPECT_NEAR(qBlue(half), (qBlue(opaque) + qBlue(beneath)) / 2.0, 12);
 }
 
 TEST(FloatingWindow, PointerEventsCarryButtonsKeysAndClickCounts) {

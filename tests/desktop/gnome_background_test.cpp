@@ -58,7 +58,7 @@ struct GnomeWallpaper : ::testing::Test {
     QString picture(const char* name, Qt::GlobalColor colour) {
         QImage image(32, 20, QImage::Format_RGB32);
         image.fill(colour);
-        const QString path = sources.path() + QLatin1Char('/') + QString::fromLatin1(name);
+        QString path = sources.path() + QLatin1Char('/') + QString::fromLatin1(name);
         image.save(path, "PNG");
         return path;
     }

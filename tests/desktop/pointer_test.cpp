@@ -14,7 +14,7 @@ using desktop::waitUntil;
 
 TEST(Pointer, ItsLocationCountsUpwardFromTheBottom) {
     desktop::movePointer(300, 400);
-    EXPECT_EQ(pointerLocation(), Point(300, 600));
+    EXPECT_EQ(pointerLocation(), (Point{300, 600}));
 }
 
 TEST(Pointer, ClicksElsewhereAreHeardOnlyWhileWatched) {
@@ -28,7 +28,7 @@ TEST(Pointer, ClicksElsewhereAreHeardOnlyWhileWatched) {
     run("xdotool", {"click", "3"});
     ASSERT_TRUE(waitUntil([&] { return clicks.size() == 1; }));
     EXPECT_EQ(clicks[0].first, PointerButton::right);
-    EXPECT_EQ(clicks[0].second, Point(500, 550));
+    EXPECT_EQ(clicks[0].second, (Point{500, 550}));
     EXPECT_TRUE(waitUntil([&] { return other.presses() == 1; })) << "the click still reaches its window";
     // The wheel is no click.
     run("xdotool", {"click", "4"});

@@ -32,7 +32,8 @@ FileSound readSamples(const QString& path) {
     if (!sound || sound->format != pelm::DecodedSound::Format::s16le || sound->channels < 1) return {};
     FileSound file{{}, sound->rate};
     const auto* data = sound->frames.constData();
-    const std::size_t frames = static_cast<std::size_t>(sound->frames.size()) / (2u * sound->channels);
+    const std::size_t frames =
+        static_cast<std::size_t>(sound->frames.size()) / (std::size_t{2} * std::size_t(sound->channels));
     for (std::size_t frame = 0; frame < frames; ++frame) {
         double sum = 0;
         for (int channel = 0; channel < sound->channels; ++channel)

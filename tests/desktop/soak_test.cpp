@@ -355,7 +355,7 @@ TEST_F(Soak, RandomHandsOverAChangingDesktopLeaveTheLightWorkingAndTheSettingsWh
     QElapsedTimer elapsed;
     elapsed.start();
     int steps = 0;
-    while (elapsed.elapsed() < seconds * 1000) {
+    while (elapsed.elapsed() < qint64(seconds) * 1000) {
         fidget();
         if (below(8) == 0) changeTheDesktop();
         ASSERT_NO_FATAL_FAILURE(expectAlive());

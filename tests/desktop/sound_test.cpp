@@ -33,12 +33,13 @@ constexpr double kLevel = 0.3;
 // overlap never cancel each other out.
 QByteArray tone(double from, double to, double seconds) {
     const int frames = static_cast<int>(seconds * kRate);
-    QByteArray data(frames * 2, '\0');
+    QByteArray data(qsizetype(frames) * 2, '\0');
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double phase = 2 * std::numbers::pi * (from * t + (to - from) * t * t / (2 * seconds));
         const double value = kLevel * std::sin(phase);
-        qToLittleEndian<qint16>(static_cast<qint16>(std::lround(value * 32767)), data.data() + 2 * i);
+        qToLittleEndian<qint16>(static_cast<qint16>(std::lround(value * 32767)),
+                                data.data() + 2 * qsizetype(i));
     }
     QByteArray file("RIFF");
     const auto add32 = [&](quint32 v) {

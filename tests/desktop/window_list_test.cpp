@@ -11,7 +11,6 @@
 
 using namespace pelm;
 using desktop::run;
-using desktop::settle;
 using desktop::waitUntil;
 
 namespace {

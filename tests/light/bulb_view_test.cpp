@@ -60,7 +60,7 @@ Design solidObject() {
     d.artScale = 1;
     d.solidWidth = 40;
     d.solidHeight = 80;
-    d.solid.assign(40 * 80, true);
+    d.solid.assign(std::size_t{40} * 80, true);
     return d;
 }
 

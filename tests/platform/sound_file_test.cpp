@@ -67,7 +67,7 @@ TEST(SoundFile, ReadsTheUncompressedKindsOfWaveAndAiff) {
         EXPECT_EQ(sound->format, c.format) << c.what;
         EXPECT_EQ(sound->rate, c.rate) << c.what;
         EXPECT_EQ(sound->channels, c.channels) << c.what;
-        EXPECT_EQ(sound->frames.size() % (sound->bytesPerSample() * sound->channels), 0) << c.what;
+        EXPECT_EQ(sound->frames.size() % (qsizetype(sound->bytesPerSample()) * sound->channels), 0) << c.what;
         EXPECT_EQ(sound->frames, frames.left(sound->frames.size())) << c.what;
     }
 }

@@ -181,7 +181,7 @@ TEST(UserDefaults, AFullDiskKeepsTheOldFile) {
             return f.readAll();
         }();
         StderrCapture capture;
-        d.set("Huge", Value(QString(64 * 1024, 'x')));
+        d.set("Huge", Value(QString(qsizetype{64} * 1024, 'x')));
         d.synchronize();
         const std::string log = capture.finish();
         QFile f(d.filePath());

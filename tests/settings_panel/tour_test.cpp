@@ -9,7 +9,6 @@
 using pelm::MenuTab;
 using pelm::SettingsModel;
 using pelm::Symbol;
-using pelm::Value;
 using LookPart = SettingsModel::LookPart;
 using modelrig::ModelRig;
 

@@ -50,7 +50,7 @@ class Started {
     }
 
     bool finish() {
-        const qint64 left = std::max<qint64>(0, run_.seconds * 1000 - timer_.elapsed());
+        const qint64 left = std::max<qint64>(0, qint64(run_.seconds) * 1000 - timer_.elapsed());
         return process_.waitForFinished(static_cast<int>(left));
     }
 

@@ -196,6 +196,7 @@ TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
               "Pelmlight edit keys: Open Website after ⇧⌘Z: \"\"", "Pelmlight edit keys: site put back: true",
               "clipboard put back",
               "Pelmlight picker: \\[small\\] 5 clicks on Choose: pickers open 1, repeats brought to front 4",
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of output, wrapped
               "Pelmlight picker: \\[small\\] picker level \\d+ vs menu level \\d+: picker above menu true; "
               "picker has keyboard true; menu still shown true; held open true",
               "Pelmlight picker: \\[small\\] on-screen order \\(front first\\): picker #0, menu #\\d+: "
@@ -212,6 +213,7 @@ TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
          .arguments = {"--test-picker", "night.png"},
          .expected =
              {"Pelmlight picker test: menu opened",
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of output, wrapped
               "Pelmlight picker test: before: menu shown yes, menu has keyboard yes, held open no, picker "
               "shown no, frame \\d+,\\d+ \\d+x\\d+",
               "Pelmlight picker test: \\+ Light picker open: .*held open yes, picker shown yes.*",
@@ -230,6 +232,7 @@ TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
              {picture.arg("before \\(1 screen\\(s\\)\\)"),
               picture.arg("picked both \\(nothing changes yet\\)"),
               "Pelmlight wallpaper test: this screen, switched to dark: dark-.*\\.png; saved original: true",
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of output, wrapped
               "Pelmlight wallpaper test: this screen, switched to light: light-.*\\.png; saved original: "
               "true",
               "Pelmlight wallpaper test: all screens, switched to dark: dark-.*\\.png; saved original: true",

@@ -95,7 +95,7 @@ TEST(Gallery, EveryGlyphTheKitWritesHasAFace) {
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        int glyphs = 0;
+        qsizetype glyphs = 0;
         for (const QGlyphRun& run : layout.glyphRuns()) {
             for (quint32 index : run.glyphIndexes())
                 EXPECT_NE(index, 0u) << run.rawFont().familyName().toStdString();

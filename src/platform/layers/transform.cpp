@@ -83,9 +83,9 @@ Quaternion slerp(Quaternion a, Quaternion b, double f) {
 }
 
 struct Decomposed {
-    double scale[3];
+    double scale[3]{};
     Quaternion rotation;
-    double translation[3];
+    double translation[3]{};
 };
 
 bool decompose(const Transform3D& t, Decomposed& out) {
@@ -179,8 +179,8 @@ Transform3D Transform3D::fromAffine(const AffineTransform& a) {
 Transform3D Transform3D::concatenated(const Transform3D& then) const {
     const Matrix a = toArray(*this), b = toArray(then);
     Matrix r{};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t j = 0; j < 4; ++j) {
             r[i * 4 + j] = a[i * 4] * b[j] + a[i * 4 + 1] * b[4 + j] + a[i * 4 + 2] * b[8 + j] +
                            a[i * 4 + 3] * b[12 + j];
         }

@@ -42,7 +42,7 @@ DesktopKeepAwake::~DesktopKeepAwake() {
 }
 
 void DesktopKeepAwake::trackPresence(AsyncBus& bus, const QString& service, bool& present) {
-    bus.whenConnected(this, [this, &bus, service, &present](QDBusConnection connection) {
+    bus.whenConnected(this, [this, &bus, service, &present](const QDBusConnection& connection) {
         auto* watcher =
             new QDBusServiceWatcher(service, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(
@@ -128,7 +128,7 @@ bool worthLogging(const QDBusMessage& reply) {
 void DesktopKeepAwake::inhibitScreenSaver(const std::shared_ptr<Hold>& hold, const QString& reason) {
     std::weak_ptr<Hold> weak = hold;
     // Sent once the bus is connected, which at launch may be a moment later.
-    session_.whenConnected(this, [this, weak, reason](QDBusConnection) {
+    session_.whenConnected(this, [this, weak, reason](const QDBusConnection&) {
         if (auto held = weak.lock(); !held || held->released) return;
         auto message = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
                                                       QStringLiteral("Inhibit"));
@@ -157,7 +157,7 @@ void DesktopKeepAwake::inhibitScreenSaver(const std::shared_ptr<Hold>& hold, con
 
 void DesktopKeepAwake::inhibitIdle(const std::shared_ptr<Hold>& hold, const QString& reason) {
     std::weak_ptr<Hold> weak = hold;
-    system_.whenConnected(this, [this, weak, reason](QDBusConnection) {
+    system_.whenConnected(this, [this, weak, reason](const QDBusConnection&) {
         if (auto held = weak.lock(); !held || held->released) return;
         auto message = QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
                                                       QStringLiteral("org.freedesktop.login1.Manager"),

@@ -35,7 +35,7 @@ constexpr const char* kWriterPath = "/ca/desrt/dconf/Writer/user";
 constexpr int kOpenLimitMilliseconds = 3000;
 
 QString describe(GError* error) {
-    const QString text = error ? QString::fromUtf8(error->message) : QString();
+    QString text = error ? QString::fromUtf8(error->message) : QString();
     if (error) g_error_free(error);
     return text;
 }

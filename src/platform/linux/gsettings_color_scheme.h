@@ -20,11 +20,14 @@
 
 #include "platform/color_scheme.h"
 
+// GLib's own names for its types, so that this header need not include it.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _GMainContext GMainContext;
 typedef struct _GMainLoop GMainLoop;
 typedef struct _GSettings GSettings;
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GCancellable GCancellable;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace pelm::linux_desktop {
 

@@ -44,7 +44,7 @@ std::vector<SessionEntry> sessionsFromReply(const QDBusMessage& reply) {
 }  // namespace
 
 LogindSession::LogindSession(AsyncBus& bus) : bus_(bus) {
-    bus_.whenConnected(this, [this](QDBusConnection connection) { watch(connection); });
+    bus_.whenConnected(this, [this](const QDBusConnection& connection) { watch(connection); });
 }
 
 void LogindSession::watch(QDBusConnection bus) {

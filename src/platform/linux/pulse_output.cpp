@@ -304,7 +304,7 @@ void PulseOutput::play(const QString& name, double volume, Playing& playing) {
 void PulseOutput::awaitAnswer(Playing& playing) {
     if (!playing.starting || pa_operation_get_state(playing.starting) != PA_OPERATION_RUNNING) return;
     struct Limit {
-        pa_threaded_mainloop* loop;
+        pa_threaded_mainloop* loop = nullptr;
         bool passed = false;
     } limit{loop_};
     pa_time_event* timer = pa_context_rttime_new(

@@ -78,7 +78,7 @@ void onEvent(pa_context*, pa_subscription_event_type_t, uint32_t, void* data) {
 
 void retryLater(State* state) {
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(state->loop);
-    timeval when;
+    timeval when{};
     pa_gettimeofday(&when);
     pa_timeval_add(&when, 3 * PA_USEC_PER_SEC);
     api->time_new(

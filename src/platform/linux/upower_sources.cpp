@@ -37,7 +37,7 @@ constexpr unsigned kStateCharging = 1;
 }  // namespace
 
 UPowerSources::UPowerSources(AsyncBus& bus) : bus_(bus) {
-    bus_.whenConnected(this, [this](QDBusConnection connection) { watch(connection); });
+    bus_.whenConnected(this, [this](const QDBusConnection& connection) { watch(connection); });
 }
 
 PowerSource UPowerSources::sourceFromDevice(const QVariantMap& device, bool onBattery) {

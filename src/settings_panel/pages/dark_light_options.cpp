@@ -59,8 +59,9 @@ Item well(SettingsModel& m, bool dark) {
         },
         m.wallpaperThumbs);
     auto text = [&m, thumbnail](QString yes, QString no) {
-        return Watch<QString>([thumbnail, yes, no] { return thumbnail().isNull() ? no : yes; },
-                              {&m.wallpaperThumbs});
+        return Watch<QString>(
+            [thumbnail, yes = std::move(yes), no = std::move(no)] { return thumbnail().isNull() ? no : yes; },
+            {&m.wallpaperThumbs});
     };
     return Well(thumbnail, "+ " + mode, mode, [&m, dark] { m.chooseWallpaper(dark); })
         .onClear([&m, dark] { clearWallpaper(m, dark); }, "Clear the " + mode + " Mode wallpaper", "Clear")

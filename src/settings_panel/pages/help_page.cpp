@@ -59,6 +59,7 @@ void applyShowInFullScreen(SettingsModel& m, bool on) {
 Item helpPage(const PageHost& host) {
     SettingsModel& m = host.model;
     std::vector<Item> steps;
+    steps.reserve(std::size_t(guide.size()));
     for (int i = 0; i < guide.size(); ++i) steps.push_back(guideRow(i, guide[i]));
     const auto caption = PanelStyle::shared().caption;
     std::vector<Item> links{

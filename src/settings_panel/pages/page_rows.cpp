@@ -6,7 +6,7 @@ namespace pelm::pages {
 
 using namespace layout;
 
-Item SwitchRow(QString title, Watch<bool> on, std::function<void(bool)> action, QString hint) {
+Item SwitchRow(const QString& title, Watch<bool> on, std::function<void(bool)> action, const QString& hint) {
     return Row{spacing(8), Label(title).accessibilityHidden(), Stretch{},
                Toggle(std::move(on), std::move(action)).accessibleName(title).hint(hint)}
         .height(28)
@@ -36,7 +36,7 @@ SliderRow::operator Item() const {
         .height(28);
 }
 
-Link PageLink(QString title, std::function<void()> action, QString hint) {
+Link PageLink(QString title, std::function<void()> action, const QString& hint) {
     auto link = Link(std::move(title), std::move(action)).titleAlign(Qt::AlignLeft);
     return hint.isEmpty() ? link : link.hint(hint);
 }

@@ -11,7 +11,8 @@
 namespace pelm::pages {
 
 // A title, then the switch at the far end; 28 points high, and the whole row shows `hint` as its tip.
-layout::Item SwitchRow(QString title, Watch<bool> on, std::function<void(bool)> action, QString hint);
+layout::Item SwitchRow(const QString& title, Watch<bool> on, std::function<void(bool)> action,
+                       const QString& hint);
 
 // A title in a column `titleWidth` wide, a slider over `minimum` to `maximum`, and its number in a box
 // `boxWidth` wide; 28 points high. Screen readers hear the slider by the title, with `spoken` as its
@@ -31,6 +32,6 @@ struct SliderRow {
 };
 
 // An in-panel link: underlined small text in the soft ink.
-layout::Link PageLink(QString title, std::function<void()> action, QString hint = {});
+layout::Link PageLink(QString title, std::function<void()> action, const QString& hint = {});
 
 }  // namespace pelm::pages
