@@ -412,7 +412,8 @@ FileResult readFileAt(const QString& path) {
     // much memory for a file of a few hundred bytes.
     QByteArray text;
     while (text.size() <= largestFile) {
-        const QByteArray chunk = file.read(std::min<qint64>(64 * 1024, largestFile + 1 - text.size()));
+        const QByteArray chunk =
+            file.read(std::min<qint64>(qint64{64} * 1024, largestFile + 1 - text.size()));
         if (chunk.isEmpty()) break;
         text += chunk;
     }
