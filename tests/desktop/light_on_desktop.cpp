@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
+#include <utility>
 
 #include "app/pelm_app.h"
 #include "desktop_tools.h"
@@ -68,7 +69,15 @@ void LightOnDesktop::start(const QStringList& arguments) {
 }
 
 void LightOnDesktop::lookAtLight() {
+    // Once it has come in: its window slides into place as it appears.
     light = *findLight();
+    desktop::waitUntil(
+        [&] {
+            desktop::settle(100);
+            const auto now = findLight();
+            return now && std::exchange(light, *now).frame == now->frame;
+        },
+        2000);
     // The design the program chose: the saved one, or the one it falls back to.
     const ValueDict settings = program.settingsFile();
     const auto saved = settings.find(QStringLiteral("Design"));

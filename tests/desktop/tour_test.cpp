@@ -240,7 +240,6 @@ TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
         << program.errors().toStdString();
     ASSERT_TRUE(desktop::waitUntil(
         [] { return shownWindow(QStringLiteral("Pelmlight welcome")).has_value(); }, 4000));
-    lookAtLight();
     desktop::settle(300);
     desktop::run("xdotool", {"key", "Escape"});
     ASSERT_TRUE(program.waitForOutput("Pelmlight welcome: chose Dark / Light change", 3000));
@@ -261,6 +260,8 @@ TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
         desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
 
     const QString scheme = desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"});
+    // Where the light hangs once it came in, with the design the answer left.
+    lookAtLight();
     pullThatCounts();
     EXPECT_TRUE(desktop::waitUntil(
         [&] {
@@ -268,7 +269,8 @@ TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
                    scheme;
         },
         3000))
-        << "the chosen Dark / Light pull switched the desktop";
+        << "the chosen Dark / Light pull switched the desktop\n"
+        << program.output().toStdString();
     EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 2000));
     ASSERT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 3000));
     desktop::settle(400);
