@@ -87,6 +87,12 @@ long long contextSwitchesWhile(long long pid, const std::function<void()>& durin
     return total;
 }
 
+double timingScale() {
+    bool ok = false;
+    const double scale = qEnvironmentVariable("PELM_TIMING_SCALE").toDouble(&ok);
+    return ok && scale >= 1 ? scale : 1;
+}
+
 bool waitUntilQuiet(long long pid, int quietMilliseconds, int milliseconds) {
     QElapsedTimer waited;
     waited.start();

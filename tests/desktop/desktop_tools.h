@@ -22,6 +22,9 @@ namespace desktop {
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 3000);
 // Lets the event loop run for a while: for things that must not happen.
 void settle(int milliseconds = 300);
+// How many times longer than usual the program under test may take to answer: 1, unless
+// PELM_TIMING_SCALE says more (the sanitizers' builds run slower).
+double timingScale();
 
 // Runs a desktop tool to its end while the event loop goes on; its standard output.
 QString run(const QString& tool, const QStringList& arguments);

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include "desktop_tools.h"
+
 Swing watchSwing(const QRect& frame, int milliseconds) {
     constexpr double stillGap = 0.1;
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -36,7 +38,8 @@ Swing watchSwing(const QRect& frame, int milliseconds) {
 ::testing::AssertionResult swungFreely(const Swing& swing) {
     // A free swing of that pull lasts about 0.57 s.
     constexpr double freeSwing = 0.45;
-    if (swing.firstChange >= 0 && swing.firstChange < 0.1 && swing.smoothFor > freeSwing)
+    if (swing.firstChange >= 0 && swing.firstChange < 0.1 * desktop::timingScale() &&
+        swing.smoothFor > freeSwing)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "first change after " << swing.firstChange
                                          << " s, then swung smoothly for " << swing.smoothFor << " s";
