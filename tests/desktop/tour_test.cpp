@@ -243,7 +243,13 @@ TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
     desktop::settle(300);
     desktop::run("xdotool", {"key", "Escape"});
     ASSERT_TRUE(program.waitForOutput("Pelmlight welcome: chose Dark / Light change", 3000));
-    EXPECT_EQ(program.settingsFile().at(QString(keys::TourDone)).boolean(), false);
+    EXPECT_TRUE(desktop::waitUntil(
+        [this] {
+            const ValueDict settings = program.settingsFile();
+            const auto done = settings.find(QString(keys::TourDone));
+            return done != settings.end() && done->second.boolean() == false;
+        },
+        2000));
 
     // The guide opens beside the light on the tour's first step, with room for its strip.
     ASSERT_TRUE(desktop::waitUntil([] { return shownPanel() && shownPanel()->height() == 491; }, 3000));
