@@ -40,7 +40,8 @@ TEST(Screens, ABottomPanelIsTheDockAtTheStretchItsStrutGives) {
     QProcess panel;
     panel.start("tint2", {"-c", config.fileName()});
     ASSERT_TRUE(desktop::waitUntil([] { return Screens::all()[0].bottomPanel.has_value(); }, 5000));
-    EXPECT_GT(changes, 0);
+    // The watch hears of it through the event loop, a moment after the screen shows it.
+    EXPECT_TRUE(desktop::waitUntil([&] { return changes > 0; }));
     const ScreenInfo screen = Screens::all()[0];
     EXPECT_EQ(screen.visibleFrame, Rect::of(0, 40, 1600, 930));
     EXPECT_EQ(screen.bottomPanel, Rect::of(400, 0, 800, 40));
