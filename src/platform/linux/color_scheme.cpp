@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/gsettings_color_scheme.h"
 #include "platform/linux/plasma_color_scheme.h"
 
@@ -8,9 +9,8 @@ namespace pelm {
 
 ColorSchemeStore& ColorSchemeStore::shared() {
     static ColorSchemeStore* store = []() -> ColorSchemeStore* {
-        const QStringList desktops =
-            QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
-        if (desktops.contains(QStringLiteral("KDE")))
+        using linux_desktop::DesktopKind, linux_desktop::DesktopSession;
+        if (DesktopSession::current().kind == DesktopKind::plasma)
             return new linux_desktop::PlasmaColorScheme(
                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                 QStringLiteral("plasma-apply-colorscheme"));

@@ -3,6 +3,7 @@
 
 #include "platform/desktop_pictures.h"
 
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/gnome_background.h"
 #include "platform/linux/plasma_wallpaper.h"
 
@@ -14,8 +15,8 @@ DesktopPictures* installedPictures = nullptr;
 DesktopPictures& DesktopPictures::shared() {
     if (installedPictures) return *installedPictures;
     static DesktopPictures* desktop = []() -> DesktopPictures* {
-        const QString desktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"));
-        if (desktops.split(QLatin1Char(':')).contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
+        using linux_desktop::DesktopKind, linux_desktop::DesktopSession;
+        if (DesktopSession::current().kind == DesktopKind::plasma)
             return new linux_desktop::PlasmaWallpaper(linux_desktop::AsyncBus::session());
         return new linux_desktop::GnomeBackground();
     }();

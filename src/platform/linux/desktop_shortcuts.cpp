@@ -8,6 +8,8 @@
 #include <QXmlStreamReader>
 #include <optional>
 
+#include "platform/linux/desktop_session.h"
+
 namespace pelm::linux_desktop {
 
 std::vector<Accelerator> gnomeAccelerators() {
@@ -182,11 +184,8 @@ std::vector<Accelerator> plasmaAccelerators() {
 }
 
 std::vector<Accelerator> desktopAccelerators(const QString& windowManagerName) {
-    const QStringList desktops =
-        QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    auto on = [&](const char* name) {
-        return desktops.contains(QString::fromLatin1(name), Qt::CaseInsensitive);
-    };
+    const DesktopSession& desktop = DesktopSession::current();
+    auto on = [&](const char* name) { return desktop.isNamed(name); };
     std::vector<Accelerator> all;
     const QString wm = windowManagerName.toLower();
     if (on("GNOME") || on("Unity") || wm.contains(QLatin1String("gnome")) ||

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/linux/desktop_session.h"
+
 namespace pelm {
 namespace {
 
@@ -44,12 +46,11 @@ const std::vector<Program>& privacyPrograms() {
 
 bool openSettingsProgram(SettingsPage page) {
     const auto& programs = page == SettingsPage::privacy ? privacyPrograms() : appearancePrograms();
-    const QStringList desktops =
-        QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'));
+    const auto& desktop = linux_desktop::DesktopSession::current();
     // The desktop's own program first; GNOME's serves the desktops built on it.
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& program : programs) {
-            const bool own = program.desktop && desktops.contains(QLatin1String(program.desktop));
+            const bool own = program.desktop && desktop.isNamed(program.desktop);
             if (pass == 0 ? !own : program.desktop != nullptr) continue;
             const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.executable));
             if (path.isEmpty()) continue;
