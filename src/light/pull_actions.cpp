@@ -189,7 +189,14 @@ void PullActions::toggleCoffee() {
     const std::optional<int> duration =
         minutes >= 1 ? std::optional<int>(static_cast<int>(std::min<std::int64_t>(minutes, INT_MAX)))
                      : std::nullopt;
-    if (!coffee.start(duration)) {
+    // Coffee is on only once something holds the screen awake; the light waits for that answer.
+    coffee.start(duration, [this, life = std::weak_ptr<int>(life_)](bool on) {
+        if (!life.expired()) coffeeAnswered(on);
+    });
+}
+
+void PullActions::coffeeAnswered(bool on) {
+    if (!on) {
         pullFeedback();
         feedback_.showNote(QStringLiteral("macOS did not allow Coffee mode"), 3);
         return;

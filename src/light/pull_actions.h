@@ -111,6 +111,7 @@ class PullActions {
     // does nothing else.
     void performPullAction(bool test);
     void toggleCoffee();
+    void coffeeAnswered(bool on);
     // Flips the wanted state; sends the switch (Dark/Light, not a test), schedules the pull sound at
     // 0.1 s and the light change at 0.3 s from now.
     void toggleBulb(bool test, bool darkLight);

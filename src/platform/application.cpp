@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTimer>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,9 @@ Application::Application(int& argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pelmlight"));
     QApplication::setQuitOnLastWindowClosed(false);
     app_ = std::make_unique<QApplication>(argc, argv);
+    // Qt gives the process the user's locale; numbers that C formats and reads (printed lines, other
+    // tools' output) keep the point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     current = this;
 }
 

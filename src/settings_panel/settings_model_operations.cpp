@@ -2,6 +2,7 @@
 // pictures, what's new, the wallpapers, the Coffee timer, the pull log, the panel's scale and the
 // permission row.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
@@ -199,14 +200,23 @@ void SettingsModel::setCoffeeMinutes(std::optional<int> minutes) {
 }
 
 void SettingsModel::savePullLog() {
+    const QString failed = QStringLiteral("Could not write to the Desktop or the home folder");
     if (!pull_) {
-        reportNote_.set(QStringLiteral("Could not write to the Desktop"));
+        reportNote_.set(failed);
         return;
     }
     EventLog::shared().add(QStringLiteral("report"), QStringLiteral("Save a pull log clicked"));
     const auto written = EventLog::shared().writePullLog(pull_->statusText());
-    reportNote_.set(written ? QStringLiteral("Saved to your Desktop: ") + QFileInfo(*written).fileName()
-                            : QStringLiteral("Could not write to the Desktop"));
+    if (!written) {
+        reportNote_.set(failed);
+        return;
+    }
+    const QFileInfo file(*written);
+    const bool onDesktop = QDir(file.absolutePath()) == QDir(EventLog::desktopFolder()) &&
+                           QDir(file.absolutePath()) != QDir::home();
+    reportNote_.set((onDesktop ? QStringLiteral("Saved to your Desktop: ")
+                               : QStringLiteral("Saved to your home folder: ")) +
+                    file.fileName());
 }
 
 // ---- Panel scale ----

@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/arguments.h"
 #include "platform/atomic_file.h"
@@ -36,9 +35,8 @@ void EventLog::add(const QString& kind, const QString& text) {
     if (*echo_) {
         if (!echoStart_) echoStart_ = clock.uptime();
         const double t = std::max(0.0, clock.uptime() - *echoStart_);
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%.3f", t);
-        printLine(QStringLiteral("Pelmlight event: t=%1 %2 %3").arg(QString::fromLatin1(stamp), kind, text));
+        // QString::number keeps the point in every locale.
+        printLine(QStringLiteral("Pelmlight event: t=%1 %2 %3").arg(QString::number(t, 'f', 3), kind, text));
     }
 
     if (events_.size() % 64 == 0 && secondsBetween(events_.front().time, now) > keptSeconds) {
@@ -69,7 +67,7 @@ QString EventLog::pullLogText(const QStringList& statusLines) const {
     const QDateTime now = Clock::shared().now();
     QStringList lines;
     lines << QStringLiteral("Pelmlight pull log, ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    lines << QStringLiteral("Version %1, macOS %2")
+    lines << QStringLiteral("Version %1, %2")
                  .arg(Bundle::main().shortVersion().value_or(QStringLiteral("?")),
                       QSysInfo::prettyProductName());
     lines << QString();
@@ -86,20 +84,27 @@ QString EventLog::pullLogText(const QStringList& statusLines) const {
 
 std::optional<QString> EventLog::writePullLog(const QStringList& statusLines,
                                               const std::optional<QString>& folder) const {
-    QString where;
-    if (folder) {
-        where = *folder;
-    } else {
-        const QStringList desktops = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
-        if (desktops.isEmpty()) return std::nullopt;
-        where = desktops.front();
-    }
     const QString name = QStringLiteral("Pelmlight pull log ") +
                          Clock::shared().now().toString(QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss")) +
                          QStringLiteral(".txt");
-    const QString path = QDir(where).absoluteFilePath(name);
-    if (auto error = writeFileAtomically(path, pullLogText(statusLines).toUtf8())) return std::nullopt;
-    return path;
+    const QByteArray text = pullLogText(statusLines).toUtf8();
+    const auto writeInto = [&](const QString& where) -> std::optional<QString> {
+        const QString path = QDir(where).absoluteFilePath(name);
+        if (writeFileAtomically(path, text)) return std::nullopt;
+        return path;
+    };
+    if (folder) return writeInto(*folder);
+    // Many homes here have no desktop folder: it is made where the desktop's user folders name it, and
+    // the home folder takes the file when that cannot be.
+    const QString desktop = desktopFolder();
+    if (!desktop.isEmpty() && QDir().mkpath(desktop)) {
+        if (auto path = writeInto(desktop)) return path;
+    }
+    return writeInto(QDir::homePath());
+}
+
+QString EventLog::desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
 }  // namespace pelm

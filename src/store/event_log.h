@@ -33,10 +33,12 @@ class EventLog {
     void bulbChanged(bool lit);
 
     QString pullLogText(const QStringList& statusLines) const;
-    // Writes the pull log into `folder`, or the Desktop when none is given; the file's path, or nothing
-    // when it could not be written.
+    // Writes the pull log into `folder`; when none is given, into the user's desktop folder, made when
+    // missing, or else the home folder. The file's path, or nothing when it could not be written.
     std::optional<QString> writePullLog(const QStringList& statusLines,
                                         const std::optional<QString>& folder = std::nullopt) const;
+    // The user's desktop folder as the desktop's user folders name it, whether or not it exists.
+    static QString desktopFolder();
 
     const std::vector<Event>& events() const { return events_; }
 

@@ -42,16 +42,13 @@ int codeOf(ColorSchemeStore::Result result) {
     return Appearance::eventFailed;
 }
 
-const QString kPermissionMessage =
-    QStringLiteral("Pelmlight needs your permission to switch Light and Dark Mode");
-const QString kPermissionDetail = QStringLiteral(
-    "macOS blocked the switch. Pelmlight changes Light and Dark Mode by asking System Events, a built-in "
-    "part of "
-    "macOS, and macOS needs your OK for that.\n\nTo allow it:\n1. Click \"Open Privacy Settings\" below.\n2. "
-    "Find "
-    "Pelmlight in the list and click the arrow or triangle next to it if needed.\n3. Turn on the switch for "
-    "System "
-    "Events.\n4. Pull the cord again.\n\nPelmlight only uses this permission to switch Light and Dark Mode.");
+// A locked setting is no permission the user can grant: the administrator's lock holds for every
+// program, the desktop's own settings program too, so the alert says so and offers nothing to open.
+const QString kLockedMessage = QStringLiteral("Pelmlight can't switch Light and Dark Mode here");
+const QString kLockedDetail = QStringLiteral(
+    "The desktop's Light and Dark setting is locked. Whoever looks after this computer has fixed it, so no "
+    "program can change it, and there is no permission that would let Pelmlight do so.\n\nTo switch again, "
+    "ask them to unlock the setting, then pull the cord again.");
 
 }  // namespace
 
@@ -79,9 +76,8 @@ Appearance::Waiting Appearance::Waiting::real() {
             [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }};
 }
 
-Appearance::Appearance(ColorSchemeStore& store, Waiting waiting,
-                       std::function<bool(SettingsPage)> openSettings)
-    : store_(store), waiting_(std::move(waiting)), openSettings_(std::move(openSettings)) {
+Appearance::Appearance(ColorSchemeStore& store, Waiting waiting)
+    : store_(store), waiting_(std::move(waiting)) {
     store_.onChange = [this](bool) { reportMode(); };
 }
 
@@ -228,12 +224,7 @@ void Appearance::restartSystemEventsIfQuit(bool print) {
 void Appearance::showFailure(const Failure& failure) {
     assertMainThread();
     if (failure.kind == Failure::Kind::notAllowed) {
-        const int answer =
-            Alerts::shared().run({kPermissionMessage,
-                                  kPermissionDetail,
-                                  {QStringLiteral("Open Privacy Settings"), QStringLiteral("Not Now")}});
-        if (answer == 0 && !openSettings_(SettingsPage::appearance))
-            systemLog("Pelmlight: this desktop has no settings program to open");
+        Alerts::shared().run({kLockedMessage, kLockedDetail, {QStringLiteral("OK")}});
         return;
     }
     const double now = Clock::shared().uptime();
@@ -241,8 +232,8 @@ void Appearance::showFailure(const Failure& failure) {
     lastErrorShown_ = now;
     Alerts::shared().run(
         {QStringLiteral("Pelmlight couldn't switch Light and Dark Mode"),
-         QStringLiteral("macOS reported this problem:\n") + failure.message +
-             QStringLiteral("\n\nYou can still switch it yourself in System Settings > Appearance."),
+         QStringLiteral("The desktop reported this problem:\n") + failure.message +
+             QStringLiteral("\n\nYou can still switch it yourself in the desktop's settings program."),
          {QStringLiteral("OK")}});
 }
 

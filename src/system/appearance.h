@@ -17,7 +17,6 @@
 
 #include "platform/color_scheme.h"
 #include "platform/serial_queue.h"
-#include "platform/settings_program.h"
 
 namespace pelm {
 
@@ -65,8 +64,7 @@ class Appearance {
     };
 
     explicit Appearance(ColorSchemeStore& store = ColorSchemeStore::shared(),
-                        Waiting waiting = Waiting::real(),
-                        std::function<bool(SettingsPage)> openSettings = openSettingsProgram);
+                        Waiting waiting = Waiting::real());
     // Waits for what is queued.
     ~Appearance();
     Appearance(const Appearance&) = delete;
@@ -100,7 +98,6 @@ class Appearance {
 
     ColorSchemeStore& store_;
     Waiting waiting_;
-    std::function<bool(SettingsPage)> openSettings_;
     bool knownAllowed_ = false;
     double lastReadyCheck_ = -std::numeric_limits<double>::infinity();
     double lastErrorShown_ = -std::numeric_limits<double>::infinity();

@@ -11,7 +11,7 @@ namespace {
 
 const QString kKind = QStringLiteral("coffee");
 const QString kBatteryReason = QStringLiteral("battery under 20%");
-const QString kHoldName = QStringLiteral("Pelmlight Coffee mode keeps the Mac awake");
+const QString kHoldName = QStringLiteral("Pelmlight Coffee mode keeps the computer awake");
 
 }  // namespace
 
@@ -38,16 +38,38 @@ QString CoffeeMode::durationText(std::int64_t minutes) {
         .arg(rest == 1 ? QStringLiteral("minute") : QStringLiteral("minutes"));
 }
 
-bool CoffeeMode::start(std::optional<int> minutes) {
+bool CoffeeMode::start(std::optional<int> minutes, std::function<void(bool on)> answered) {
     assertMainThread();
-    if (assertion_ != 0) return true;
-    const auto held = keepAwake_.hold(kHoldName);
-    if (const auto* refused = std::get_if<KeepAwake::Refused>(&held)) {
-        EventLog::shared().add(
-            kKind, QStringLiteral("macOS refused the keep-awake request (%1)").arg(refused->status));
-        return false;
+    if (assertion_ != 0) {
+        if (answered) answered(true);
+        return true;
     }
-    assertion_ = std::get<KeepAwake::HoldID>(held);
+    if (starting_) return false;
+    starting_ = true;
+    keepAwake_.hold(kHoldName, [this, life = std::weak_ptr<int>(life_), keepAwake = &keepAwake_, minutes,
+                                answered = std::move(answered)](const KeepAwake::Answer& answer) {
+        const auto* hold = std::get_if<KeepAwake::HoldID>(&answer);
+        if (life.expired()) {
+            // Nobody wants it any more.
+            if (hold) keepAwake->release(*hold);
+            return;
+        }
+        starting_ = false;
+        if (const auto* refused = std::get_if<KeepAwake::Refused>(&answer)) {
+            EventLog::shared().add(
+                kKind,
+                QStringLiteral("the desktop refused the keep-awake request (%1)").arg(refused->status) +
+                    (refused->why.isEmpty() ? QString() : QStringLiteral(": ") + refused->why));
+        } else {
+            held(*hold, minutes);
+        }
+        if (answered) answered(hold != nullptr);
+    });
+    return assertion_ != 0;
+}
+
+void CoffeeMode::held(KeepAwake::HoldID hold, std::optional<int> minutes) {
+    assertion_ = hold;
     timer_.cancel();
     endsAt_.reset();
     if (minutes) {
@@ -58,11 +80,10 @@ bool CoffeeMode::start(std::optional<int> minutes) {
         timer_ = Clock::shared().schedule(delay, [this, chosen] { timerRanOut(chosen); });
     }
     if (onChange) onChange(true);
-    EventLog::shared().add(kKind, QStringLiteral("on (keeping the Mac and screen awake") +
+    EventLog::shared().add(kKind, QStringLiteral("on (keeping the computer and screen awake") +
                                       (minutes ? QStringLiteral(", for ") + durationText(*minutes)
                                                : QStringLiteral(" until the next pull")) +
                                       QStringLiteral(")"));
-    return true;
 }
 
 void CoffeeMode::stop(const QString& reason) {

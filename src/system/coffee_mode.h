@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/clock.h"
@@ -36,8 +37,12 @@ class CoffeeMode {
     // When the end timer fires; nothing without one.
     const std::optional<QDateTime>& endsAt() const { return endsAt_; }
 
-    // With nothing, until the next pull. Whether Coffee mode is on afterwards.
-    bool start(std::optional<int> minutes);
+    // With nothing, until the next pull. Coffee mode is on only once something holds the screen awake:
+    // `answered` gets whether it is, within this call when the desktop answers at once, else later (a
+    // start while waiting for that answer is passed over). Whether Coffee mode is on when this returns.
+    bool start(std::optional<int> minutes, std::function<void(bool on)> answered = {});
+    // Waiting for the desktop's answer to a start.
+    bool isStarting() const { return starting_; }
     void stop(const QString& reason);
     // Ends Coffee mode when the battery is under 20% and not charging.
     void checkBattery();
@@ -46,11 +51,15 @@ class CoffeeMode {
 
   private:
     void timerRanOut(int minutes);
+    void held(KeepAwake::HoldID hold, std::optional<int> minutes);
 
     KeepAwake& keepAwake_;
     std::uint32_t assertion_ = 0;
     WorkItem timer_;
     std::optional<QDateTime> endsAt_;
+    bool starting_ = false;
+    // Answers that come after this is gone find it expired.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace pelm

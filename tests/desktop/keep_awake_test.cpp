@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <variant>
 
 #include "platform/linux/async_bus.h"
+#include "platform/linux/desktop_keep_awake.h"
 #include "platform/linux/logind_session.h"
 #include "platform/linux/upower_sources.h"
 #include "service_tools.h"
@@ -340,4 +344,149 @@ TEST(ScreenSaverService, IsAskedToHoldOffAndToLetGo) {
         << calls().toStdString();
     service.kill();
     service.waitForFinished(5000);
+}
+
+// A hold counts only where something really holds: here an X server without the screen saver extension
+// (as Xwayland is) and a bus of its own on which services come and go.
+class WithoutXScreenSaver : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server_.start(
+            QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-extension"),
+             QStringLiteral("MIT-SCREEN-SAVER"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(server_.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return server_.canReadLine(); }, 8000));
+        display_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+        address_ = QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("bus"));
+        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                      QStringLiteral("--address=") + address_});
+        ASSERT_TRUE(daemon_.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(folder_.filePath(QStringLiteral("bus"))); }, 5000));
+        bus_ = std::make_unique<linux_desktop::AsyncBus>(address_, QStringLiteral("keep-awake"));
+        usualDisplay_ = qgetenv("DISPLAY");
+        // The hold connects to the X server named here at its first use.
+        qputenv("DISPLAY", display_.toLocal8Bit());
+        keepAwake_ = std::make_unique<linux_desktop::DesktopKeepAwake>(*bus_, *bus_);
+    }
+    void TearDown() override {
+        keepAwake_.reset();
+        qputenv("DISPLAY", usualDisplay_);
+        for (QProcess* process : {&service_, &daemon_, &server_}) {
+            ::kill(static_cast<pid_t>(process->processId()), SIGCONT);
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+    // A screen saver service on the private bus whose Inhibit runs `inhibit` (dbusmock's Python).
+    void startScreenSaverService(const QString& inhibit) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+        service_.setProcessEnvironment(environment);
+        service_.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+             QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+             QStringLiteral("org.freedesktop.ScreenSaver")});
+        ASSERT_TRUE(service_.waitForStarted(5000));
+        const auto call = [&](const QString& method, const QStringList& arguments) {
+            return runProgram(
+                QStringLiteral("gdbus"),
+                QStringList{QStringLiteral("call"), QStringLiteral("--address"), address_,
+                            QStringLiteral("-d"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                            QStringLiteral("-o"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                            QStringLiteral("-m"), method} +
+                    arguments);
+        };
+        ASSERT_TRUE(waitFor(
+            [&] { return call(QStringLiteral("org.freedesktop.DBus.Peer.Ping"), {}).status == 0; }, 8000));
+        if (inhibit.isEmpty()) return;
+        ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+                       {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"),
+                        QStringLiteral("ss"), QStringLiteral("u"), inhibit})
+                      .status,
+                  0);
+        ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+                       {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"),
+                        QStringLiteral("u"), QString(), QString()})
+                      .status,
+                  0);
+        calls_ = [call] { return call(QStringLiteral("org.freedesktop.DBus.Mock.GetCalls"), {}).output; };
+    }
+
+    // The answer to one hold, and how long it took.
+    std::optional<KeepAwake::Answer> holdAndWait(qint64* milliseconds = nullptr) {
+        std::optional<KeepAwake::Answer> answer;
+        QElapsedTimer clock;
+        clock.start();
+        keepAwake_->hold(QStringLiteral("Pelmlight test hold"), [&](KeepAwake::Answer a) { answer = a; });
+        waitFor([&] { return answer.has_value(); }, 12000);
+        if (milliseconds) *milliseconds = clock.elapsed();
+        return answer;
+    }
+
+    QTemporaryDir folder_;
+    QProcess server_, daemon_, service_;
+    QString display_, address_;
+    QByteArray usualDisplay_;
+    std::unique_ptr<linux_desktop::AsyncBus> bus_;
+    std::unique_ptr<linux_desktop::DesktopKeepAwake> keepAwake_;
+    std::function<QString()> calls_;
+};
+
+TEST_F(WithoutXScreenSaver, NoServiceAtAllIsARefusalThatSaysSo) {
+    ASSERT_EQ(runProgram(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), display_})
+                  .output.contains(QStringLiteral("MIT-SCREEN-SAVER")),
+              false);
+    const auto answer = holdAndWait();
+    ASSERT_TRUE(answer);
+    const auto* refused = std::get_if<KeepAwake::Refused>(&*answer);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->why.contains(QStringLiteral("no screen saver to suspend")))
+        << refused->why.toStdString();
+    EXPECT_TRUE(refused->why.contains(QStringLiteral("screen saver service gave no hold")))
+        << refused->why.toStdString();
+    EXPECT_TRUE(refused->why.contains(QStringLiteral("logind gave no idle inhibitor")))
+        << refused->why.toStdString();
+}
+
+TEST_F(WithoutXScreenSaver, AServiceThatIsThereButGivesNoCookieHoldsNothing) {
+    struct Case {
+        const char* what;
+        QString inhibit;  // empty: the service has no Inhibit at all
+        bool hung;
+    };
+    const Case cases[] = {{"present without Inhibit", QString(), false},
+                          {"present but not answering", QStringLiteral("ret = 7"), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startScreenSaverService(c.inhibit);
+        if (c.hung) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(service_.processId()), SIGSTOP), 0);
+        }
+        qint64 took = 0;
+        const auto answer = holdAndWait(&took);
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(std::holds_alternative<KeepAwake::Refused>(*answer));
+        if (c.hung) {
+            EXPECT_GE(took, 4000) << "it waited for the service's answer";
+        }
+        ::kill(static_cast<pid_t>(service_.processId()), SIGCONT);
+        service_.kill();
+        service_.waitForFinished(5000);
+    }
+}
+
+TEST_F(WithoutXScreenSaver, TheScreenSaverServicesCookieIsAHoldUntilReleased) {
+    startScreenSaverService(QStringLiteral("ret = 7"));
+    const auto answer = holdAndWait();
+    ASSERT_TRUE(answer);
+    const auto* id = std::get_if<KeepAwake::HoldID>(&*answer);
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(calls_().contains(QStringLiteral("'Inhibit', [<'Pelmlight'>, <'Pelmlight test hold'>]")))
+        << calls_().toStdString();
+    keepAwake_->release(*id);
+    EXPECT_TRUE(waitFor([&] { return calls_().contains(QStringLiteral("'UnInhibit', [<uint32 7>]")); }, 5000))
+        << calls_().toStdString();
 }

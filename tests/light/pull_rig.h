@@ -169,7 +169,7 @@ struct Rig {
     fakes::ColorScheme scheme;
     fakes::Waiting waiting;
     fakes::Alerts alerts;
-    pelm::Appearance appearance{scheme, waiting.waiting(), [](pelm::SettingsPage) { return true; }};
+    pelm::Appearance appearance{scheme, waiting.waiting()};
     fakes::AudioOutput output;
     pelm::Bundle bundle{folder.path()};
     pelm::Sound sound{settings, output, bundle};

@@ -422,5 +422,5 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     // Without a light the pull log cannot be written, and the row says so.
     rig.named<QAbstractButton>("Save a pull log")->click();
     QApplication::processEvents();
-    EXPECT_TRUE(shownTexts(page).contains("Could not write to the Desktop"));
+    EXPECT_TRUE(shownTexts(page).contains("Could not write to the Desktop or the home folder"));
 }

@@ -310,31 +310,70 @@ TEST(SettingsModel, CoffeeTimerIsStoredAndLogged) {
               (QStringList{"Coffee timer: 2 hours", "Coffee timer: until the next pull"}));
 }
 
-TEST(SettingsModel, PullLogSavedOrTheReasonItWasNot) {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QDir().mkpath(desktop);
-    {
-        ModelRig rig;
+TEST(SettingsModel, PullLogGoesToTheDesktopFolderMadeWhenMissingElseHomeAndTheNoteSaysWhere) {
+    const QString home = QDir::homePath();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(config);
+    const auto saved = [](ModelRig& rig, const QString& note) -> QString {
         rig.model.savePullLog();
-        ASSERT_TRUE(rig.model.reportNote()());
-        EXPECT_TRUE(rig.model.reportNote()()->startsWith(
-            QStringLiteral("Saved to your Desktop: Pelmlight pull log ")));
-        EXPECT_TRUE(QFile::exists(QDir(desktop).filePath(rig.model.reportNote()()->mid(23))));
+        const auto shown = rig.model.reportNote()();
+        if (!shown || !shown->startsWith(note + QStringLiteral("Pelmlight pull log "))) return {};
+        return shown->mid(note.size());
+    };
+    struct Case {
+        const char* what;
+        QByteArray userDirs;  // the desktop's user folders; none: no such file
+        QString folder;       // where the file must go
+        QString note;
+    };
+    const Case cases[] = {
+        {"no Desktop folder yet", {}, home + "/Desktop", "Saved to your Desktop: "},
+        {"a desktop folder of another name", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+         home + "/Schreibtisch", "Saved to your Desktop: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(config + "/user-dirs.dirs");
+        if (!c.userDirs.isEmpty()) {
+            QFile dirs(config + "/user-dirs.dirs");
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.userDirs);
+        }
+        QDir(c.folder).removeRecursively();
+        ModelRig rig;
+        const QString name = saved(rig, c.note);
+        ASSERT_FALSE(name.isEmpty()) << rig.model.reportNote()()->toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(c.folder).filePath(name))) << name.toStdString();
+        QFile::remove(QDir(c.folder).filePath(name));
     }
+    QFile::remove(config + "/user-dirs.dirs");
     {
-        // A Desktop that cannot take the file.
+        // A Desktop that cannot be made: the home folder takes the file.
+        const QString desktop = home + "/Desktop";
         QDir(desktop).removeRecursively();
         QFile blocker(desktop);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         ModelRig rig;
-        rig.model.savePullLog();
-        EXPECT_EQ(rig.model.reportNote()(), QStringLiteral("Could not write to the Desktop"));
+        const QString name = saved(rig, "Saved to your home folder: ");
+        ASSERT_FALSE(name.isEmpty()) << rig.model.reportNote()()->toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(home).filePath(name)));
+        QFile::remove(QDir(home).filePath(name));
+
+        // Nor a home that can take it.
+        const QByteArray usual = qgetenv("HOME");
+        qputenv("HOME", (desktop + "/inside-a-file").toLocal8Bit());
+        ModelRig nowhere;
+        nowhere.model.savePullLog();
+        qputenv("HOME", usual);
+        EXPECT_EQ(nowhere.model.reportNote()(),
+                  QStringLiteral("Could not write to the Desktop or the home folder"));
         QFile::remove(desktop);
     }
     ModelRig withoutLight(false);
     withoutLight.model.savePullLog();
-    EXPECT_EQ(withoutLight.model.reportNote()(), QStringLiteral("Could not write to the Desktop"));
+    EXPECT_EQ(withoutLight.model.reportNote()(),
+              QStringLiteral("Could not write to the Desktop or the home folder"));
 }
 
 TEST(SettingsModel, PermissionNotes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSysInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,7 +70,9 @@ TEST_F(EventLogTest, ThePullLogHasItsHeaderStatusAndTheLastTenMinutes) {
     const QStringList lines = text.split('\n');
     EXPECT_EQ(lines[0], "Pelmlight pull log, 2024-03-05 14:17:10");
     EXPECT_TRUE(lines[1].startsWith("Version ")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(", macOS ")) << lines[1].toStdString();
+    // The system as it names itself, and no other.
+    EXPECT_TRUE(lines[1].endsWith(", " + QSysInfo::prettyProductName())) << lines[1].toStdString();
+    EXPECT_FALSE(lines[1].contains("macOS")) << lines[1].toStdString();
     EXPECT_EQ(lines.mid(2),
               (QStringList{"", "Pull action: Dark / Light", "Click mode: off", "",
                            "Last 10 minutes (oldest first):", "14:07:10.000  pull     exactly ten minutes",

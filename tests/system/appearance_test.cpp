@@ -14,12 +14,7 @@ namespace {
 struct DarkLightSwitch : ::testing::Test {
     fakes::ColorScheme store;
     fakes::Waiting time;
-    std::vector<SettingsPage> opened;
-    std::unique_ptr<Appearance> appearance =
-        std::make_unique<Appearance>(store, time.waiting(), [this](SettingsPage page) {
-            opened.push_back(page);
-            return true;
-        });
+    std::unique_ptr<Appearance> appearance = std::make_unique<Appearance>(store, time.waiting());
 
     std::optional<Appearance::Failure> switchAndWait(bool dark) {
         bool answered = false;
@@ -134,7 +129,7 @@ TEST_F(DarkLightSwitch, FailuresAreNamedAsTheLogNamesThem) {
               "other(\"Gone. (code -600)\")");
 }
 
-TEST_F(DarkLightSwitch, TheOtherAlertShowsOncePerMinuteAndThePermissionAlertEveryTime) {
+TEST_F(DarkLightSwitch, TheOtherAlertShowsOncePerMinuteAndTheLockedAlertEveryTime) {
     ManualClock clock;
     ScopedClock installed(clock);
     fakes::Alerts alerts;
@@ -147,25 +142,19 @@ TEST_F(DarkLightSwitch, TheOtherAlertShowsOncePerMinuteAndThePermissionAlertEver
     ASSERT_EQ(alerts.shown.size(), 2u);
     EXPECT_EQ(alerts.shown[0].message, "Pelmlight couldn't switch Light and Dark Mode");
     EXPECT_EQ(alerts.shown[0].detail,
-              "macOS reported this problem:\nThe store did not answer. (code -609)\n\nYou can still switch "
-              "it yourself "
-              "in System Settings > Appearance.");
+              "The desktop reported this problem:\nThe store did not answer. (code -609)\n\nYou can still "
+              "switch it yourself in the desktop's settings program.");
     EXPECT_EQ(alerts.shown[0].buttons, QStringList{"OK"});
 
+    // A locked setting is no permission to ask for: the alert says so and offers nothing to open.
     alerts.shown.clear();
-    alerts.answer = 1;
     appearance->showFailure(Appearance::Failure::notAllowed());
-    EXPECT_TRUE(opened.empty()) << "Not Now";
-    alerts.answer = 0;
     appearance->showFailure(Appearance::Failure::notAllowed());
     ASSERT_EQ(alerts.shown.size(), 2u);
-    EXPECT_EQ(alerts.shown[1].message, "Pelmlight needs your permission to switch Light and Dark Mode");
-    EXPECT_TRUE(
-        alerts.shown[1].detail.startsWith("macOS blocked the switch. Pelmlight changes Light and Dark Mode"));
-    EXPECT_TRUE(alerts.shown[1].detail.endsWith(
-        "\n\nPelmlight only uses this permission to switch Light and Dark Mode."));
-    EXPECT_EQ(alerts.shown[1].buttons, (QStringList{"Open Privacy Settings", "Not Now"}));
-    EXPECT_EQ(opened, std::vector<SettingsPage>{SettingsPage::appearance});
+    EXPECT_EQ(alerts.shown[1].message, "Pelmlight can't switch Light and Dark Mode here");
+    EXPECT_TRUE(alerts.shown[1].detail.startsWith("The desktop's Light and Dark setting is locked."));
+    EXPECT_FALSE(alerts.shown[1].detail.contains("permission to")) << alerts.shown[1].detail.toStdString();
+    EXPECT_EQ(alerts.shown[1].buttons, QStringList{"OK"});
 }
 
 TEST_F(DarkLightSwitch, TheHoverCheckWaitsForPermissionAndRunsAtMostEveryFiveSeconds) {

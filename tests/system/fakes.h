@@ -210,15 +210,25 @@ struct Waiting {
     }
 };
 
+// Answers at once, unless `deferred`: then `answerNow` gives the waiting answer.
 class KeepAwake final : public pelm::KeepAwake {
   public:
-    std::variant<HoldID, Refused> hold(const QString& reason) override {
+    void hold(const QString& reason, std::function<void(Answer)> answered) override {
         reasons.push_back(reason);
-        if (refuseWith) return Refused{*refuseWith};
+        waiting = std::move(answered);
+        if (!deferred) answerNow();
+    }
+    void answerNow() {
+        auto answered = std::move(waiting);
+        waiting = nullptr;
+        if (!answered) return;
+        if (refuseWith) return answered(Refused{*refuseWith, QStringLiteral("nothing holds")});
         held.push_back(next);
-        return next++;
+        answered(next++);
     }
     void release(HoldID hold) override { std::erase(held, hold); }
+    bool deferred = false;
+    std::function<void(Answer)> waiting;
     std::optional<int> refuseWith;
     std::vector<HoldID> held;
     std::vector<QString> reasons;

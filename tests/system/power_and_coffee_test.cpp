@@ -94,7 +94,7 @@ struct Coffee : ::testing::Test {
 TEST_F(Coffee, ATimedHoldEndsWhenItsTimerRunsOut) {
     NewEvents events;
     ASSERT_TRUE(coffee.start(30));
-    EXPECT_EQ(keepAwake.reasons, std::vector<QString>{"Pelmlight Coffee mode keeps the Mac awake"});
+    EXPECT_EQ(keepAwake.reasons, std::vector<QString>{"Pelmlight Coffee mode keeps the computer awake"});
     EXPECT_EQ(coffee.assertion(), 41u);
     ASSERT_TRUE(coffee.endsAt());
     EXPECT_EQ(clock.now().secsTo(*coffee.endsAt()), 1800);
@@ -108,8 +108,9 @@ TEST_F(Coffee, ATimedHoldEndsWhenItsTimerRunsOut) {
     EXPECT_FALSE(coffee.endsAt());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     EXPECT_EQ(ended, std::vector<QString>{"the 30 minutes timer ran out"});
-    EXPECT_EQ(events.texts(), (std::vector<QString>{"on (keeping the Mac and screen awake, for 30 minutes)",
-                                                    "off (the 30 minutes timer ran out)"}));
+    EXPECT_EQ(events.texts(),
+              (std::vector<QString>{"on (keeping the computer and screen awake, for 30 minutes)",
+                                    "off (the 30 minutes timer ran out)"}));
 }
 
 TEST_F(Coffee, UntilTheNextPullHasNoTimerAndAStopWhileOffDoesNothing) {
@@ -121,9 +122,9 @@ TEST_F(Coffee, UntilTheNextPullHasNoTimerAndAStopWhileOffDoesNothing) {
     coffee.stop(QStringLiteral("pull"));
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     EXPECT_TRUE(ended.empty());
-    EXPECT_EQ(
-        events.texts(),
-        (std::vector<QString>{"on (keeping the Mac and screen awake until the next pull)", "off (pull)"}));
+    EXPECT_EQ(events.texts(),
+              (std::vector<QString>{"on (keeping the computer and screen awake until the next pull)",
+                                    "off (pull)"}));
 }
 
 TEST_F(Coffee, TheTestSecondsShortenTheTimerButNotItsName) {
@@ -137,11 +138,40 @@ TEST_F(Coffee, TheTestSecondsShortenTheTimerButNotItsName) {
 TEST_F(Coffee, ARefusedHoldIsLoggedAndChangesNothing) {
     NewEvents events;
     keepAwake.refuseWith = 7;
-    EXPECT_FALSE(coffee.start(30));
+    std::vector<bool> answers;
+    EXPECT_FALSE(coffee.start(30, [&](bool on) { answers.push_back(on); }));
     EXPECT_FALSE(coffee.isOn());
+    EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(clock.pendingCount(), 0);
-    EXPECT_EQ(events.texts(), std::vector<QString>{"macOS refused the keep-awake request (7)"});
+    EXPECT_EQ(events.texts(),
+              std::vector<QString>{"the desktop refused the keep-awake request (7): nothing holds"});
+}
+
+// Where only a service can hold, Coffee is on once it has, and not before.
+TEST_F(Coffee, ALaterAnswerDecidesAndAStartWhileWaitingIsPassedOver) {
+    keepAwake.deferred = true;
+    std::vector<bool> answers;
+    EXPECT_FALSE(coffee.start(30, [&](bool on) { answers.push_back(on); }));
+    EXPECT_TRUE(coffee.isStarting());
+    EXPECT_FALSE(coffee.isOn());
+    EXPECT_FALSE(coffee.start(30, [&](bool on) { answers.push_back(!on); }));
+    EXPECT_EQ(keepAwake.reasons.size(), 1u);
+    EXPECT_TRUE(changes.empty());
+    keepAwake.answerNow();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(coffee.isOn());
+    EXPECT_FALSE(coffee.isStarting());
+    EXPECT_EQ(changes, std::vector<bool>{true});
+
+    // A hold that comes after its Coffee mode is gone is given back.
+    coffee.stop(QStringLiteral("pull"));
+    {
+        CoffeeMode gone{keepAwake};
+        gone.start(std::nullopt);
+    }
+    keepAwake.answerNow();
+    EXPECT_TRUE(keepAwake.held.empty());
 }
 
 TEST_F(Coffee, TheBatteryRuleEndsItUnder20PercentOnly) {

@@ -4,10 +4,11 @@
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
-#include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
+#include <QStringList>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/system_log.h"
 
 namespace pelm::linux_desktop {
@@ -23,40 +24,27 @@ const QString kLogin = QStringLiteral("org.freedesktop.login1");
 }  // namespace
 
 struct DesktopKeepAwake::Hold {
+    HoldID id = 0;
     bool released = false;
     std::optional<uint> screenSaverCookie;
     int idleInhibitor = -1;  // the file that holds logind's inhibitor
+    // Until the hold is answered: whom to tell, how many services may still hold, and why none did.
+    std::function<void(Answer)> answered;
+    int servicesLeft = 0;
+    int xStatus = 0;
+    QStringList problems;
+    WorkItem limit;
 
     ~Hold() {
         if (idleInhibitor >= 0) ::close(idleInhibitor);
     }
 };
 
-DesktopKeepAwake::DesktopKeepAwake(AsyncBus& session, AsyncBus& system) : session_(session), system_(system) {
-    trackPresence(session_, kScreenSaver, screenSaverPresent_);
-    trackPresence(system_, kLogin, logindPresent_);
-}
+DesktopKeepAwake::DesktopKeepAwake(AsyncBus& session, AsyncBus& system)
+    : session_(session), system_(system) {}
 
 DesktopKeepAwake::~DesktopKeepAwake() {
     if (x_) xcb_disconnect(x_);
-}
-
-void DesktopKeepAwake::trackPresence(AsyncBus& bus, const QString& service, bool& present) {
-    bus.whenConnected(this, [this, &bus, service, &present](const QDBusConnection& connection) {
-        auto* watcher =
-            new QDBusServiceWatcher(service, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(
-            watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [&present](const QString&, const QString&, const QString& owner) { present = !owner.isEmpty(); });
-        auto ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-        ask << service;
-        bus.call(ask, kCallLimitMilliseconds, this, [&present](const QDBusMessage& reply) {
-            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                present = reply.arguments().first().toBool();
-        });
-    });
 }
 
 int DesktopKeepAwake::suspendScreenSaver(bool suspend) {
@@ -82,16 +70,62 @@ int DesktopKeepAwake::suspendScreenSaver(bool suspend) {
     return code;
 }
 
-std::variant<KeepAwake::HoldID, KeepAwake::Refused> DesktopKeepAwake::hold(const QString& reason) {
+void DesktopKeepAwake::hold(const QString& reason, std::function<void(Answer)> answered) {
     const int xStatus = suspended_ ? 0 : suspendScreenSaver(true);
-    if (xStatus != 0 && !screenSaverPresent_ && !logindPresent_) return Refused{xStatus};
     const HoldID id = next_++;
     if (next_ == 0) next_ = 1;
     auto made = std::make_shared<Hold>();
+    made->id = id;
     holds_[id] = made;
+    if (xStatus != 0) {
+        // Nothing holds yet: the answer waits for the services.
+        made->answered = std::move(answered);
+        made->servicesLeft = 2;
+        made->xStatus = xStatus;
+        made->problems << QStringLiteral("the X server has no screen saver to suspend");
+        std::weak_ptr<Hold> weak = made;
+        made->limit = Clock::shared().schedule(answerLimitSeconds, [this, weak] {
+            auto held = weak.lock();
+            if (!held || !held->answered) return;
+            held->servicesLeft = 1;
+            serviceAnswered(held, false, QStringLiteral("no service answered in time"));
+        });
+    }
     inhibitScreenSaver(made, reason);
     inhibitIdle(made, reason);
-    return id;
+    if (xStatus == 0) answered(id);
+}
+
+void DesktopKeepAwake::serviceAnswered(const std::shared_ptr<Hold>& hold, bool held, const QString& problem) {
+    if (!hold->answered) return;
+    if (!held) {
+        if (!problem.isEmpty()) hold->problems << problem;
+        if (--hold->servicesLeft > 0) return;
+    }
+    auto answered = std::move(hold->answered);
+    hold->answered = nullptr;
+    hold->limit.cancel();
+    if (held) return answered(hold->id);
+    holds_.erase(hold->id);
+    undo(*hold);
+    answered(Refused{hold->xStatus, hold->problems.join(QStringLiteral("; "))});
+}
+
+void DesktopKeepAwake::undo(Hold& hold) {
+    hold.released = true;
+    hold.answered = nullptr;
+    hold.limit.cancel();
+    if (hold.screenSaverCookie) {
+        auto message = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
+                                                      QStringLiteral("UnInhibit"));
+        message << *hold.screenSaverCookie;
+        session_.call(message, kCallLimitMilliseconds, this, [](const QDBusMessage&) {});
+        hold.screenSaverCookie.reset();
+    }
+    if (hold.idleInhibitor >= 0) {
+        ::close(hold.idleInhibitor);
+        hold.idleInhibitor = -1;
+    }
 }
 
 void DesktopKeepAwake::release(HoldID id) {
@@ -99,18 +133,7 @@ void DesktopKeepAwake::release(HoldID id) {
     if (found == holds_.end()) return;
     auto hold = found->second;
     holds_.erase(found);
-    hold->released = true;
-    if (hold->screenSaverCookie) {
-        auto message = QDBusMessage::createMethodCall(kScreenSaver, kScreenSaverPath, kScreenSaver,
-                                                      QStringLiteral("UnInhibit"));
-        message << *hold->screenSaverCookie;
-        session_.call(message, kCallLimitMilliseconds, this, [](const QDBusMessage&) {});
-        hold->screenSaverCookie.reset();
-    }
-    if (hold->idleInhibitor >= 0) {
-        ::close(hold->idleInhibitor);
-        hold->idleInhibitor = -1;
-    }
+    undo(*hold);
     if (holds_.empty() && suspended_) suspendScreenSaver(false);
 }
 
@@ -138,12 +161,18 @@ void DesktopKeepAwake::inhibitScreenSaver(const std::shared_ptr<Hold>& hold, con
                 if (worthLogging(reply))
                     systemLog(QStringLiteral("Pelmlight: the screen saver service refused to hold off: ") +
                               reply.errorMessage());
+                if (auto held = weak.lock(); held && !held->released)
+                    serviceAnswered(held, false,
+                                    QStringLiteral("the screen saver service gave no hold (%1)")
+                                        .arg(reply.errorName().isEmpty() ? QStringLiteral("no answer")
+                                                                         : reply.errorName()));
                 return;
             }
             const uint cookie = reply.arguments().first().toUInt();
             auto held = weak.lock();
             if (held && !held->released) {
                 held->screenSaverCookie = cookie;
+                serviceAnswered(held, true, {});
                 return;
             }
             // Released before the answer came.
@@ -163,17 +192,28 @@ void DesktopKeepAwake::inhibitIdle(const std::shared_ptr<Hold>& hold, const QStr
                                                       QStringLiteral("org.freedesktop.login1.Manager"),
                                                       QStringLiteral("Inhibit"));
         message << QStringLiteral("idle") << QStringLiteral("Pelmlight") << reason << QStringLiteral("block");
-        system_.call(message, kCallLimitMilliseconds, this, [weak](const QDBusMessage& reply) {
+        system_.call(message, kCallLimitMilliseconds, this, [this, weak](const QDBusMessage& reply) {
+            auto held = weak.lock();
             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
                 if (worthLogging(reply))
                     systemLog(QStringLiteral("Pelmlight: logind refused the idle inhibitor: ") +
                               reply.errorMessage());
+                if (held && !held->released)
+                    serviceAnswered(held, false,
+                                    QStringLiteral("logind gave no idle inhibitor (%1)")
+                                        .arg(reply.errorName().isEmpty() ? QStringLiteral("no answer")
+                                                                         : reply.errorName()));
                 return;
             }
             const auto file = reply.arguments().first().value<QDBusUnixFileDescriptor>();
-            auto held = weak.lock();
             // Our copy of the file is closed with the message's when the hold is gone already.
-            if (file.isValid() && held && !held->released) held->idleInhibitor = ::dup(file.fileDescriptor());
+            if (!held || held->released) return;
+            if (file.isValid()) held->idleInhibitor = ::dup(file.fileDescriptor());
+            if (held->idleInhibitor >= 0) {
+                serviceAnswered(held, true, {});
+            } else {
+                serviceAnswered(held, false, QStringLiteral("logind's inhibitor file could not be kept"));
+            }
         });
     });
 }

@@ -5,6 +5,10 @@
 // hold off where there is one, and logind holds an idle inhibitor where it runs. Each ends with the
 // process: the X server forgets a closed connection's suspension, the services watch our bus name and
 // the inhibitor's file. Only idle is inhibited, never a sleep the user asks for.
+//
+// A hold counts once one of them holds: the suspension took (known at once), the screen saver service
+// gave its cookie, or logind gave the inhibitor's file. Where the server has no screen saver (Xwayland),
+// the answer waits for the services, and a hold that none of them gives within the limit is refused.
 
 #include <QObject>
 #include <map>
@@ -23,8 +27,11 @@ class DesktopKeepAwake final : public QObject, public KeepAwake {
     DesktopKeepAwake(AsyncBus& session, AsyncBus& system);
     ~DesktopKeepAwake() override;
 
-    std::variant<HoldID, Refused> hold(const QString& reason) override;
+    void hold(const QString& reason, std::function<void(Answer)> answered) override;
     void release(HoldID hold) override;
+
+    // How long a hold waits for the services when the X server cannot hold.
+    static constexpr double answerLimitSeconds = 6;
 
   private:
     struct Hold;
@@ -32,8 +39,9 @@ class DesktopKeepAwake final : public QObject, public KeepAwake {
     int suspendScreenSaver(bool suspend);
     void inhibitScreenSaver(const std::shared_ptr<Hold>& hold, const QString& reason);
     void inhibitIdle(const std::shared_ptr<Hold>& hold, const QString& reason);
-    // Follows whether a service has an owner on the bus.
-    void trackPresence(AsyncBus& bus, const QString& service, bool& present);
+    // A service held, or it could not: the waiting hold is answered once one holds or all have failed.
+    void serviceAnswered(const std::shared_ptr<Hold>& hold, bool held, const QString& problem);
+    void undo(Hold& hold);
 
     AsyncBus& session_;
     AsyncBus& system_;
@@ -42,9 +50,6 @@ class DesktopKeepAwake final : public QObject, public KeepAwake {
     bool suspended_ = false;
     std::map<HoldID, std::shared_ptr<Hold>> holds_;
     HoldID next_ = 1;
-    // Without an X screen saver a hold still counts while one of these services is there to keep it.
-    bool screenSaverPresent_ = false;
-    bool logindPresent_ = false;
 };
 
 }  // namespace pelm::linux_desktop

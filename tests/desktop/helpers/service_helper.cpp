@@ -65,7 +65,8 @@ int switchMode(bool dark) {
 
 int hold() {
     CoffeeMode coffee;
-    QTimer::singleShot(0, [&] { printLine(coffee.start(std::nullopt) ? "holding" : "refused"); });
+    QTimer::singleShot(
+        0, [&] { coffee.start(std::nullopt, [](bool on) { printLine(on ? "holding" : "refused"); }); });
     return QCoreApplication::exec();
 }
 
