@@ -33,7 +33,8 @@ class ColorSchemeStore {
 
     virtual ~ColorSchemeStore() = default;
 
-    // The store of the desktop in use: Plasma's tool on Plasma, GSettings elsewhere.
+    // The store of the desktop in use: Plasma's tool on Plasma, Xfce's theme with GSettings where Xfce's
+    // settings serve the desktop, GSettings elsewhere.
     static ColorSchemeStore& shared();
 
     // Whether the desktop has this store at all.

@@ -2,6 +2,8 @@
 
 #include "platform/linux/plasma_color_scheme.h"
 
+#include "platform/user_defaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,6 +20,8 @@ namespace {
 struct PlasmaStore : ::testing::Test {
     QTemporaryDir config;
     QTemporaryDir tools;
+    QTemporaryDir profile;
+    pelm::UserDefaults memory{profile.path(), QStringLiteral("site.pelm.Pelmlight")};
     QString tool = tools.filePath(QStringLiteral("plasma-apply-colorscheme"));
 
     // The tool writes the scheme it is given into kdeglobals, with the hash that Plasma's own tool writes
@@ -64,7 +68,7 @@ struct PlasmaStore : ::testing::Test {
 TEST_F(PlasmaStore, TheToolSwitchesAndTheFileConfirmsIt) {
     makeTool();
     writeGlobals("[General]\nColorScheme=BreezeLight\n");
-    PlasmaColorScheme store(config.path(), tool);
+    PlasmaColorScheme store(config.path(), tool, memory);
     std::vector<bool> seen;
     store.onChange = [&](bool dark) { seen.push_back(dark); };
     EXPECT_TRUE(store.exists());
@@ -88,7 +92,7 @@ TEST_F(PlasmaStore, TheToolSwitchesAndTheFileConfirmsIt) {
 TEST_F(PlasmaStore, ARefusalALockAndAMissingToolAreNoSuccess) {
     makeTool(QStringLiteral("BreezeDark"));
     writeGlobals("[General]\nColorScheme=BreezeLight\n");
-    PlasmaColorScheme store(config.path(), tool);
+    PlasmaColorScheme store(config.path(), tool, memory);
     ASSERT_TRUE(opened(store));
     auto outcome = store.write(true, 10);
     EXPECT_EQ(outcome.result, ColorSchemeStore::Result::notKept);
@@ -98,8 +102,45 @@ TEST_F(PlasmaStore, ARefusalALockAndAMissingToolAreNoSuccess) {
     EXPECT_EQ(store.access(), ColorSchemeStore::Access::notPermitted);
     EXPECT_EQ(store.write(true, 10).result, ColorSchemeStore::Result::notPermitted);
 
-    PlasmaColorScheme missing(config.path(), tools.filePath(QStringLiteral("no-such-tool")));
+    PlasmaColorScheme missing(config.path(), tools.filePath(QStringLiteral("no-such-tool")), memory);
     EXPECT_FALSE(missing.exists());
     EXPECT_FALSE(opened(missing));
     EXPECT_EQ(missing.write(true, 10).result, ColorSchemeStore::Result::notOpen);
+}
+
+// The user's own schemes come back: Breeze's only stands in for a mode the user never had, or a scheme
+// that is gone.
+TEST_F(PlasmaStore, EachModeBringsBackTheUsersOwnSchemeAcrossRuns) {
+    makeTool(QStringLiteral("Removed"));
+    writeGlobals("[General]\nColorScheme=Honeycomb\n");
+    const auto scheme = [&] {
+        QFile file(config.filePath(QStringLiteral("kdeglobals")));
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        return PlasmaColorScheme::parseGlobals(file.readAll()).scheme.value_or(QStringLiteral("BreezeLight"));
+    };
+    {
+        PlasmaColorScheme store(config.path(), tool, memory);
+        ASSERT_TRUE(opened(store));
+        ASSERT_EQ(store.write(true, 10).result, ColorSchemeStore::Result::written);
+        EXPECT_EQ(scheme(), "BreezeDark") << "never had a dark one";
+        ASSERT_EQ(store.write(false, 10).result, ColorSchemeStore::Result::written);
+        EXPECT_EQ(scheme(), "Honeycomb");
+        // The user picks a dark scheme of their own.
+        writeGlobals("[General]\nColorScheme=MidnightDark\n");
+        ASSERT_EQ(store.write(false, 10).result, ColorSchemeStore::Result::written);
+        EXPECT_EQ(scheme(), "Honeycomb");
+    }
+    // A later run remembers both.
+    PlasmaColorScheme store(config.path(), tool, memory);
+    ASSERT_TRUE(opened(store));
+    ASSERT_EQ(store.write(true, 10).result, ColorSchemeStore::Result::written);
+    EXPECT_EQ(scheme(), "MidnightDark");
+    ASSERT_EQ(store.write(false, 10).result, ColorSchemeStore::Result::written);
+    EXPECT_EQ(scheme(), "Honeycomb");
+
+    // A remembered scheme that is gone: Breeze's takes its place.
+    writeGlobals("[General]\nColorScheme=Removed\n");
+    ASSERT_EQ(store.write(true, 10).result, ColorSchemeStore::Result::written);
+    ASSERT_EQ(store.write(false, 10).result, ColorSchemeStore::Result::written);
+    EXPECT_EQ(scheme(), "BreezeLight");
 }

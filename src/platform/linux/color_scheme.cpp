@@ -4,6 +4,9 @@
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/gsettings_color_scheme.h"
 #include "platform/linux/plasma_color_scheme.h"
+#include "platform/linux/xfce_color_scheme.h"
+#include "platform/linux/xfconf.h"
+#include "platform/user_defaults.h"
 
 namespace pelm {
 
@@ -13,7 +16,11 @@ ColorSchemeStore& ColorSchemeStore::shared() {
         if (DesktopSession::current().kind == DesktopKind::plasma)
             return new linux_desktop::PlasmaColorScheme(
                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                QStringLiteral("plasma-apply-colorscheme"));
+                QStringLiteral("plasma-apply-colorscheme"), UserDefaults::standard());
+        if (linux_desktop::xfconf::servesThisDesktop())
+            return new linux_desktop::XfceColorScheme(std::make_unique<linux_desktop::GSettingsColorScheme>(),
+                                                      UserDefaults::standard(),
+                                                      linux_desktop::XfceColorScheme::standardThemeFolders());
         return new linux_desktop::GSettingsColorScheme();
     }();
     return *store;

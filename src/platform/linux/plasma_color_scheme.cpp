@@ -8,8 +8,10 @@
 
 namespace pelm::linux_desktop {
 
-PlasmaColorScheme::PlasmaColorScheme(QString configFolder, QString tool)
-    : folder_(std::move(configFolder)), tool_(std::move(tool)) {
+PlasmaColorScheme::PlasmaColorScheme(QString configFolder, QString tool, UserDefaults& memory)
+    : folder_(std::move(configFolder)),
+      tool_(std::move(tool)),
+      choices_(memory, QStringLiteral("PlasmaColorSchemes")) {
     // The file is replaced whole on every change, so the folder is watched too.
     watcher_.addPath(folder_);
     if (QFile::exists(globalsPath())) watcher_.addPath(globalsPath());
@@ -107,7 +109,18 @@ ColorSchemeStore::Outcome PlasmaColorScheme::write(bool dark, double limitSecond
     if (!open_) return {Result::notOpen, QStringLiteral("Plasma's %1 was not found.").arg(tool_)};
     if (access() == Access::notPermitted)
         return {Result::notPermitted, QStringLiteral("Plasma's colour scheme is locked.")};
-    const QString scheme = QString::fromLatin1(dark ? darkScheme : lightScheme);
+    // Plasma drops the key when the scheme is its default, which is the light one.
+    const Globals before = readGlobals();
+    choices_.remember(isDark(before), before.scheme.value_or(QString::fromLatin1(lightScheme)));
+    const QString fallback = QString::fromLatin1(dark ? darkScheme : lightScheme);
+    const QString wanted = choices_.recall(dark).value_or(fallback);
+    Outcome outcome = apply(wanted, limitSeconds);
+    // A scheme the user has since removed: Breeze's stands in.
+    if (outcome.result == Result::notKept && wanted != fallback) outcome = apply(fallback, limitSeconds);
+    return outcome;
+}
+
+ColorSchemeStore::Outcome PlasmaColorScheme::apply(const QString& scheme, double limitSeconds) {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(toolPath(), {scheme});
@@ -120,7 +133,6 @@ ColorSchemeStore::Outcome PlasmaColorScheme::write(bool dark, double limitSecond
         tool.waitForFinished(1000);
         return {Result::connectionLost, QStringLiteral("Plasma's %1 did not finish in time.").arg(tool_)};
     }
-    // Plasma drops the key when the scheme is its default, which is the light one.
     if (readGlobals().scheme.value_or(QString::fromLatin1(lightScheme)) == scheme) return {};
     const QString said = QString::fromUtf8(tool.readAll()).trimmed();
     return {Result::notKept,

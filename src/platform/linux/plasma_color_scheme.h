@@ -3,6 +3,9 @@
 // Light or Dark on Plasma: the colour scheme of kdeglobals, changed with Plasma's own tool, which also
 // tells every running program (Plasma's settings portal takes no notice of GSettings). Our connection is
 // the tool, found on the path. A write counts once kdeglobals names the new scheme.
+//
+// The scheme shown before a switch is remembered as the user's for the mode it shows, and a switch
+// applies the one remembered for the new mode: Breeze's is only for a mode the user never had.
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -11,14 +14,16 @@
 #include <optional>
 
 #include "platform/color_scheme.h"
+#include "platform/linux/mode_choices.h"
 
 namespace pelm::linux_desktop {
 
 class PlasmaColorScheme final : public QObject, public ColorSchemeStore {
     Q_OBJECT
   public:
-    // `configFolder` holds kdeglobals; `tool` is the program that applies a scheme.
-    PlasmaColorScheme(QString configFolder, QString tool);
+    // `configFolder` holds kdeglobals; `tool` is the program that applies a scheme; `memory` keeps the
+    // user's schemes.
+    PlasmaColorScheme(QString configFolder, QString tool, UserDefaults& memory);
 
     bool exists() const override;
     Access access() const override;
@@ -45,9 +50,11 @@ class PlasmaColorScheme final : public QObject, public ColorSchemeStore {
     Globals readGlobals() const;
     QString toolPath() const;
     void reread();
+    Outcome apply(const QString& scheme, double limitSeconds);
 
     QString folder_;
     QString tool_;
+    ModeChoices choices_;
     QFileSystemWatcher watcher_;
     std::atomic<bool> open_{false};
     std::atomic<bool> dark_{false};

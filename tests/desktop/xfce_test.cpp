@@ -1,0 +1,142 @@
+// The program on a desktop named XFCE, seen from outside through Xfce's own settings store: a pull
+// switches Xfce's theme to the dark variant of the user's and back, with GNOME's colour scheme beside it;
+// the wallpaper follows through xfce4-desktop's backdrop, and restoring gives back the user's picture.
+// Without Xfce's desktop to show a picture, setting one fails and says so.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include "desktop_tools.h"
+#include "light_on_desktop.h"
+#include "outside.h"
+#include "service_tools.h"
+
+namespace {
+
+QString xfconf(const QStringList& arguments) {
+    return runProgram("xfconf-query", arguments).output.trimmed();
+}
+
+QString theme() {
+    return xfconf({"-c", "xsettings", "-p", "/Net/ThemeName"});
+}
+
+QString colourScheme() {
+    return outside::gsettingsGet("org.gnome.desktop.interface", "color-scheme");
+}
+
+// Every workspace's picture on every monitor, as Xfce's store has them.
+QStringList backdrops() {
+    QStringList pictures;
+    for (const QString& line : xfconf({"-c", "xfce4-desktop", "-l", "-v"}).split('\n')) {
+        if (line.section(' ', 0, 0).endsWith("/last-image")) pictures << line.section(' ', 1).trimmed();
+    }
+    return pictures;
+}
+
+bool allBackdropsAre(const QString& path) {
+    const QStringList now = backdrops();
+    return !now.isEmpty() && now.count(path) == now.size();
+}
+
+QString picture(const QString& path, QColor colour) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+class XfcePull : public LightOnDesktop {
+  protected:
+    void SetUp() override {
+        program.environment().insert("XDG_CURRENT_DESKTOP", "XFCE");
+        // The user's own theme, with a dark variant installed beside it.
+        const QString themes = program.environment().value("XDG_DATA_HOME") + "/themes";
+        for (const char* name : {"Pelmtheme", "Pelmtheme-dark"})
+            QDir().mkpath(themes + "/" + name + "/gtk-3.0");
+        xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-n", "-t", "string", "-s", "Pelmtheme"});
+        runProgram("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
+        const QString folder = program.environment().value("XDG_DATA_HOME") + "/Pelmlight/Wallpapers";
+        chosenLight = picture(folder + "/light-5D2A6C1E-0000-4000-8000-000000000001.png", Qt::white);
+        chosenDark = picture(folder + "/dark-5D2A6C1E-0000-4000-8000-000000000002.png", Qt::black);
+        program.writeFile(program.settingsPath(), QStringLiteral(R"({"PelmDoes": ["darkLight"],
+            "WallpaperLight": "%1", "WallpaperDark": "%2"})")
+                                                      .arg(chosenLight, chosenDark)
+                                                      .toUtf8());
+    }
+    void TearDown() override {
+        if (program.running()) program.terminate();
+        program.waitForExit(5000);
+        stopXfdesktop();
+        xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-r"});
+        runProgram("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
+    }
+    void startXfdesktop() {
+        xfdesktop_.start("xfdesktop", {});
+        ASSERT_TRUE(xfdesktop_.waitForStarted(5000));
+        // It writes each monitor's pictures once it has drawn them.
+        ASSERT_TRUE(outside::waitFor([] { return !backdrops().isEmpty(); }, 10000));
+    }
+    void stopXfdesktop() {
+        if (xfdesktop_.state() == QProcess::NotRunning) return;
+        xfdesktop_.terminate();
+        if (!xfdesktop_.waitForFinished(3000)) xfdesktop_.kill();
+        xfdesktop_.waitForFinished(3000);
+    }
+
+    QString chosenLight, chosenDark;
+    QProcess xfdesktop_;
+};
+
+}  // namespace
+
+TEST_F(XfcePull, APullSwitchesXfcesThemeAndBackAndTheWallpaperFollowsAndIsRestored) {
+    startXfdesktop();
+    const QStringList users = backdrops();
+    ASSERT_FALSE(users.isEmpty());
+    start();
+    EXPECT_EQ(theme(), "Pelmtheme");
+
+    pullThatCounts();
+    EXPECT_TRUE(outside::waitFor([] { return theme() == "Pelmtheme-dark"; }, 5000)) << theme().toStdString();
+    EXPECT_EQ(colourScheme(), "'prefer-dark'");
+    EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(chosenDark); }, 5000))
+        << backdrops().join(' ').toStdString();
+    desktop::keep(desktop::screenshot(), "xfce-dark");
+    desktop::settle(2000);
+
+    pullThatCounts();
+    EXPECT_TRUE(outside::waitFor([] { return theme() == "Pelmtheme"; }, 5000)) << theme().toStdString();
+    EXPECT_EQ(colourScheme(), "'default'");
+    EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(chosenLight); }, 5000))
+        << backdrops().join(' ').toStdString();
+    desktop::keep(desktop::screenshot(), "xfce-light");
+    desktop::settle(1500);
+    EXPECT_EQ(pulls(), 2);
+    EXPECT_FALSE(program.errors().contains("could not set the wallpaper")) << program.errors().toStdString();
+
+    // Another program switches Xfce's theme: the light follows.
+    xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-s", "Adwaita-dark"});
+    EXPECT_TRUE(program.waitForOutput(" bulb dark", 5000)) << program.output().toStdString();
+    program.terminate();
+    program.waitForExit(5000);
+
+    // Restoring, as another process of the program does it with the same profile.
+    const Ran restored = runProgram(PELM_SERVICE_HELPER, {"restore"}, 10000, program.environment());
+    EXPECT_EQ(restored.output.trimmed(), "restored 1 failed 0 waiting 0") << restored.errors.toStdString();
+    EXPECT_TRUE(allBackdropsAre(users.first())) << backdrops().join(' ').toStdString();
+}
+
+TEST_F(XfcePull, WithoutXfcesDesktopToShowItAPictureIsNotSetAndTheFailureIsTold) {
+    start();
+    pullThatCounts();
+    EXPECT_TRUE(outside::waitFor([] { return theme() == "Pelmtheme-dark"; }, 5000)) << theme().toStdString();
+    EXPECT_TRUE(
+        desktop::waitUntil([&] { return program.errors().contains("could not set the wallpaper"); }, 8000))
+        << program.errors().toStdString();
+}
