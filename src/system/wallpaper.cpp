@@ -1,5 +1,6 @@
 #include "system/wallpaper.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QUuid>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -32,6 +34,45 @@ std::optional<QString> localPath(const QString& uri) {
     if (url.isLocalFile()) return standardized(url.toLocalFile());
     if (uri.startsWith(QLatin1Char('/'))) return standardized(uri);
     return std::nullopt;
+}
+
+// Qt's image decoders hand back a picture with the missing rest filled in when a file is cut short, and
+// say so only in a warning ("Premature end of JPEG file"): a picture counts when it decodes with none.
+std::mutex decodeLock;
+QtMessageHandler previousHandler = nullptr;
+std::thread::id decodingThread;
+bool decoderWarned = false;
+
+void noteDecoderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (std::this_thread::get_id() == decodingThread && type == QtWarningMsg) {
+        decoderWarned = true;
+        return;
+    }
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+bool decodesWhole(QIODevice& device) {
+    const std::lock_guard guard(decodeLock);
+    decodingThread = std::this_thread::get_id();
+    decoderWarned = false;
+    previousHandler = qInstallMessageHandler(noteDecoderWarning);
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    qInstallMessageHandler(previousHandler);
+    decodingThread = {};
+    return !image.isNull() && !decoderWarned;
+}
+
+bool fileDecodesWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && decodesWhole(file);
+}
+
+bool bytesDecodeWhole(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    return buffer.open(QIODevice::ReadOnly) && decodesWhole(buffer);
 }
 
 QString pictureName(bool dark, const QString& extension) {
@@ -108,9 +149,7 @@ bool Wallpaper::isOwnPicture(const QString& uri) const {
 std::optional<QString> Wallpaper::importPicture(const QString& source, bool dark) {
     const auto folder = folderPath();
     if (!folder) return std::nullopt;
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return std::nullopt;
+    if (!fileDecodesWhole(source)) return std::nullopt;
     if (!QDir().mkpath(*folder)) return std::nullopt;
     const QString suffix = QFileInfo(source).suffix().toLower();
     const QString target = *folder + QLatin1Char('/') + pictureName(dark, suffix.isEmpty() ? "jpg" : suffix);
@@ -363,7 +402,7 @@ std::optional<std::pair<QString, QString>> fetchPair(const QUrl& source,
     auto store = [&](const QUrl& address, bool isDark) -> std::optional<QString> {
         const FetchResult picture = session.get(address, {Wallpaper::maxPictureBytes});
         if (!picture.ok()) return std::nullopt;
-        if (QImage::fromData(picture.body).isNull()) return std::nullopt;
+        if (!bytesDecodeWhole(picture.body)) return std::nullopt;
         if (!QDir().mkpath(*folder)) return std::nullopt;
         const QString path = *folder + QLatin1Char('/') + pictureName(isDark, downloadExtension(address));
         if (writeFileAtomically(path, picture.body)) return std::nullopt;

@@ -255,28 +255,43 @@ TEST_F(DarkLightPull, FromACountedReleaseToAnotherProgramSeeingTheModeIsNoSlower
     EXPECT_LE(median(ours), median(tool));
 }
 
+namespace {
+
 // Plasma's own tool is not installed on the test desktop: a stand-in on the path does to kdeglobals what
 // the tool does, and the program is told that it runs on Plasma.
-TEST_F(DarkLightPull, OnPlasmaAPullAppliesTheColourSchemeAndAnotherProgramsSchemeMovesTheLight) {
-    QTemporaryDir tools;
-    const QString tool = tools.filePath("plasma-apply-colorscheme");
-    program.writeFile(tool,
-                      "#!/bin/sh\n"
-                      "printf '[General]\\nColorScheme=%s\\n' \"$1\" > \"$XDG_CONFIG_HOME/kdeglobals.new\"\n"
-                      "mv \"$XDG_CONFIG_HOME/kdeglobals.new\" \"$XDG_CONFIG_HOME/kdeglobals\"\n");
-    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
-    auto& environment = program.environment();
-    environment.insert("XDG_CURRENT_DESKTOP", "KDE");
-    environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
-    const QString globals = environment.value("XDG_CONFIG_HOME") + "/kdeglobals";
-    const auto schemeInGlobals = [&] {
+struct PlasmaTool {
+    explicit PlasmaTool(Program& program) : environment(program.environment()) {
+        program.writeFile(
+            tool,
+            "#!/bin/sh\n"
+            "printf '[General]\\nColorScheme=%s\\n' \"$1\" > \"$XDG_CONFIG_HOME/kdeglobals.new\"\n"
+            "mv \"$XDG_CONFIG_HOME/kdeglobals.new\" \"$XDG_CONFIG_HOME/kdeglobals\"\n");
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        environment.insert("XDG_CURRENT_DESKTOP", "KDE");
+        environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
+    }
+    QString schemeInGlobals() const {
         QFile file(globals);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    };
+    }
     // Another program applies a scheme: the same tool, run from outside.
-    const auto applyFromOutside = [&](const char* name) {
+    void applyFromOutside(const char* name) const {
         EXPECT_EQ(runProgram(tool, {name}, 5000, environment).status, 0);
-    };
+    }
+
+    QTemporaryDir tools;
+    QString tool = tools.filePath("plasma-apply-colorscheme");
+    QProcessEnvironment& environment;
+    QString globals = environment.value("XDG_CONFIG_HOME") + "/kdeglobals";
+};
+
+}  // namespace
+
+TEST_F(DarkLightPull, OnPlasmaAPullAppliesTheColourSchemeAndAnotherProgramsSchemeMovesTheLight) {
+    PlasmaTool plasma(program);
+    const QString& globals = plasma.globals;
+    const auto schemeInGlobals = [&] { return plasma.schemeInGlobals(); };
+    const auto applyFromOutside = [&](const char* name) { plasma.applyFromOutside(name); };
     applyFromOutside("BreezeLight");
     startWith(R"({"PelmDoes": ["darkLight"]})");
     ASSERT_EQ(startingBulb(program.output()), "lit");
@@ -300,4 +315,37 @@ TEST_F(DarkLightPull, OnPlasmaAPullAppliesTheColourSchemeAndAnotherProgramsSchem
     desktop::settle(1000);
     EXPECT_EQ(lastBulb(program.output()), "dark");
     EXPECT_TRUE(schemeInGlobals().contains("ColorScheme=BreezeDark"));
+}
+
+TEST_F(DarkLightPull, OnPlasmaTwoPullsBringBackTheUsersOwnScheme) {
+    PlasmaTool plasma(program);
+    plasma.applyFromOutside("Honeycomb");
+    startWith(R"({"PelmDoes": ["darkLight"]})");
+    ASSERT_EQ(startingBulb(program.output()), "lit");
+    pullThatCounts();
+    // The user never had a dark scheme: Breeze's stands in.
+    EXPECT_TRUE(
+        outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=BreezeDark"); }, 5000))
+        << plasma.schemeInGlobals().toStdString();
+    EXPECT_TRUE(bulbBecomes("dark")) << program.output().toStdString();
+    desktop::settle(1500);
+    pullThatCounts();
+    EXPECT_TRUE(
+        outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=Honeycomb"); }, 5000))
+        << plasma.schemeInGlobals().toStdString();
+    EXPECT_TRUE(bulbBecomes("lit")) << program.output().toStdString();
+
+    // The user chooses a dark scheme of their own; the next two pulls keep both.
+    plasma.applyFromOutside("MidnightDark");
+    EXPECT_TRUE(bulbBecomes("dark")) << program.output().toStdString();
+    desktop::settle(1500);
+    pullThatCounts();
+    EXPECT_TRUE(
+        outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=Honeycomb"); }, 5000));
+    desktop::settle(1500);
+    pullThatCounts();
+    EXPECT_TRUE(
+        outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=MidnightDark"); }, 5000))
+        << plasma.schemeInGlobals().toStdString();
+    EXPECT_EQ(pulls(), 4);
 }

@@ -38,6 +38,12 @@ QStringList backdrops() {
     return pictures;
 }
 
+// Whether Xfce's desktop shows `colour` below the middle of the screen, away from its icons and the light.
+bool desktopShows(QColor colour) {
+    const QImage shot = desktop::screenshot();
+    return !shot.isNull() && shot.pixelColor(shot.width() / 2, shot.height() * 3 / 4) == colour;
+}
+
 bool allBackdropsAre(const QString& path) {
     const QStringList now = backdrops();
     return !now.isEmpty() && now.count(path) == now.size();
@@ -107,6 +113,7 @@ TEST_F(XfcePull, APullSwitchesXfcesThemeAndBackAndTheWallpaperFollowsAndIsRestor
     EXPECT_EQ(colourScheme(), "'prefer-dark'");
     EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(chosenDark); }, 5000))
         << backdrops().join(' ').toStdString();
+    EXPECT_TRUE(desktop::waitUntil([] { return desktopShows(Qt::black); }, 8000)) << "xfdesktop shows it";
     desktop::keep(desktop::screenshot(), "xfce-dark");
     desktop::settle(2000);
 
@@ -115,6 +122,7 @@ TEST_F(XfcePull, APullSwitchesXfcesThemeAndBackAndTheWallpaperFollowsAndIsRestor
     EXPECT_EQ(colourScheme(), "'default'");
     EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(chosenLight); }, 5000))
         << backdrops().join(' ').toStdString();
+    EXPECT_TRUE(desktop::waitUntil([] { return desktopShows(Qt::white); }, 8000)) << "xfdesktop shows it";
     desktop::keep(desktop::screenshot(), "xfce-light");
     desktop::settle(1500);
     EXPECT_EQ(pulls(), 2);

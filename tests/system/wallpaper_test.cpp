@@ -103,6 +103,32 @@ TEST_F(WallpaperTest, AChosenPictureIsCopiedUnderANewName) {
     EXPECT_TRUE(settings.wallpaperPath(false)->endsWith(".jpg"));
 }
 
+// A picture counts only when it decodes whole: a header that looks right is not enough.
+TEST_F(WallpaperTest, ACutPictureChangesNothing) {
+    QImage image(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    }
+    for (const char* format : {"png", "jpg"}) {
+        SCOPED_TRACE(format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, format));
+        const QString whole = sources.path() + "/whole." + format;
+        const QString cut = sources.path() + "/cut." + format;
+        for (const auto& [path, size] : {std::pair{whole, bytes.size()}, std::pair{cut, bytes.size() / 2}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes.left(size));
+        }
+        EXPECT_FALSE(wallpaper.choose(cut, false));
+        EXPECT_FALSE(wallpaper.hasChosenPictures());
+        EXPECT_TRUE(wallpaper.choose(whole, false));
+        settings.setWallpaperPath(std::nullopt, false);
+    }
+}
+
 TEST_F(WallpaperTest, AFileThatIsNoPictureChangesNothing) {
     const QString text = sources.path() + "/notes.png";
     QFile f(text);
