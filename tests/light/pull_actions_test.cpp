@@ -118,6 +118,27 @@ TEST(PullActions, CoffeeRunsAloneAndTheLightFollowsIt) {
     EXPECT_TRUE(rig.scheme.written().empty());
 }
 
+// Where only a service can hold the screen awake, the light waits for its answer: on once it holds, and
+// never when it refuses.
+TEST(PullActions, CoffeeWaitsForTheDesktopsAnswerBeforeTheLightComesOn) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "held");
+        Rig rig;
+        rig.setActions(Settings::Actions{Action::coffee});
+        rig.keepAwake.deferred = true;
+        if (refused) rig.keepAwake.refuseWith = 1;
+        rig.actions->performPullAction(false);
+        rig.clock.advance(0.5);
+        EXPECT_FALSE(rig.coffee.isOn());
+        EXPECT_TRUE(rig.host.litCalls.empty());
+        rig.keepAwake.answerNow();
+        rig.clock.advance(0.5);
+        EXPECT_EQ(rig.coffee.isOn(), !refused);
+        EXPECT_EQ(rig.host.lit, !refused);
+        EXPECT_EQ(rig.note().isEmpty(), !refused);
+    }
+}
+
 TEST(PullActions, CoffeeThatCannotStartGivesSoundCaptionAndANoteButNoLight) {
     struct Case {
         bool lowBattery;
