@@ -1,7 +1,5 @@
 #include "system/music_key.h"
 
-#include <QOperatingSystemVersion>
-
 #include "platform/alerts.h"
 #include "platform/main_thread.h"
 #include "platform/user_defaults.h"
@@ -35,11 +33,6 @@ std::optional<MediaPlayer> MusicKey::choosePlayer(const std::vector<MediaPlayer>
     }
     if (!players.empty()) return players.front();
     return std::nullopt;
-}
-
-QString MusicKey::paneName(int majorVersion) {
-    return majorVersion < 27 ? QStringLiteral("Accessibility")
-                             : QStringLiteral("Device Control and Data Access");
 }
 
 bool MusicKey::isAllowed() const {
@@ -81,19 +74,18 @@ void MusicKey::requestPermission() {
 }
 
 void MusicKey::showStillBlockedAlert() {
-    const QString pane = paneName(QOperatingSystemVersion::current().majorVersion());
+    // Nothing here is a permission to grant: Play/Pause needs the session bus, and only it can help.
     const Alert alert{
         QStringLiteral("Pelmlight still can't press Play/Pause"),
-        QStringLiteral("Remove any extra Pelmlight entries, then switch the right one on.\n\nIn Privacy & "
-                       "Security > ") +
-            pane +
-            QStringLiteral(": select each Pelmlight entry and click –. Then click +, choose Pelmlight (in "
-                           "the Applications folder inside your home folder), and switch it on. Pelmlight "
-                           "tells you when it is all set."),
-        {QStringLiteral("Open Privacy Settings"), QStringLiteral("Not Now")}};
+        QStringLiteral(
+            "Pelmlight presses Play/Pause by asking the music player over the desktop's session "
+            "bus, and the session bus cannot be reached.\n\nNo permission is needed for this: log "
+            "out and back in, or start the session bus, and try again. Pelmlight tells you when it "
+            "is all set."),
+        {QStringLiteral("Try Again"), QStringLiteral("Not Now")}};
     if (alerts_.run(alert) == 0) {
         players_.reconnect();
-        openAccessibilitySettings();
+        startPermissionTimer();
     }
 }
 

@@ -45,10 +45,8 @@ class MusicKey {
     // The player that a press goes to: the one that plays (the latest to start, when several do), else
     // the one that played last, else one that is paused, else the first; nothing without players.
     static std::optional<MediaPlayer> choosePlayer(const std::vector<MediaPlayer>& players);
-    // What stands for the Mac's privacy pane in the notes: what the user must let Pelmlight reach.
+    // What the notes name as what Pelmlight must reach; no permission stands for it here.
     static QString permissionName() { return QStringLiteral("the session bus"); }
-    // The privacy pane that the still-blocked alert names, by the system's major version.
-    static QString paneName(int majorVersion);
 
     bool explained() const { return explained_; }
     bool watching() const { return permissionTimer_.pending(); }

@@ -97,31 +97,24 @@ TEST_F(MusicKeyTest, TheFirstRequestTriesTheBusAgainAndWatchesLaterOnesExplainFi
     music.requestPermission();
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].message, "Pelmlight still can't press Play/Pause");
-    EXPECT_EQ(
-        alerts.shown[0].detail,
-        "Remove any extra Pelmlight entries, then switch the right one on.\n\nIn Privacy & Security > "
-        "Accessibility: select each Pelmlight entry and click –. Then click +, choose Pelmlight (in "
-        "the Applications folder inside your home folder), and switch it on. Pelmlight tells you when it "
-        "is all set.");
-    EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"Open Privacy Settings", "Not Now"}));
+    EXPECT_TRUE(
+        alerts.shown[0].detail.startsWith("Pelmlight presses Play/Pause by asking the music player over "
+                                          "the desktop's session bus"))
+        << alerts.shown[0].detail.toStdString();
+    EXPECT_TRUE(alerts.shown[0].detail.contains("No permission is needed for this"));
+    EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"Try Again", "Not Now"}));
     EXPECT_EQ(players.reconnects, 1);
     EXPECT_EQ(opened.size(), 1u);
 
-    // After a restart the question has been asked: the alert comes first, and its first button asks once
-    // more and opens the privacy settings.
+    // After a restart the question has been asked: the alert comes first, and its first button tries the
+    // bus once more and watches, opening no settings, which could not help.
     MusicKey later(players, *defaults, alerts, openSettings);
     alerts.answer = 0;
     later.requestPermission();
     EXPECT_EQ(alerts.shown.size(), 2u);
     EXPECT_EQ(players.reconnects, 2);
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(later.watching());
-}
-
-TEST(MusicKeyPane, TheAlertNamesThePaneOfTheSystemVersion) {
-    EXPECT_EQ(MusicKey::paneName(14), "Accessibility");
-    EXPECT_EQ(MusicKey::paneName(26), "Accessibility");
-    EXPECT_EQ(MusicKey::paneName(27), "Device Control and Data Access");
 }
 
 TEST_F(MusicKeyTest, AccessThatArrivesIsToldOnceWithinASecond) {
