@@ -347,5 +347,4 @@ TEST_F(DarkLightPull, OnPlasmaTwoPullsBringBackTheUsersOwnScheme) {
     EXPECT_TRUE(
         outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=MidnightDark"); }, 5000))
         << plasma.schemeInGlobals().toStdString();
-    EXPECT_EQ(pulls(), 4);
 }

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <chrono>
+#include <condition_variable>
+#include <optional>
 
 #include "platform/linux/async_bus.h"
 #include "platform/linux/xfconf.h"
@@ -40,15 +43,31 @@ XfceColorScheme::XfceColorScheme(std::unique_ptr<ColorSchemeStore> gnome, UserDe
                     QStringLiteral("org.xfce.Xfconf"), QStringLiteral("PropertyChanged"), this,
                     SLOT(propertyChanged(QString, QString, QDBusVariant)));
     });
+    // The first reading waits a moment, so that the light starts in the mode shown; one that comes later
+    // arrives as a change.
+    struct First {
+        std::mutex lock;
+        std::condition_variable read;
+        std::optional<QString> theme;
+    };
+    auto first = std::make_shared<First>();
     std::weak_ptr<bool> alive = alive_;
-    queue_.async([this, alive] {
+    queue_.async([this, alive, first] {
         QString error;
         const QString theme = currentTheme(&error);
         if (!error.isEmpty()) return;
+        {
+            const std::lock_guard guard(first->lock);
+            first->theme = theme;
+        }
+        first->read.notify_all();
         onMainThread(this, [this, alive, theme] {
             if (!alive.expired()) themeSeen(theme);
         });
     });
+    std::unique_lock guard(first->lock);
+    if (first->read.wait_for(guard, std::chrono::seconds(1), [&] { return first->theme.has_value(); }))
+        dark_ = isDarkTheme(*first->theme);
 }
 
 XfceColorScheme::~XfceColorScheme() {
