@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -153,6 +154,14 @@ QImage screenshot() {
     const QString path = folder.filePath("screen.png");
     run("import", {"-window", "root", path});
     return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QString pictureFile(const QString& path, QColor colour) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path));
+    return path;
 }
 
 void keep(const QImage& image, const QString& name) {

@@ -3,6 +3,7 @@
 // Looking at the test desktop from outside the program: its own tools, screenshots, and a window of
 // another program to click on.
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -34,6 +35,9 @@ void movePointer(int x, int y);
 
 // The whole display as it shows now.
 QImage screenshot();
+
+// Writes a small picture of one colour at `path`, making its folder; the path.
+QString pictureFile(const QString& path, QColor colour);
 
 // Keeps a picture for a person to look at, when PELM_SCREENSHOTS names a folder.
 void keep(const QImage& image, const QString& name);

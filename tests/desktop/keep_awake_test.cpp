@@ -31,6 +31,22 @@ const QString kUPowerPath = QStringLiteral("/org/freedesktop/UPower");
 const QString kLogin = QStringLiteral("org.freedesktop.login1");
 const QString kLoginPath = QStringLiteral("/org/freedesktop/login1");
 
+// Gives a mocked screen saver service its two methods, Inhibit running `inhibit`; `call` runs a method
+// of the mock.
+void addScreenSaverMethods(const std::function<Ran(const QString&, const QStringList&)>& call,
+                           const QString& inhibit) {
+    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+                   {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"),
+                    QStringLiteral("ss"), QStringLiteral("u"), inhibit})
+                  .status,
+              0);
+    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
+                   {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"),
+                    QStringLiteral("u"), QString(), QString()})
+                  .status,
+              0);
+}
+
 class ScreenSaver : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -318,16 +334,7 @@ TEST(ScreenSaverService, IsAskedToHoldOffAndToLetGo) {
     };
     ASSERT_TRUE(waitFor(
         [&] { return busNameOwnerProcess(QStringLiteral("org.freedesktop.ScreenSaver"), false) > 0; }, 8000));
-    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
-                   {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"),
-                    QStringLiteral("ss"), QStringLiteral("u"), QStringLiteral("ret = 7")})
-                  .status,
-              0);
-    ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
-                   {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"),
-                    QStringLiteral("u"), QString(), QString()})
-                  .status,
-              0);
+    addScreenSaverMethods(call, QStringLiteral("ret = 7"));
     const auto calls = [&] { return call(QStringLiteral("org.freedesktop.DBus.Mock.GetCalls"), {}).output; };
 
     CoffeeMode coffee;
@@ -402,16 +409,7 @@ class WithoutXScreenSaver : public ::testing::Test {
         ASSERT_TRUE(waitFor(
             [&] { return call(QStringLiteral("org.freedesktop.DBus.Peer.Ping"), {}).status == 0; }, 8000));
         if (inhibit.isEmpty()) return;
-        ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
-                       {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"),
-                        QStringLiteral("ss"), QStringLiteral("u"), inhibit})
-                      .status,
-                  0);
-        ASSERT_EQ(call(QStringLiteral("org.freedesktop.DBus.Mock.AddMethod"),
-                       {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"),
-                        QStringLiteral("u"), QString(), QString()})
-                      .status,
-                  0);
+        addScreenSaverMethods(call, inhibit);
         calls_ = [call] { return call(QStringLiteral("org.freedesktop.DBus.Mock.GetCalls"), {}).output; };
     }
 

@@ -49,7 +49,8 @@ TEST_F(CoffeePull, APullHoldsTheSaverOffUntilTheNextPull) {
     startWithCoffee();
     ASSERT_TRUE(cameOn()) << "the saver works before Coffee";
     pullAndSettle();
-    ASSERT_TRUE(program.output().contains("coffee on (keeping the computer and screen awake until the next pull)"))
+    ASSERT_TRUE(
+        program.output().contains("coffee on (keeping the computer and screen awake until the next pull)"))
         << program.output().toStdString();
     EXPECT_TRUE(heldOff());
     EXPECT_TRUE(waitFor(idleInhibitorHeld, 3000));
@@ -64,7 +65,8 @@ TEST_F(CoffeePull, APullHoldsTheSaverOffUntilTheNextPull) {
 TEST_F(CoffeePull, TheEndTimerGivesTheSaverBackAndSaysSo) {
     startWithCoffee(R"(, "CoffeeMinutes": 30)", {"--coffee-test-seconds", "4"});
     pullAndSettle();
-    ASSERT_TRUE(program.output().contains("coffee on (keeping the computer and screen awake, for 30 minutes)"))
+    ASSERT_TRUE(
+        program.output().contains("coffee on (keeping the computer and screen awake, for 30 minutes)"))
         << program.output().toStdString();
     EXPECT_TRUE(heldOff());
     EXPECT_TRUE(noteShows("Coffee mode off: the 30 minutes timer ran out"));

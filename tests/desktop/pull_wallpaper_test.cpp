@@ -31,14 +31,6 @@ QString quoted(const QString& text) {
     return "'" + text + "'";
 }
 
-QString picture(const QString& path, QColor colour) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    EXPECT_TRUE(image.save(path));
-    return path;
-}
-
 // What the user had before the program changed anything.
 struct UsersBackground {
     QString light, dark, options, colour;
@@ -61,13 +53,16 @@ class WallpaperPull : public LightOnDesktop {
         ASSERT_EQ(
             runProgram("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"}).status,
             0);
-        user = {QUrl::fromLocalFile(picture(mine.filePath("my day.png"), Qt::yellow)).toString(),
-                QUrl::fromLocalFile(picture(mine.filePath("my night.png"), Qt::darkBlue)).toString(),
-                "scaled", "#102030"};
+        user = {
+            QUrl::fromLocalFile(desktop::pictureFile(mine.filePath("my day.png"), Qt::yellow)).toString(),
+            QUrl::fromLocalFile(desktop::pictureFile(mine.filePath("my night.png"), Qt::darkBlue)).toString(),
+            "scaled", "#102030"};
         user.put();
         const QString folder = program.environment().value("XDG_DATA_HOME") + "/Pelmlight/Wallpapers";
-        chosenLight = picture(folder + "/light-5D2A6C1E-0000-4000-8000-000000000001.png", Qt::white);
-        chosenDark = picture(folder + "/dark-5D2A6C1E-0000-4000-8000-000000000002.png", Qt::black);
+        chosenLight =
+            desktop::pictureFile(folder + "/light-5D2A6C1E-0000-4000-8000-000000000001.png", Qt::white);
+        chosenDark =
+            desktop::pictureFile(folder + "/dark-5D2A6C1E-0000-4000-8000-000000000002.png", Qt::black);
     }
     void TearDown() override {
         if (program.running()) program.terminate();

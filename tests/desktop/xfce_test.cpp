@@ -49,14 +49,6 @@ bool allBackdropsAre(const QString& path) {
     return !now.isEmpty() && now.count(path) == now.size();
 }
 
-QString picture(const QString& path, QColor colour) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    EXPECT_TRUE(image.save(path));
-    return path;
-}
-
 class XfcePull : public LightOnDesktop {
   protected:
     void SetUp() override {
@@ -68,8 +60,10 @@ class XfcePull : public LightOnDesktop {
         xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-n", "-t", "string", "-s", "Pelmtheme"});
         runProgram("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
         const QString folder = program.environment().value("XDG_DATA_HOME") + "/Pelmlight/Wallpapers";
-        chosenLight = picture(folder + "/light-5D2A6C1E-0000-4000-8000-000000000001.png", Qt::white);
-        chosenDark = picture(folder + "/dark-5D2A6C1E-0000-4000-8000-000000000002.png", Qt::black);
+        chosenLight =
+            desktop::pictureFile(folder + "/light-5D2A6C1E-0000-4000-8000-000000000001.png", Qt::white);
+        chosenDark =
+            desktop::pictureFile(folder + "/dark-5D2A6C1E-0000-4000-8000-000000000002.png", Qt::black);
         program.writeFile(program.settingsPath(), QStringLiteral(R"({"PelmDoes": ["darkLight"],
             "WallpaperLight": "%1", "WallpaperDark": "%2"})")
                                                       .arg(chosenLight, chosenDark)
