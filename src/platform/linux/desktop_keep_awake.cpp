@@ -77,23 +77,26 @@ void DesktopKeepAwake::hold(const QString& reason, std::function<void(Answer)> a
     auto made = std::make_shared<Hold>();
     made->id = id;
     holds_[id] = made;
-    if (xStatus != 0) {
-        // Nothing holds yet: the answer waits for the services.
-        made->answered = std::move(answered);
-        made->servicesLeft = 2;
-        made->xStatus = xStatus;
-        made->problems << QStringLiteral("the X server has no screen saver to suspend");
-        std::weak_ptr<Hold> weak = made;
-        made->limit = Clock::shared().schedule(answerLimitSeconds, [this, weak] {
-            auto held = weak.lock();
-            if (!held || !held->answered) return;
-            held->servicesLeft = 1;
-            serviceAnswered(held, false, QStringLiteral("no service answered in time"));
-        });
+    if (xStatus == 0) {
+        inhibitScreenSaver(made, reason);
+        inhibitIdle(made, reason);
+        answered(id);
+        return;
     }
+    // Nothing holds yet: the answer waits for the services.
+    made->answered = std::move(answered);
+    made->servicesLeft = 2;
+    made->xStatus = xStatus;
+    made->problems << QStringLiteral("the X server has no screen saver to suspend");
+    std::weak_ptr<Hold> weak = made;
+    made->limit = Clock::shared().schedule(answerLimitSeconds, [this, weak] {
+        auto held = weak.lock();
+        if (!held || !held->answered) return;
+        held->servicesLeft = 1;
+        serviceAnswered(held, false, QStringLiteral("no service answered in time"));
+    });
     inhibitScreenSaver(made, reason);
     inhibitIdle(made, reason);
-    if (xStatus == 0) answered(id);
 }
 
 void DesktopKeepAwake::serviceAnswered(const std::shared_ptr<Hold>& hold, bool held, const QString& problem) {

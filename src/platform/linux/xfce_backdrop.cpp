@@ -101,7 +101,7 @@ void XfceBackdrop::show(const QString& place, const DesktopPicture& picture,
                         std::function<void(std::optional<QString> error)> done) {
     auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
     queue_->async([place, picture, answer] {
-        const auto finish = [answer](std::optional<QString> error) {
+        const auto finish = [answer](const std::optional<QString>& error) {
             onMainThread(nullptr, [answer, error] { (*answer)(error); });
         };
         if (!xfconf::hasOwner(QStringLiteral("org.xfce.xfdesktop")))

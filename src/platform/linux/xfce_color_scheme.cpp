@@ -84,13 +84,13 @@ QString XfceColorScheme::variantOf(const QString& theme, bool dark,
     if (isDarkTheme(theme) == dark) return theme;
     if (dark) {
         for (const char* suffix : {"-dark", "-Dark"}) {
-            const QString variant = theme + QLatin1String(suffix);
+            QString variant = theme + QLatin1String(suffix);
             if (installed(variant)) return variant;
         }
         return QStringLiteral("Adwaita-dark");
     }
     if (theme.endsWith(QStringLiteral("-dark"), Qt::CaseInsensitive)) {
-        const QString light = theme.chopped(5);
+        QString light = theme.chopped(5);
         if (!light.isEmpty() && installed(light)) return light;
     }
     return QStringLiteral("Adwaita");
@@ -170,7 +170,7 @@ ColorSchemeStore::Outcome XfceColorScheme::write(bool dark, double limitSeconds)
         variantOf(current, dark, [this](const QString& theme) { return installed(theme); }));
 
     // GNOME's key where the desktop keeps it; a desktop without it still has Xfce's theme to switch.
-    const Outcome gnome = gnome_->write(dark, limitSeconds);
+    Outcome gnome = gnome_->write(dark, limitSeconds);
     const bool gnomeMissing = gnome.result == Result::noSuchSetting || gnome.result == Result::notKept;
     if (gnome.result != Result::written && !gnomeMissing) return gnome;
     if (auto problem = xfconf::set(channelName(), propertyName(), wanted)) {
