@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -47,6 +48,8 @@ class BareWindow : public QWidget {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Qt gives the process the user's locale; the printed figures keep the point.
+    std::setlocale(LC_NUMERIC, "C");
     BareWindow window(application.arguments().contains(QStringLiteral("--measure-launch")));
     window.show();
     return application.exec();

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <clocale>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,6 +109,8 @@ void gripStep(benchmark::State& state) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // Qt gives the process the user's locale; the printed figures keep the point.
+    std::setlocale(LC_NUMERIC, "C");
     const Bundle bundle(PELM_BUNDLE_DIR);
     registerSpaceGroteskFont(bundle);
     useSymbolsOf(bundle);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -141,4 +142,30 @@ TEST_F(XfcePull, WithoutXfcesDesktopToShowItAPictureIsNotSetAndTheFailureIsTold)
     EXPECT_TRUE(
         desktop::waitUntil([&] { return program.errors().contains("could not set the wallpaper"); }, 8000))
         << program.errors().toStdString();
+}
+
+// Xfce's settings store stops answering: the switch fails, the alert tells it, GNOME's key stays, and the
+// light keeps the mode the desktop shows.
+TEST_F(XfcePull, AThemeThatCannotBeSwitchedIsAFailureNotASuccess) {
+    start();
+    desktop::settle(1500);  // the warm-up has opened the store
+    const qint64 store = busNameOwnerProcess("org.xfce.Xfconf", false);
+    ASSERT_GT(store, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(store), SIGSTOP), 0);
+    pullThatCounts();
+    const bool failed = program.waitForOutput("switch (other(", 20000);
+    const bool alerted = desktop::alertShownAndClosed("xfce-theme-alert");
+    ::kill(static_cast<pid_t>(store), SIGCONT);
+    EXPECT_TRUE(failed) << program.output().toStdString();
+    EXPECT_TRUE(alerted);
+    EXPECT_EQ(colourScheme(), "'default'");
+    EXPECT_EQ(theme(), "Pelmtheme");
+    // The light shows Light, as the desktop does.
+    EXPECT_TRUE(desktop::waitUntil(
+        [&] {
+            const QString output = program.output();
+            return output.lastIndexOf(" bulb lit") > output.lastIndexOf(" bulb dark");
+        },
+        3000))
+        << program.output().toStdString();
 }
