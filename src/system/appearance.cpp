@@ -47,8 +47,8 @@ int codeOf(ColorSchemeStore::Result result) {
 const QString kLockedMessage = QStringLiteral("Pelmlight can't switch Light and Dark Mode here");
 const QString kLockedDetail = QStringLiteral(
     "The desktop's Light and Dark setting is locked. Whoever looks after this computer has fixed it, so no "
-    "program can change it, and there is no permission that would let Pelmlight do so.\n\nTo switch again, "
-    "ask them to unlock the setting, then pull the cord again.");
+    "program can change it, and there is no permission that would let Pelmlight do so.\n\nAsk them to unlock "
+    "the setting, then pull the cord again.");
 
 }  // namespace
 

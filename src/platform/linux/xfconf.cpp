@@ -30,10 +30,17 @@ QDBusMessage call(const QString& method, const QVariantList& arguments) {
     return bus().call(message, QDBus::Block, callLimitMilliseconds);
 }
 
+// Without the full stop, so that callers can end the sentence as they need.
 QString problemOf(const QDBusMessage& reply) {
     if (reply.type() == QDBusMessage::ReplyMessage) return {};
-    if (!bus().isConnected()) return QStringLiteral("the session bus cannot be reached");
-    return QStringLiteral("Xfce's settings store (xfconfd) did not answer: ") + reply.errorMessage();
+    if (!bus().isConnected()) return QStringLiteral("The session bus cannot be reached");
+    const QString name = reply.errorName();
+    if (name == QStringLiteral("org.freedesktop.DBus.Error.NoReply") ||
+        name == QStringLiteral("org.freedesktop.DBus.Error.Timeout"))
+        return QStringLiteral("Xfce's settings store (xfconfd) did not answer in time");
+    QString said = reply.errorMessage().trimmed();
+    while (said.endsWith(QLatin1Char('.'))) said.chop(1);
+    return QStringLiteral("Xfce's settings store (xfconfd) did not answer: ") + said;
 }
 
 QVariant plain(const QVariant& value) {
