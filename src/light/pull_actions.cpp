@@ -198,7 +198,7 @@ void PullActions::toggleCoffee() {
 void PullActions::coffeeAnswered(bool on) {
     if (!on) {
         pullFeedback();
-        feedback_.showNote(QStringLiteral("macOS did not allow Coffee mode"), 3);
+        feedback_.showNote(QStringLiteral("The desktop did not allow Coffee mode"), 3);
         return;
     }
     setReason(QStringLiteral("pull: Coffee mode on"));

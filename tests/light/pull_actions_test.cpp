@@ -145,7 +145,7 @@ TEST(PullActions, CoffeeThatCannotStartGivesSoundCaptionAndANoteButNoLight) {
         const char* note;
     };
     for (const Case& c : {Case{true, "Coffee mode needs more than 20% battery"},
-                          Case{false, "macOS did not allow Coffee mode"}}) {
+                          Case{false, "The desktop did not allow Coffee mode"}}) {
         Rig rig;
         rig.setActions(Settings::Actions{Action::coffee});
         pretendLowBattery = c.lowBattery;
