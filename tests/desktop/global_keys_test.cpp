@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "outside.h"
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/x_global_keys.h"
 #include "store/event_log.h"
 #include "system/hot_key.h"
@@ -163,8 +164,9 @@ TEST_F(ShortcutOnDesktop, TheDesktopsOwnShortcutsAreFoundWhereItsSettingsListThe
 }
 
 TEST_F(ShortcutOnDesktop, PlasmasOwnShortcutsAreFoundInItsGlobalShortcutsFile) {
-    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    // The desktop is read once per process, perhaps by a test before this one: this one plays Plasma.
+    using pelm::linux_desktop::DesktopSession;
+    DesktopSession::pretend(DesktopSession::of("KDE", "x11", ""));
     QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/kglobalshortcutsrc");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(
@@ -184,7 +186,7 @@ TEST_F(ShortcutOnDesktop, PlasmasOwnShortcutsAreFoundInItsGlobalShortcutsFile) {
     EXPECT_FALSE(hotKey.clashesWithSystemShortcut(keyD, macmods::command));
     EXPECT_FALSE(hotKey.clashesWithSystemShortcut(126, macmods::command | macmods::control));
     file.remove();
-    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    DesktopSession::pretend(std::nullopt);
     EXPECT_FALSE(hotKey.clashesWithSystemShortcut(keyY, macmods::command | macmods::control));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <optional>
 
 namespace pelm::linux_desktop {
 
@@ -27,6 +28,9 @@ struct DesktopSession {
                              const QByteArray& waylandDisplay);
     // This process's, read once.
     static const DesktopSession& current();
+    // Puts `session` in place of this process's until it is called with nothing; for tests that play
+    // another desktop in their own process.
+    static void pretend(const std::optional<DesktopSession>& session);
 };
 
 }  // namespace pelm::linux_desktop
