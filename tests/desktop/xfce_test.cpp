@@ -169,3 +169,15 @@ TEST_F(XfcePull, AThemeThatCannotBeSwitchedIsAFailureNotASuccess) {
         3000))
         << program.output().toStdString();
 }
+
+// With no theme set Xfce shows GTK's own Adwaita, whose dark variant GTK carries too.
+TEST_F(XfcePull, WithNoThemeSetDarkIsAdwaitaDarkAndLightAdwaita) {
+    xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-r"});
+    ASSERT_TRUE(theme().isEmpty());
+    start();
+    pullThatCounts();
+    EXPECT_TRUE(outside::waitFor([] { return theme() == "Adwaita-dark"; }, 5000)) << theme().toStdString();
+    desktop::settle(2000);
+    pullThatCounts();
+    EXPECT_TRUE(outside::waitFor([] { return theme() == "Adwaita"; }, 5000)) << theme().toStdString();
+}
