@@ -88,6 +88,9 @@ TEST_F(ScreenSaver, CoffeeKeepsItOffUntilStoppedAndHoldsAnIdleInhibitorOnly) {
         systemBusCall(kLogin, kLoginPath, QStringLiteral("org.freedesktop.login1.Manager.ListInhibitors"))
             .output;
     EXPECT_TRUE(inhibitors.contains(QStringLiteral("('idle', 'Pelmlight'"))) << inhibitors.toStdString();
+    // The reason the desktop lists names this computer.
+    EXPECT_TRUE(inhibitors.contains(QStringLiteral("'Pelmlight Coffee mode keeps the computer awake'")))
+        << inhibitors.toStdString();
     EXPECT_FALSE(inhibitors.contains(QStringLiteral("'sleep'"))) << inhibitors.toStdString();
 
     coffee.stop(QStringLiteral("pull"));
