@@ -44,3 +44,15 @@ TEST_F(GermanLocale, EventLinesPrintTheirTimesWithAPoint) {
     static const QRegularExpression stamp("^Pelmlight event: t=\\d+\\.\\d{3} ");
     for (const QString& line : lines) EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
 }
+
+TEST_F(GermanLocale, MeasurementLinesKeepThePoint) {
+    program.start({"--measure-launch"});
+    ASSERT_TRUE(program.waitForOutput("Pelmlight measure: the light's first frame at ", 10000))
+        << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForOutput(" s\n", 2000));
+    static const QRegularExpression line("Pelmlight measure: the light's first frame at (\\S+) s\n");
+    const auto match = line.match(program.output());
+    ASSERT_TRUE(match.hasMatch()) << program.output().toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d{6}$").match(match.captured(1)).hasMatch())
+        << match.captured(1).toStdString();
+}
