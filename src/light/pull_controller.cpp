@@ -332,6 +332,11 @@ void PullController::startMotion() {
     motion_.start(view_.design());
     frameTimer_.restart();
     link_.start();
+    if (visibility_) visibility_->lightStartsMoving();
+}
+
+bool PullController::lightMoves() const {
+    return link_.isRunning();
 }
 
 void PullController::stopMotion() {

@@ -111,6 +111,7 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
 
     // ---- The frame loop ----
     void startMotion() override;
+    bool lightMoves() const override;
     void stopMotion();
     bool isMoving() const { return link_.isRunning(); }
     // The geometry rebuilt and the pose back to rest, after a change of design, size or Click mode.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/geometry.h"
 #include "platform/input_region.h"
@@ -77,6 +78,12 @@ class FloatingWindow {
     virtual bool ignoresMouse() const = 0;
     virtual void setHoverShape(InputRegion shape) = 0;
     virtual const InputRegion& hoverShape() const = 0;
+    // Some compositors pass over a window's input region and give it every click inside its box (KWin's
+    // Xwayland windows, say). There a window that ignores the mouse is cut down to this box, in its own
+    // points, y upward: what it must show while it rests, with the hover shape inside. Nothing means the
+    // whole window; an empty box leaves nothing of it to click while it shows nothing. Desktops that
+    // honour the input region leave the window whole.
+    virtual void setRestingBox(std::optional<Rect> box) { (void)box; }
     // Over the window, where hosted widgets do not set their own.
     virtual void setCursor(PointerCursor cursor) = 0;
 
