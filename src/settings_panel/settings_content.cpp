@@ -267,11 +267,11 @@ Item positionLine(PanelModel& model) {
             .accessibleName(QStringLiteral("Reset Position"))
             .hint(QStringLiteral("Moves the bulb back to its starting place"))
             .shown(showsReset),
-        Text(QStringLiteral("Press ⌥ (Option) to move"))
+        Text(QStringLiteral("Press ⌥ (Alt) to move"))
             .font(style.caption)
             .ink(Ink::soft)
             .oneLine()
-            .accessibleName(QStringLiteral("To move the bulb, hold Option and drag it sideways"))
+            .accessibleName(QStringLiteral("To move the bulb, hold Alt and drag it sideways"))
             .shown(showsHint),
         Stretch{2}};
 }
