@@ -21,7 +21,7 @@ namespace {
 
 constexpr Seconds hoverFade = 0.25;
 constexpr Seconds restingFade = 0.35;
-const QString spaceChanged = QStringLiteral("Space changed");
+const QString spaceChanged = QStringLiteral("workspace changed");
 
 }  // namespace
 

@@ -196,7 +196,7 @@ void PullController::pointerReleased(const PointerEvent& event) {
         case Mode::moving:
             if (ended.move == PullGesture::Release::Move::positionReset) {
                 EventLog::shared().add(QStringLiteral("position"),
-                                       QStringLiteral("Option + double-click: position reset"));
+                                       QStringLiteral("Alt + double-click: position reset"));
                 settings_.defaults().remove(keys::CordOffsetFromRight);
                 placeNow();
                 if (onPositionReset) onPositionReset();
