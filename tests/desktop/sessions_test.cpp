@@ -215,3 +215,34 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
         << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString() << ", the other window is "
         << probeWindow.toStdString();
 }
+
+// Over a full-screen window the light hides, where the display tells the program of that window. A native
+// Wayland window is not seen by a program on Xwayland at all: there the light stays (the README says so).
+TEST(SessionsFullScreen, TheLightHidesOverAFullScreenWindowWhereTheDisplayTellsOfIt) {
+    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        GTEST_SKIP() << "a full-screen native Wayland window is invisible to a program on Xwayland";
+    Program program;
+    program.writeFile(program.settingsPath(), R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
+    program.start({"--log-events"});
+    ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000)) << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
+    // A window goes full screen in front of the desktop that the light hung over.
+    ProbeWindow probe(ProbeWindow::Size::fullScreen);
+    ASSERT_TRUE(probe.ready());
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains("full screen: fade out starts"); }, 8000))
+        << program.output().toStdString();
+    // Nothing of it shows once the fade is over: the screen is the full-screen window's alone.
+    const QRect window = findLight()->frame;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = desktop::screenshot();
+            const QRgb ground = shot.pixel(window.center().x(), shot.height() - 20);
+            for (int y = window.top(); y <= window.bottom(); y += 2) {
+                for (int x = window.left(); x <= window.right(); x += 2) {
+                    if (difference(shot.pixel(x, y), ground) > 60) return false;
+                }
+            }
+            return true;
+        },
+        5000));
+}
