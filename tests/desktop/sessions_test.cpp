@@ -222,7 +222,8 @@ TEST(SessionsFullScreen, TheLightHidesOverAFullScreenWindowWhereTheDisplayTellsO
     if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
         GTEST_SKIP() << "a full-screen native Wayland window is invisible to a program on Xwayland";
     Program program;
-    program.writeFile(program.settingsPath(), R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
+    program.writeFile(program.settingsPath(),
+                      R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
     program.start({"--log-events"});
     ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000)) << program.errors().toStdString();
     ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
