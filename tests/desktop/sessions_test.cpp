@@ -20,6 +20,11 @@ using pelm::ValueDict;
 
 namespace {
 
+// The program under the sanitizers answers more slowly.
+int scaled(int milliseconds) {
+    return int(milliseconds * desktop::timingScale());
+}
+
 bool plasma() {
     return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"));
 }
@@ -84,9 +89,9 @@ class Sessions : public ::testing::Test {
     void start(const QByteArray& settings) {
         program.writeFile(program.settingsPath(), settings);
         program.start({"--log-events"});
-        ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000))
+        ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, scaled(8000)))
             << program.errors().toStdString();
-        ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
+        ASSERT_TRUE(program.waitForOutput("Pelm started", scaled(8000)));
         // Still: two pictures in a row the same.
         QImage last;
         ASSERT_TRUE(waitUntil(
@@ -131,7 +136,8 @@ TEST_F(Sessions, AClickBesideTheLightAtRestReachesTheWindowBeneath) {
     input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
     desktop::settle(200);
     input({"click", "3"});
-    EXPECT_TRUE(waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
+    EXPECT_TRUE(
+        waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
     EXPECT_TRUE(probe.clicksSinceMark().isEmpty());
 }
 
@@ -176,9 +182,10 @@ TEST_F(Sessions, APullSwitchesTheDesktopsSchemeAsAnotherProgramReadsIt) {
     for (int down = 6; down <= 90; down += 6)
         input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
     input({"mouseup", "1"});
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, scaled(5000)))
         << program.output().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, 5000)) << before.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, scaled(5000)))
+        << before.toStdString();
 }
 
 TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
@@ -188,7 +195,8 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
     desktop::settle(200);
     input({"click", "3"});
-    ASSERT_TRUE(waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
     const QString panel =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
     EXPECT_TRUE(waitUntil([&] { return desktop::run("xdotool", {"getwindowfocus"}).trimmed() == panel; }));
@@ -200,7 +208,8 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
         return tab != settings.end() && tab->second.text() && *tab->second.text() != "pullAction";
     }));
     input({"key", "Escape"});
-    EXPECT_TRUE(waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
+    EXPECT_TRUE(
+        waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
     EXPECT_TRUE(probe.keysSinceMark().isEmpty()) << probe.keysSinceMark().join(' ').toStdString();
     // The keyboard is the other window's again: it hears the next key, or, where the display tells, the
     // display has given it the keyboard (GTK 4 under xfwm4 takes keys only after a focus change of its own).
@@ -225,12 +234,14 @@ TEST(SessionsFullScreen, TheLightHidesOverAFullScreenWindowWhereTheDisplayTellsO
     program.writeFile(program.settingsPath(),
                       R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
     program.start({"--log-events"});
-    ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000)) << program.errors().toStdString();
-    ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
+    ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, scaled(8000)))
+        << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForOutput("Pelm started", scaled(8000)));
     // A window goes full screen in front of the desktop that the light hung over.
     ProbeWindow probe(ProbeWindow::Size::fullScreen);
     ASSERT_TRUE(probe.ready());
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains("full screen: fade out starts"); }, 8000))
+    EXPECT_TRUE(
+        waitUntil([&] { return program.output().contains("full screen: fade out starts"); }, scaled(8000)))
         << program.output().toStdString();
     // Nothing of it shows once the fade is over: the screen is the full-screen window's alone.
     const QRect window = findLight()->frame;
