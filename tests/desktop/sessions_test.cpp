@@ -200,13 +200,30 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     const QString panel =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
     EXPECT_TRUE(waitUntil([&] { return desktop::run("xdotool", {"getwindowfocus"}).trimmed() == panel; }));
-    // The sidebar steps down a page: the panel heard the keys, and the page it shows is kept.
-    input({"key", "Down", "Down"});
-    EXPECT_TRUE(waitUntil([&] {
+    // The sidebar steps down a page and back: the panel heard the keys, and the page it shows is kept.
+    auto shownTab = [&] {
         const ValueDict settings = program.settingsFile();
         const auto tab = settings.find(QStringLiteral("MenuTab"));
-        return tab != settings.end() && tab->second.text() && *tab->second.text() != "pullAction";
-    }));
+        return tab != settings.end() && tab->second.text() ? *tab->second.text() : QString();
+    };
+    input({"key", "Down"});
+    EXPECT_TRUE(waitUntil([&] { return shownTab() == "design"; })) << shownTab().toStdString();
+    input({"key", "Up"});
+    EXPECT_TRUE(waitUntil([&] { return shownTab() == "pullAction"; })) << shownTab().toStdString();
+    // Typed text: Tab on through the page until a letter lands in the website box, as the settings file
+    // shows it; letters typed on the other controls do nothing.
+    auto address = [&] {
+        const ValueDict settings = program.settingsFile();
+        const auto found = settings.find(QStringLiteral("WebsiteAddress"));
+        return found != settings.end() && found->second.text() ? *found->second.text() : QString();
+    };
+    bool typed = false;
+    for (int tabs = 0; tabs < 30 && !typed; ++tabs) {
+        input({"type", "x"});
+        typed = waitUntil([&] { return address().contains(QLatin1Char('x')); }, 300);
+        if (!typed) input({"key", "Tab"});
+    }
+    EXPECT_TRUE(typed) << "no typed letter reached the website box";
     input({"key", "Escape"});
     EXPECT_TRUE(
         waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
