@@ -161,6 +161,7 @@ void BulbView::setLit(bool lit, int flickerDips, Seconds warmUp) {
 }
 
 void BulbView::setDesign(Design design, ClickMode clickMode) {
+    ++shapeGeneration_;
     if (auto* lights = art_->lights()) lights->setPattern(std::nullopt);
     art_->body()->removeAllAnimations();
     art_->body()->removeFromSuperlayer();
@@ -181,6 +182,7 @@ void BulbView::setDesign(Design design, ClickMode clickMode) {
 }
 
 void BulbView::replaceDesign(Design design) {
+    ++shapeGeneration_;
     design_ = std::move(design);
 }
 
@@ -285,6 +287,7 @@ void BulbView::setCoffeeLook(bool on, bool reduceMotion, bool lowPower) {
 }
 
 void BulbView::layoutContent() {
+    ++shapeGeneration_;
     const Size size = viewSize();
     contentLayer_->setAnchorPoint({0, 0});
     contentLayer_->setBounds(Rect::of(0, 0, size.width / sizeScale_, size.height / sizeScale_));
@@ -293,6 +296,7 @@ void BulbView::layoutContent() {
 }
 
 void BulbView::updateContentsScale() {
+    ++shapeGeneration_;
     // The tree is painted at the device's own pixel ratio; what the layers keep is their pictures' density
     // for pictures shown at their own size.
     const double ratio = window_ ? window_->devicePixelRatio() : 2;
@@ -348,12 +352,8 @@ bool BulbView::hitPart(Point screen, double slack) const {
     return view.touchesPullString(pose, content, slack);
 }
 
-InputRegion BulbView::hoverShape() const {
+std::vector<Rect> BulbView::reachBoxes() const {
     const ViewGeometry view = layout();
-    const Size size = viewSize();
-    // Room around the light's outline: more than the hover's own slack, so that the pointer's arrival is
-    // noticed before it touches the light.
-    const double margin = 8;
     Rect art, cord, string;
     auto box = [](std::initializer_list<Point> points) {
         double x0 = points.begin()->x, x1 = x0, y0 = points.begin()->y, y1 = y0;
@@ -383,18 +383,113 @@ InputRegion BulbView::hoverShape() const {
             string = string.united(box({s.top, s.end, s.handle}).insetBy(-half, -half));
         }
     }
-    std::vector<Rect> rects;
-    const Rect whole = Rect::of(0, 0, size.width, size.height);
+    std::vector<Rect> boxes;
     for (const Rect& r : {art, cord, string}) {
         if (r.width() <= 0 && r.height() <= 0) continue;
-        const Rect shown =
-            Rect::of(r.minX() * sizeScale_ - margin, r.minY() * sizeScale_ - margin,
-                     r.width() * sizeScale_ + 2 * margin, r.height() * sizeScale_ + 2 * margin);
-        const double x0 = std::max(shown.minX(), 0.0), y0 = std::max(shown.minY(), 0.0);
-        const double x1 = std::min(shown.maxX(), whole.maxX()), y1 = std::min(shown.maxY(), whole.maxY());
+        boxes.push_back(Rect::of(r.minX() * sizeScale_, r.minY() * sizeScale_, r.width() * sizeScale_,
+                                 r.height() * sizeScale_));
+    }
+    return boxes;
+}
+
+InputRegion BulbView::reachShape(double margin) const {
+    const Size size = viewSize();
+    std::vector<Rect> rects;
+    for (const Rect& r : reachBoxes()) {
+        const Rect grown = r.insetBy(-margin, -margin);
+        const double x0 = std::max(grown.minX(), 0.0), y0 = std::max(grown.minY(), 0.0);
+        const double x1 = std::min(grown.maxX(), size.width), y1 = std::min(grown.maxY(), size.height);
         if (x1 > x0 && y1 > y0) rects.push_back(Rect::of(x0, y0, x1 - x0, y1 - y0));
     }
     return InputRegion::of(std::move(rects));
+}
+
+Rect BulbView::shownBox(double margin) const {
+    Rect all;
+    for (const Rect& r : reachBoxes()) all = all.united(r);
+    if (all.width() <= 0 || all.height() <= 0) return {};
+    const Size size = viewSize();
+    const Rect grown = all.insetBy(-margin, -margin);
+    const double x0 = std::max(grown.minX(), 0.0), y0 = std::max(grown.minY(), 0.0);
+    const double x1 = std::min(grown.maxX(), size.width), y1 = std::min(grown.maxY(), size.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return Rect::of(x0, y0, x1 - x0, y1 - y0);
+}
+
+InputRegion BulbView::hitShape(double slack) const {
+    if (!window_) return InputRegion::none();
+    const Rect frame = window_->frame();
+    const HitShapeKey key{pose, frame.size, sizeScale_, slack, art_.get(), shapeGeneration_};
+    if (hitShape_ && hitShape_->first == key) return hitShape_->second;
+
+    // The light is tested point by point inside the boxes that hold it, then grown by the slack: a
+    // disc of that radius round every point on it, as the pointer's distance is measured.
+    const Size size = viewSize();
+    const int width = static_cast<int>(std::ceil(size.width));
+    const int height = static_cast<int>(std::ceil(size.height));
+    std::vector<std::uint8_t> on(static_cast<std::size_t>(std::max(0, width * height)), 0);
+    auto at = [&](int x, int y) -> std::uint8_t& { return on[static_cast<std::size_t>(y * width + x)]; };
+    // The handle and a small art are hit a little past their boxes.
+    constexpr double pastTheBoxes = 14;
+    for (const Rect& box : reachBoxes()) {
+        const Rect sampled = box.insetBy(-pastTheBoxes, -pastTheBoxes);
+        const int x0 = std::max(0, static_cast<int>(std::floor(sampled.minX())));
+        const int y0 = std::max(0, static_cast<int>(std::floor(sampled.minY())));
+        const int x1 = std::min(width, static_cast<int>(std::ceil(sampled.maxX())));
+        const int y1 = std::min(height, static_cast<int>(std::ceil(sampled.maxY())));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (at(x, y)) continue;
+                if (hitPart({frame.minX() + x + 0.5, frame.minY() + y + 0.5}, 0)) at(x, y) = 1;
+            }
+        }
+    }
+    const int reach = static_cast<int>(std::ceil(std::max(0.0, slack)));
+    if (reach > 0) {
+        std::vector<std::uint8_t> grown(on.size(), 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!at(x, y)) continue;
+                for (int dy = -reach; dy <= reach; ++dy) {
+                    for (int dx = -reach; dx <= reach; ++dx) {
+                        const int gx = x + dx, gy = y + dy;
+                        if (gx < 0 || gy < 0 || gx >= width || gy >= height) continue;
+                        if (dx * dx + dy * dy > slack * slack) continue;
+                        grown[static_cast<std::size_t>(gy * width + gx)] = 1;
+                    }
+                }
+            }
+        }
+        on.swap(grown);
+    }
+    // Runs along each row, and a run that repeats the row below it grows that rectangle upward.
+    std::vector<Rect> rects;
+    std::vector<std::pair<std::pair<int, int>, std::size_t>> open;  // (x0, x1) -> rectangle
+    for (int y = 0; y < height; ++y) {
+        std::vector<std::pair<std::pair<int, int>, std::size_t>> next;
+        for (int x = 0; x < width;) {
+            if (!at(x, y)) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < width && at(x, y)) ++x;
+            const std::pair<int, int> run{x0, x};
+            auto same = std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.first == run; });
+            if (same != open.end()) {
+                Rect& r = rects[same->second];
+                r = Rect::of(r.minX(), r.minY(), r.width(), r.height() + 1);
+                next.push_back(*same);
+            } else {
+                rects.push_back(Rect::of(x0, y, x - x0, 1));
+                next.push_back({run, rects.size() - 1});
+            }
+        }
+        open.swap(next);
+    }
+    InputRegion shape = InputRegion::of(std::move(rects));
+    hitShape_ = std::make_pair(key, shape);
+    return shape;
 }
 
 Point BulbView::screenPoint(Point content) const {

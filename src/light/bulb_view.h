@@ -108,9 +108,15 @@ class BulbView : public LayerWidget {
     // ---- The pointer ----
     // Whether a point on the screens touches the light; `slack` widens the test (the hover uses 4).
     bool hitPart(Point screenPoint, double slack) const;
-    // Where the pointer's arrival should start a hover, in the window's points: the light's outline at
-    // rest and in its current pose, generously.
-    InputRegion hoverShape() const;
+    // Where the light takes the pointer, in the window's points: the points that `hitPart` finds on the
+    // light with `slack`, in the current pose. Counted once for each pose, design and size.
+    InputRegion hitShape(double slack) const;
+    // A quicker, looser shape for a light in motion: boxes round its art, cord and string at rest and in
+    // the current pose, grown by `margin`.
+    InputRegion reachShape(double margin) const;
+    // The box that holds what the light draws at rest but its glow (cord, art, string), grown by `margin`,
+    // in the window's points.
+    Rect shownBox(double margin) const;
     // A content point on the screens.
     Point screenPoint(Point content) const;
     // Hands a pointer event of the window to the input.
@@ -134,6 +140,8 @@ class BulbView : public LayerWidget {
     // The strip picture of the cord from its top to its end, tapering where it meets the art.
     void layoutStrip(Point top, Point end, double angle);
     Size viewSize() const;
+    // The boxes of art, cord and string of `reachShape`, unscaled and ungrown; empty ones left out.
+    std::vector<Rect> reachBoxes() const;
 
     BulbInput* input_ = nullptr;
     FloatingWindow* window_ = nullptr;
@@ -155,6 +163,19 @@ class BulbView : public LayerWidget {
     };
     std::optional<CoffeeLook> coffeeLook_;
     bool pressOpenedSettings_ = false;
+    // What the last hit shape was counted for, and the shape.
+    struct HitShapeKey {
+        LightPose pose;
+        Size windowSize;
+        double sizeScale = 0;
+        double slack = -1;
+        const ImageArt* art = nullptr;
+        int generation = -1;
+        friend bool operator==(const HitShapeKey&, const HitShapeKey&) = default;
+    };
+    mutable std::optional<std::pair<HitShapeKey, InputRegion>> hitShape_;
+    // Counts the changes of design, layout and scale that move the light's outline.
+    int shapeGeneration_ = 0;
 };
 
 }  // namespace pelm

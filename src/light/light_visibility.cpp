@@ -21,7 +21,7 @@ namespace {
 
 constexpr Seconds hoverFade = 0.25;
 constexpr Seconds restingFade = 0.35;
-const QString spaceChanged = QStringLiteral("Space changed");
+const QString spaceChanged = QStringLiteral("workspace changed");
 
 }  // namespace
 
@@ -71,11 +71,30 @@ void LightVisibility::refreshHover() {
     if (links_.host.gestureMode() != PullGesture::Mode::idle) return;
     FloatingWindow& window = links_.panel.window();
     const bool hidden = hiding_.hidden();
-    // Hidden, the window notices nothing; otherwise the pointer's arrival on the light wakes it.
-    window.setHoverShape(hidden ? InputRegion::none() : links_.view.hoverShape());
     const bool hovered = !hidden && links_.view.hitPart(pointerLocation(), hoverSlack(isHovering_));
-    window.setIgnoresMouse(!hovered);
+    const double slack = hoverSlack(hovered);
+    // The window takes the pointer only on the light, and while a hover lasts within its slack; clicks
+    // beside it reach the windows beneath. A light in motion takes the looser room round its parts, counted
+    // quicker; hidden, the window notices nothing.
+    if (hidden) {
+        window.setHoverShape(InputRegion::none());
+        window.setRestingBox(Rect{});
+    } else if (links_.host.lightMoves()) {
+        window.setHoverShape(links_.view.reachShape(slack));
+        window.setRestingBox(std::nullopt);
+    } else {
+        // The box stays as it is while a hover comes and goes: a window that changes its size under the
+        // pointer hears it leave and come back.
+        window.setRestingBox(links_.view.shownBox(0).united(links_.view.hitShape(0).bounds()));
+        window.setHoverShape(links_.view.hitShape(slack));
+    }
+    window.setIgnoresMouse(true);
     if (!hoverTestActive) setHovering(hovered);
+}
+
+void LightVisibility::lightStartsMoving() {
+    // Where the compositor knows the window only by its box, the box grows back to the whole window.
+    if (!hiding_.hidden()) links_.panel.window().setRestingBox(std::nullopt);
 }
 
 void LightVisibility::setHovering(bool hovered, std::optional<double> pointerX) {

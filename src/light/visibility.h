@@ -121,6 +121,8 @@ class VisibilityHost {
     // +1 or -1: the way the light last swung.
     virtual double swingDirection() const = 0;
     virtual void startMotion() = 0;
+    // The frame loop runs: the light swings, dips or drifts.
+    virtual bool lightMoves() const { return false; }
     virtual void updateMotionGating() = 0;
     // The light's picture came loose: stop the motion and the handle, and show the current design again,
     // with the user's choices and Click mode, laid out afresh.
@@ -156,9 +158,12 @@ class LightVisibility {
 
     // ---- Hover and opacity ----
     // The pointer entered, moved over or left the light, or the light moved under it: whether it is on the
-    // light now, the window taking the pointer exactly then. The window's hover shape is brought up to
-    // date so that the pointer's arrival is noticed.
+    // light now. The window's input region is brought up to date: the light itself at rest, within the
+    // hover's slack while a hover lasts, so that the pointer's arrival is noticed and clicks beside the
+    // light reach the windows beneath.
     void refreshHover();
+    // The frame loop starts: the window may need its whole room while the light moves.
+    void lightStartsMoving();
     void setHovering(bool hovered, std::optional<double> pointerX = std::nullopt);
     bool isHovering() const { return isHovering_; }
     // The fade back to the resting opacity, once the hold after a pull has passed.

@@ -8,8 +8,10 @@
 // hosted widget or a paint callback, drawn at the screen's device pixel ratio.
 
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/geometry.h"
 #include "platform/input_region.h"
@@ -77,6 +79,12 @@ class FloatingWindow {
     virtual bool ignoresMouse() const = 0;
     virtual void setHoverShape(InputRegion shape) = 0;
     virtual const InputRegion& hoverShape() const = 0;
+    // Some compositors pass over a window's input region and give it every click inside its box (KWin's
+    // Xwayland windows, say). There a window that ignores the mouse is cut down to this box, in its own
+    // points, y upward: what it must show while it rests, with the hover shape inside. Nothing means the
+    // whole window; an empty box leaves nothing of it to click while it shows nothing. Desktops that
+    // honour the input region leave the window whole.
+    virtual void setRestingBox(std::optional<Rect> box) { (void)box; }
     // Over the window, where hosted widgets do not set their own.
     virtual void setCursor(PointerCursor cursor) = 0;
 
@@ -84,6 +92,14 @@ class FloatingWindow {
     // The window moved to a screen of another device pixel ratio, or its screen's ratio changed.
     std::function<void()> onScaleChange;
 };
+
+// The window flags of a top-level widget of ours that the user types into (the settings panel, the
+// welcome): past the window manager, where the desktop gives such a window the keyboard when it asks; an
+// ordinary frameless window above the others, placed where we put it, where the desktop gives the keyboard
+// only to the windows it manages (KWin under Wayland).
+Qt::WindowFlags typingWindowFlags();
+// Gives such a window the keyboard; when it hides, the keyboard goes back to the window that had it.
+void takeKeyboard(QWidget& window);
 
 // A top-level widget of our own that bypasses the window manager (the settings panel, the welcome) kept at
 // a level among the floating windows for as long as it lives, as a floating window is.

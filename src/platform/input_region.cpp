@@ -44,4 +44,10 @@ std::vector<QRect> InputRegion::devicePixels(Size windowSize, double scale) cons
     return pixels;
 }
 
+Rect InputRegion::bounds() const {
+    Rect all;
+    for (const Rect& r : rects_) all = all.united(r);
+    return all;
+}
+
 }  // namespace pelm

@@ -20,6 +20,8 @@ class InputRegion {
     bool isEmpty() const { return !whole_ && rects_.empty(); }
     const std::vector<Rect>& rects() const { return rects_; }
     bool contains(Point point, Size windowSize) const;
+    // The box round the rectangles; empty for the whole window and for none.
+    Rect bounds() const;
 
     // The rectangles in device pixels of a window `windowSize` points big at `scale` pixels a point, y
     // downward from its top-left corner as the display counts them. Grown outward to whole pixels, so a

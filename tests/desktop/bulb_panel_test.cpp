@@ -132,7 +132,7 @@ TEST_F(LightPanel, ThePointerIsHeardOnlyOnTheLight) {
     Recorder input;
     view->setInput(&input);
     FloatingWindow& window = panel.window();
-    window.setHoverShape(view->hoverShape());
+    window.setHoverShape(view->hitShape(0));
     desktop::movePointer(20, 400);
     desktop::settle();
     EXPECT_EQ(input.moves, 0);
@@ -144,8 +144,7 @@ TEST_F(LightPanel, ThePointerIsHeardOnlyOnTheLight) {
     desktop::movePointer(onLight.x(), onLight.y());
     EXPECT_TRUE(desktop::waitUntil([&] { return input.moves > 0; })) << "the arrival over the light is heard";
 
-    // Over the light the pull engine lets the window take the pointer.
-    window.setIgnoresMouse(false);
+    // Over the light the window takes the pointer by its shape alone.
     desktop::settle(100);
     desktop::run("xdotool", {"click", "1"});
     EXPECT_TRUE(desktop::waitUntil([&] { return input.releases == 1; }));
@@ -153,7 +152,6 @@ TEST_F(LightPanel, ThePointerIsHeardOnlyOnTheLight) {
     desktop::run("xdotool", {"click", "3"});
     EXPECT_TRUE(desktop::waitUntil([&] { return input.settings == 1; }));
     EXPECT_EQ(input.presses, 1) << "a right-click is not a pull";
-    window.setIgnoresMouse(true);
     view->setInput(nullptr);
 }
 

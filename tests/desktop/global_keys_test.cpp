@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "outside.h"
-#include "platform/linux/desktop_session.h"
 #include "platform/linux/x_global_keys.h"
 #include "store/event_log.h"
 #include "system/hot_key.h"
@@ -164,9 +163,8 @@ TEST_F(ShortcutOnDesktop, TheDesktopsOwnShortcutsAreFoundWhereItsSettingsListThe
 }
 
 TEST_F(ShortcutOnDesktop, PlasmasOwnShortcutsAreFoundInItsGlobalShortcutsFile) {
-    // The desktop is read once per process, perhaps by a test before this one: this one plays Plasma.
-    using pelm::linux_desktop::DesktopSession;
-    DesktopSession::pretend(DesktopSession::of("KDE", "x11", ""));
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
     QFile file(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/kglobalshortcutsrc");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(
@@ -186,7 +184,7 @@ TEST_F(ShortcutOnDesktop, PlasmasOwnShortcutsAreFoundInItsGlobalShortcutsFile) {
     EXPECT_FALSE(hotKey.clashesWithSystemShortcut(keyD, macmods::command));
     EXPECT_FALSE(hotKey.clashesWithSystemShortcut(126, macmods::command | macmods::control));
     file.remove();
-    DesktopSession::pretend(std::nullopt);
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
     EXPECT_FALSE(hotKey.clashesWithSystemShortcut(keyY, macmods::command | macmods::control));
 }
 

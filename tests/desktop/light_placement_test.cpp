@@ -182,12 +182,12 @@ TEST(LightPlacement, HangsUnderTheTopBarAndFollowsTheWorkArea) {
         // A taller bar: the light slides down with it.
         Panel taller("top", 60);
         ASSERT_TRUE(desktop::waitUntil([&] { return rig.panel().window().frame().maxY() == 940; }, 5000));
-        EXPECT_TRUE(logged("window", "moved down 30 pt below the menu bar after screens changed"));
+        EXPECT_TRUE(logged("window", "moved down 30 pt below the top bar after screens changed"));
         EXPECT_EQ(rig.panel().window().frame().minX(), frame.minX());
         desktop::keep(desktop::screenshot(), "light-under-taller-bar");
     }
     EXPECT_TRUE(desktop::waitUntil([&] { return rig.panel().window().frame().maxY() == 970; }, 5000));
-    EXPECT_TRUE(logged("window", "moved up 30 pt below the menu bar after screens changed"));
+    EXPECT_TRUE(logged("window", "moved up 30 pt below the top bar after screens changed"));
 }
 
 TEST(LightPlacement, AStandingSlotMachineStandsOnTheBottomPanel) {
@@ -204,7 +204,9 @@ TEST(LightPlacement, AStandingSlotMachineStandsOnTheBottomPanel) {
     ASSERT_TRUE(desktop::waitUntil(
         [&] { return rig.panel().window().frame().minY() == std::round(onEdge->y + 48); }, 5000));
     EXPECT_TRUE(rig.placement().standPlacement()->onDock);
-    EXPECT_TRUE(logged("window", "moved up 48 pt onto the Dock (the Dock reaches it) after screens changed"));
+    EXPECT_TRUE(
+        logged("window",
+               "moved up 48 pt onto the bottom panel (the bottom panel reaches it) after screens changed"));
     desktop::keep(desktop::screenshot(), "slot-machine-on-the-dock");
 }
 
@@ -216,7 +218,7 @@ TEST(LightVisibility, FadesOutOverAFullScreenWindowAndBackWhenItLeaves) {
     desktop::run("wmctrl", {"-i", "-r", other.id(), "-b", "add,fullscreen"});
     ASSERT_TRUE(desktop::waitUntil([&] { return rig.visibility().hiddenForFullScreen(); }, 5000));
     EXPECT_TRUE(desktop::waitUntil([&] { return view.alpha() == 0; }));
-    EXPECT_TRUE(logged("window", "full screen: fade out starts (after Space changed)"));
+    EXPECT_TRUE(logged("window", "full screen: fade out starts (after workspace changed)"));
     EXPECT_TRUE(rig.panel().window().ignoresMouse());
     EXPECT_TRUE(rig.panel().window().hoverShape().isEmpty());
     ASSERT_TRUE(rig.visibility().slideSensor());

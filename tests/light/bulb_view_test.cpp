@@ -255,7 +255,7 @@ TEST_F(BulbViewTest, HitsNeedAWindowAndTheSlackWidensThem) {
     EXPECT_TRUE(view->hitPart(view->screenPoint(turned), 0));
 }
 
-TEST_F(BulbViewTest, TheStringAndHandleAreHitAndTheHoverShapeCoversTheLight) {
+TEST_F(BulbViewTest, TheStringAndHandleAreHitAndTheReachShapeCoversTheLight) {
     auto view = viewOf(pullString());
     FrameOnlyWindow window(Rect::of(0, 0, view->width(), view->height()));
     view->setWindow(&window);
@@ -266,7 +266,7 @@ TEST_F(BulbViewTest, TheStringAndHandleAreHitAndTheHoverShapeCoversTheLight) {
     view->pose.angle = 0.3;
     view->pose.stretch = 20;
     view->updateLayers();
-    const InputRegion shape = view->hoverShape();
+    const InputRegion shape = view->reachShape(0);
     ASSERT_FALSE(shape.isEmpty());
     const Size size{double(view->width()), double(view->height())};
     const ViewGeometry layout = view->layout();
@@ -277,6 +277,48 @@ TEST_F(BulbViewTest, TheStringAndHandleAreHitAndTheHoverShapeCoversTheLight) {
             EXPECT_TRUE(shape.contains(p, size)) << p.x << " " << p.y;
     }
     EXPECT_FALSE(shape.contains({1, 1}, size)) << "the empty corner is not the light";
+}
+
+// The window takes clicks exactly where the light is hit: a point of the hit shape is on the light, a point
+// a few points beside it is not, and the hover's slack grows the shape by its reach and no more.
+TEST_F(BulbViewTest, TheHitShapeIsWhereTheLightIsHitAndTheSlackGrowsIt) {
+    for (const auto& design : {pullString(), object()}) {
+        auto view = viewOf(design);
+        FrameOnlyWindow window(Rect::of(300, 200, view->width(), view->height()));
+        view->setWindow(&window);
+        const Size size{double(view->width()), double(view->height())};
+        const InputRegion exact = view->hitShape(0);
+        const InputRegion held = view->hitShape(4);
+        ASSERT_FALSE(exact.isEmpty());
+        int on = 0, mismatched = 0, heldOnly = 0;
+        for (double y = 0.5; y < size.height; y += 1) {
+            for (double x = 0.5; x < size.width; x += 1) {
+                const bool hit = view->hitPart({300 + x, 200 + y}, 0);
+                on += hit;
+                mismatched += hit != exact.contains({x, y}, size);
+                if (exact.contains({x, y}, size)) {
+                    EXPECT_TRUE(held.contains({x, y}, size));
+                }
+                if (held.contains({x, y}, size) && !exact.contains({x, y}, size)) {
+                    ++heldOnly;
+                    // Within the slack of a point on the light.
+                    EXPECT_TRUE(view->hitPart({300 + x, 200 + y}, 4.5)) << x << " " << y;
+                }
+            }
+        }
+        EXPECT_GT(on, 100);
+        EXPECT_EQ(mismatched, 0);
+        EXPECT_GT(heldOnly, 0);
+        // The middle of the art's side, six points out, is beside the light.
+        const ViewGeometry layout = view->layout();
+        const Point side = layout.contentPoint(view->pose, {design.artSize.width, design.artSize.height / 2});
+        EXPECT_FALSE(exact.contains({side.x * view->sizeScale() + 6, side.y * view->sizeScale()}, size));
+        // Counted once for the pose: asked again, the same shape; a new pose, a new one.
+        EXPECT_EQ(view->hitShape(0), exact);
+        view->pose.stretch = 30;
+        view->updateLayers();
+        EXPECT_NE(view->hitShape(0), exact);
+    }
 }
 
 TEST_F(BulbViewTest, PointerEventsGoToTheInputAndAControlClickOpensTheSettings) {

@@ -29,19 +29,8 @@ DesktopSession DesktopSession::of(const QByteArray& currentDesktop, const QByteA
     return s;
 }
 
-namespace {
-std::optional<DesktopSession> pretended;
-}
-
-const DesktopSession& DesktopSession::current() {
-    if (pretended) return *pretended;
-    static const DesktopSession session =
-        of(qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
-    return session;
-}
-
-void DesktopSession::pretend(const std::optional<DesktopSession>& session) {
-    pretended = session;
+DesktopSession DesktopSession::current() {
+    return of(qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
 }
 
 }  // namespace pelm::linux_desktop

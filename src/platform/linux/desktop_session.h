@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-#include <optional>
 
 namespace pelm::linux_desktop {
 
@@ -26,11 +25,8 @@ struct DesktopSession {
     // From the variables' values: XDG_CURRENT_DESKTOP, XDG_SESSION_TYPE, WAYLAND_DISPLAY.
     static DesktopSession of(const QByteArray& currentDesktop, const QByteArray& sessionType,
                              const QByteArray& waylandDisplay);
-    // This process's, read once.
-    static const DesktopSession& current();
-    // Puts `session` in place of this process's until it is called with nothing; for tests that play
-    // another desktop in their own process.
-    static void pretend(const std::optional<DesktopSession>& session);
+    // This process's, as its environment says now.
+    static DesktopSession current();
 };
 
 }  // namespace pelm::linux_desktop

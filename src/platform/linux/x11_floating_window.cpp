@@ -3,11 +3,15 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGraphicsEffect>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -15,16 +19,79 @@
 
 #include "platform/click_counter.h"
 #include "platform/floating_window.h"
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
+#include "platform/pointer.h"
 #include "platform/screens.h"
 
 namespace pelm {
 namespace {
 
+using linux_desktop::DesktopSession;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
+
+// Fades the last few points inside each cut edge of a window cut down to a part of itself, which would
+// otherwise show a glow ending at a straight edge; `cut` says which edges are cut.
+struct CutEdges {
+    bool left = false, right = false, top = false, bottom = false;
+    bool any() const { return left || right || top || bottom; }
+    friend bool operator==(const CutEdges&, const CutEdges&) = default;
+};
+
+void featherEdges(QPainter& painter, const QRect& r, CutEdges cut, double scale) {
+    const int feather = static_cast<int>(std::lround(5 * scale));
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    auto fade = [&](QRect band, QPointF clear, QPointF opaque) {
+        QLinearGradient g(clear, opaque);
+        g.setColorAt(0, QColor(0, 0, 0, 0));
+        g.setColorAt(1, QColor(0, 0, 0, 255));
+        painter.fillRect(band, g);
+    };
+    const double x0 = r.left(), x1 = r.left() + r.width(), y0 = r.top(), y1 = r.top() + r.height();
+    if (cut.left) fade(QRect(r.left(), r.top(), feather, r.height()), {x0, 0}, {x0 + feather, 0});
+    if (cut.right) fade(QRect(int(x1) - feather, r.top(), feather, r.height()), {x1, 0}, {x1 - feather, 0});
+    if (cut.top) fade(QRect(r.left(), r.top(), r.width(), feather), {0, y0}, {0, y0 + feather});
+    if (cut.bottom) fade(QRect(r.left(), int(y1) - feather, r.width(), feather), {0, y1}, {0, y1 - feather});
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// What a compositor that passes over the window's opacity, or a cut-down window, needs of a hosted
+// widget's own painting: its pixels faded, and its cut edges feathered.
+class WindowLook final : public QGraphicsEffect {
+  public:
+    double alpha = 1;
+    CutEdges cut;
+    // The window's part that shows, in device pixels of the window.
+    QRect shown;
+
+  protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (source.isNull()) return;
+        const double ratio = source.devicePixelRatio();
+        // Worked in pixels: the feather lies on the shown part's edges, wherever the source begins.
+        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(1);
+        QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        {
+            QPainter p(&out);
+            p.setOpacity(alpha);
+            p.drawImage(0, 0, image);
+            p.setOpacity(1);
+            featherEdges(p, shown.translated(-offset), cut, ratio);
+        }
+        out.setDevicePixelRatio(ratio);
+        const QTransform was = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(offset, out);
+        painter->setWorldTransform(was);
+    }
+};
 
 // The top-level widget: it paints through the callback and lays the hosted content over itself.
 class Surface final : public QWidget {
@@ -39,17 +106,61 @@ class Surface final : public QWidget {
 
     std::function<void(QPainter&)> paint;
     QWidget* content = nullptr;
+    // Where the widget stands in the window that the program sees, when it is cut down to a part of it.
+    QPoint offset;
+    QSize wholeSize;
+
+    void placeContent() {
+        if (content) content->setGeometry(QRect(-offset, wholeSize.isValid() ? wholeSize : size()));
+        updateLook();
+    }
+
+    // Which edges of the whole window this part of it cuts through.
+    CutEdges cutEdges() const {
+        if (!wholeSize.isValid()) return {};
+        return {offset.x() > 0, offset.x() + width() < wholeSize.width(), offset.y() > 0,
+                offset.y() + height() < wholeSize.height()};
+    }
+
+    // The hosted widget gets an effect while it must be faded or feathered, and none otherwise.
+    void updateLook() {
+        if (!content) return;
+        const CutEdges cut = cutEdges();
+        auto* look = dynamic_cast<WindowLook*>(content->graphicsEffect());
+        if (paintedAlpha >= 1 && !cut.any()) {
+            if (look) content->setGraphicsEffect(nullptr);
+            return;
+        }
+        if (!look) {
+            look = new WindowLook;
+            content->setGraphicsEffect(look);
+        }
+        const double ratio = devicePixelRatioF();
+        const QRect shown(0, 0, static_cast<int>(std::lround(width() * ratio)),
+                          static_cast<int>(std::lround(height() * ratio)));
+        if (look->alpha == paintedAlpha && look->cut == cut && look->shown == shown) return;
+        look->alpha = paintedAlpha;
+        look->cut = cut;
+        look->shown = shown;
+        look->update();
+    }
+
+    // Where the compositor does not fade the window itself, it is faded in its own pixels.
+    double paintedAlpha = 1;
 
   protected:
     void paintEvent(QPaintEvent*) override {
         if (!paint) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(paintedAlpha);
+        painter.translate(-offset);
         paint(painter);
+        painter.resetTransform();
+        painter.setOpacity(1);
+        featherEdges(painter, rect(), cutEdges(), 1);
     }
-    void resizeEvent(QResizeEvent*) override {
-        if (content) content->setGeometry(rect());
-    }
+    void resizeEvent(QResizeEvent*) override { placeContent(); }
 
   private:
     // Past the window manager: it neither moves the window nor gives it the keyboard, nor ties it to one
@@ -96,6 +207,20 @@ Modifiers modifiersOf(Qt::KeyboardModifiers keys) {
     return m;
 }
 
+// What the compositor makes of a window's input region (measured on each desktop).
+enum class InputRegions {
+    // X11 window managers: the X server alone decides where the pointer goes.
+    honoured,
+    // Under Wayland the compositor picks the window first, by its own idea of the region: KWin passes
+    // over it and gives the window's whole box every click; mutter takes it when the window maps and, for
+    // some windows, again when it moves or changes size, for others not (a Qt window kept the first one).
+    passedOver,
+};
+
+InputRegions compositorInputRegions() {
+    return DesktopSession::current().isWayland() ? InputRegions::passedOver : InputRegions::honoured;
+}
+
 class X11FloatingWindow final : public FloatingWindow, public QObject {
   public:
     X11FloatingWindow(const QString& title, WindowLevel level, Rect frame)
@@ -103,9 +228,15 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
           clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
                   QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         surface_->setWindowTitle(title);
-        surface_->setGeometry(Screens::toQt(frame));
+        whole_ = Screens::toQt(frame);
+        surface_->wholeSize = whole_.size();
+        surface_->setGeometry(whole_);
         window_ = static_cast<xcb_window_t>(surface_->winId());
         surface_->windowHandle()->installEventFilter(this);
+        watchPointerOverWindows();
+        quietPointer_.setSingleShot(true);
+        quietPointer_.setInterval(1500);
+        QObject::connect(&quietPointer_, &QTimer::timeout, this, [this] { pointerWentQuiet(); });
         QObject::connect(surface_->windowHandle(), &QWindow::screenChanged, this,
                          [this] { scaleMayHaveChanged(); });
         // Our own connection speaks of this window next; the window must exist on the display first.
@@ -128,7 +259,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         surface_->content = content.release();
         if (!surface_->content) return;
         surface_->content->setParent(surface_.get());
-        surface_->content->setGeometry(surface_->rect());
+        surface_->placeContent();
         surface_->content->show();
     }
     QWidget* content() const override { return surface_->content; }
@@ -138,14 +269,15 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
     void redraw() override { surface_->update(); }
 
-    Rect frame() const override { return Screens::fromQt(surface_->geometry()); }
+    Rect frame() const override { return Screens::fromQt(whole_); }
     void setFrame(const Rect& frame) override {
         const QRect wanted = Screens::toQt(frame);
-        if (wanted == surface_->geometry()) return;
-        const bool resized = wanted.size() != surface_->size();
-        surface_->setGeometry(wanted);
+        if (wanted == whole_) return;
+        const bool resized = wanted.size() != whole_.size();
+        whole_ = wanted;
+        surface_->wholeSize = whole_.size();
         // Rectangles count from the bottom edge, which a new height moves.
-        if (resized) applyInputShape();
+        if (!applyGeometry() && resized) applyInputShape();
         scaleMayHaveChanged();
     }
     double devicePixelRatio() const override { return surface_->devicePixelRatioF(); }
@@ -153,6 +285,12 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     double alpha() const override { return alpha_; }
     void setAlpha(double alpha) override {
         alpha_ = clampNumber(alpha, 0, 1);
+        if (!compositorFades_) {
+            surface_->paintedAlpha = alpha_;
+            surface_->updateLook();
+            surface_->update();
+            return;
+        }
         surface_->setWindowOpacity(alpha_);
         // Qt hands a new opacity to the display only when the window is mapped again (measured on xfwm4),
         // so a fade of a shown window would not be seen: the property is written here as well.
@@ -167,6 +305,8 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
 
     void orderFront() override {
         if (!surface_->isVisible()) {
+            // Set before the window maps as well: some compositors take the region only then.
+            applyInputShape();
             surface_->show();
             applyInputShape();
         }
@@ -197,13 +337,18 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     void setIgnoresMouse(bool ignores) override {
         if (ignores == ignores_) return;
         ignores_ = ignores;
-        applyInputShape();
+        if (!applyGeometry()) applyInputShape();
     }
     bool ignoresMouse() const override { return ignores_; }
     void setHoverShape(InputRegion shape) override {
         if (shape == hoverShape_) return;
         hoverShape_ = std::move(shape);
         if (ignores_) applyInputShape();
+    }
+    void setRestingBox(std::optional<Rect> box) override {
+        if (box == restingBox_) return;
+        restingBox_ = box;
+        if (regions_ == InputRegions::passedOver) applyGeometry();
     }
     const InputRegion& hoverShape() const override { return hoverShape_; }
     void setCursor(PointerCursor cursor) override {
@@ -212,6 +357,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (silentLeaves_) noteQuietPointer(event);
         switch (event->type()) {
             case QEvent::Enter: {
                 const auto* e = static_cast<QEnterEvent*>(event);
@@ -255,6 +401,37 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
 
   private:
+    // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
+    // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
+    // that has been quiet over the window for a while, with no button held, may have gone: the window
+    // hears it leave, and hears it again as soon as it moves.
+    void noteQuietPointer(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::Enter:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+                    quietPointer_.start();
+                } else {
+                    quietPointer_.stop();
+                }
+                break;
+            case QEvent::Leave:
+                quietPointer_.stop();
+                break;
+            default:
+                break;
+        }
+    }
+    void pointerWentQuiet() {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        forgetPointerOver(surface_->windowHandle());
+        const QPointF global = QCursor::pos();
+        send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
+             QGuiApplication::queryKeyboardModifiers(), 0);
+    }
+
     void writeOpacity() {
         X11Connection* x = X11Connection::shared();
         if (!x) return;
@@ -273,10 +450,11 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     void send(PointerPhase phase, PointerButton button, QPointF local, QPointF global,
               Qt::KeyboardModifiers keys, int count) {
         if (!onPointer) return;
+        local += surface_->offset;
         PointerEvent e;
         e.phase = phase;
         e.button = button;
-        e.location = {local.x(), surface_->height() - local.y()};
+        e.location = {local.x(), whole_.height() - local.y()};
         e.screenLocation = Screens::fromQt(global);
         e.modifiers = modifiersOf(keys);
         e.clickCount = count;
@@ -291,6 +469,36 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (onScaleChange) onScaleChange();
     }
 
+    // Where the window really stands inside the one the program sees, in Qt's points: all of it, or, where
+    // the compositor passes over input regions and the window rests, the resting box (never nothing, since
+    // a window has at least a pixel).
+    QRect shownPart() const {
+        const QRect all(QPoint(0, 0), whole_.size());
+        if (regions_ != InputRegions::passedOver || !ignores_ || !restingBox_) return all;
+        const Rect& box = *restingBox_;
+        const QRect part = QRect(QPoint(static_cast<int>(std::floor(box.minX())),
+                                        static_cast<int>(std::floor(whole_.height() - box.maxY()))),
+                                 QPoint(static_cast<int>(std::ceil(box.maxX())) - 1,
+                                        static_cast<int>(std::ceil(whole_.height() - box.minY())) - 1))
+                               .intersected(all);
+        return part.isEmpty() ? QRect(0, 0, 1, 1) : part;
+    }
+
+    // Puts the window where it shows the part it should; true when that moved or resized it, which applied
+    // the input shape as well.
+    bool applyGeometry() {
+        const QRect part = shownPart();
+        const QRect wanted = part.translated(whole_.topLeft());
+        if (wanted == surface_->geometry() && part.topLeft() == surface_->offset) return false;
+        const bool resized = wanted.size() != surface_->size();
+        surface_->offset = part.topLeft();
+        surface_->setGeometry(wanted);
+        surface_->placeContent();
+        if (resized) surface_->update();
+        applyInputShape();
+        return true;
+    }
+
     // An input shape, unlike a mask, leaves the painting alone: the clear parts still show what is beneath.
     void applyInputShape() {
         xcb_connection_t* c = X11Connection::qtConnection();
@@ -299,10 +507,12 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (region.isWhole()) {
             xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_PIXMAP_NONE);
         } else {
-            const QSize size = surface_->size();
+            const QSize size = whole_.size();
+            const QPoint offset(static_cast<int>(std::lround(surface_->offset.x() * ratio_)),
+                                static_cast<int>(std::lround(surface_->offset.y() * ratio_)));
             std::vector<xcb_rectangle_t> rects;
-            for (const QRect& r :
-                 region.devicePixels(Size{double(size.width()), double(size.height())}, ratio_)) {
+            for (QRect r : region.devicePixels(Size{double(size.width()), double(size.height())}, ratio_)) {
+                r.translate(-offset);
                 rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
                                  static_cast<std::uint16_t>(r.width()),
                                  static_cast<std::uint16_t>(r.height())});
@@ -314,6 +524,16 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
 
     std::unique_ptr<Surface, DeleteLater> surface_{new Surface};
+    // The window as the program sees it, in Qt's points; the X window may be a part of it.
+    QRect whole_;
+    std::optional<Rect> restingBox_;
+    const InputRegions regions_ = compositorInputRegions();
+    const bool silentLeaves_ = DesktopSession::current().isWayland() &&
+                               DesktopSession::current().kind == linux_desktop::DesktopKind::gnome;
+    QTimer quietPointer_;
+    // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
+    const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
+                                    DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);
     xcb_window_t window_ = 0;
     WindowLevel level_;
     double alpha_ = 1;
