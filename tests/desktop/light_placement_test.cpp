@@ -276,14 +276,17 @@ TEST(LightVisibility, TheHoverStartsOnTheLightAndHoldsJustBesideIt) {
     pointAt(away);
     desktop::settle();
     EXPECT_FALSE(rig.visibility().isHovering());
+    // Where the window takes the pointer: a point of the screen in the window's own points.
+    const auto takes = [&](Point p) { return window.hoverShape().contains(p - frame.origin, frame.size); };
     pointAt(beside);
     desktop::settle();
     EXPECT_FALSE(rig.visibility().isHovering()) << "a hover starts only on the light";
-    EXPECT_TRUE(window.ignoresMouse());
+    EXPECT_FALSE(takes(beside)) << "a click just beside the light at rest is not the light's";
+    EXPECT_TRUE(takes(*on));
 
     pointAt(*on);
     ASSERT_TRUE(desktop::waitUntil([&] { return rig.visibility().isHovering(); }));
-    EXPECT_FALSE(window.ignoresMouse());
+    EXPECT_TRUE(takes(beside)) << "while the hover lasts, the window takes the pointer within its slack";
     EXPECT_TRUE(desktop::waitUntil([&] { return window.alpha() == 1; }));
     // The pointer is right of the light's centre or left of it: the light leans away from it.
     EXPECT_EQ(rig.goal, on->x < frame.midX() ? 1 : -1);
@@ -294,7 +297,7 @@ TEST(LightVisibility, TheHoverStartsOnTheLightAndHoldsJustBesideIt) {
 
     pointAt(away);
     ASSERT_TRUE(desktop::waitUntil([&] { return !rig.visibility().isHovering(); }));
-    EXPECT_TRUE(window.ignoresMouse());
+    EXPECT_FALSE(takes(beside));
     EXPECT_EQ(rig.goal, 0);
     const double resting = rig.settings().restingOpacity();
     EXPECT_TRUE(desktop::waitUntil([&] { return std::abs(window.alpha() - resting) < 0.001; }));
