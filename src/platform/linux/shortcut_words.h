@@ -1,0 +1,37 @@
+#pragma once
+
+// How the desktops that run a shortcut themselves write one down: GNOME's accelerator text, Plasma's
+// Qt key code, the command line GNOME runs, and the list of GNOME's custom keybindings.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace pelm::linux_desktop {
+
+// Our one entry in each desktop's store.
+inline constexpr const char* gnomeKeybindingPath =
+    "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/pelmlight/";
+inline constexpr const char* plasmaComponent = "pelmlight";
+
+// "<Control><Alt>p" for the keysym of the key's first level and the Mac's modifier mask.
+QString gnomeAccelerator(std::uint32_t keysym, std::uint32_t macModifiers);
+// The key and its modifiers as one Qt key code (Qt::CTRL | Qt::Key_P); nothing for a key Qt has no
+// code for.
+std::optional<int> qtKeyCode(std::uint32_t keysym, std::uint32_t macModifiers);
+
+// A command line that GNOME's settings daemon splits back into exactly these arguments: each is quoted
+// as its shell parser reads it, and its '%' doubled, since the line is first read as a launcher's field
+// codes.
+QString desktopCommandLine(const QStringList& arguments);
+
+// The list of keybinding paths with `path` in it once, where it stood or else at the end.
+QStringList withPathOnce(const QStringList& paths, const QString& path);
+QStringList withoutPath(QStringList paths, const QString& path);
+
+// The session-bus name of the light on `display` (":0"): one per user, since each runs its own bus,
+// and per display, since one bus may serve several.
+QString pullShortcutBusName(const QString& display);
+
+}  // namespace pelm::linux_desktop
