@@ -48,9 +48,9 @@ TEST(ShortcutWords, AcceleratorsAndQtKeyCodes) {
 TEST(ShortcutWords, TheCommandLineKeepsEachArgumentWhole) {
     EXPECT_EQ(desktopCommandLine({"/opt/Pelmlight/pelmlight", "--press-pull-shortcut", ":0"}),
               "'/opt/Pelmlight/pelmlight' '--press-pull-shortcut' ':0'");
-    // Spaces, a single quote, a field code and the shell's own signs stay in their argument.
+    // Spaces, a single quote, a percent sign and the shell's own signs stay in their argument.
     EXPECT_EQ(desktopCommandLine({"/home/a b/it's 100%u/$(rm -rf ~);`x`\"/pelmlight", "--x"}),
-              R"('/home/a b/it'\''s 100%%u/$(rm -rf ~);`x`"/pelmlight' '--x')");
+              R"('/home/a b/it'\''s 100%u/$(rm -rf ~);`x`"/pelmlight' '--x')");
 }
 
 TEST(ShortcutWords, OurPathIsListedOnce) {

@@ -70,7 +70,7 @@ QString desktopCommandLine(const QStringList& arguments) {
         argument.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
         quoted << QLatin1Char('\'') + argument + QLatin1Char('\'');
     }
-    return quoted.join(QLatin1Char(' ')).replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return quoted.join(QLatin1Char(' '));
 }
 
 QStringList withPathOnce(const QStringList& paths, const QString& path) {

@@ -21,9 +21,9 @@ QString gnomeAccelerator(std::uint32_t keysym, std::uint32_t macModifiers);
 // code for.
 std::optional<int> qtKeyCode(std::uint32_t keysym, std::uint32_t macModifiers);
 
-// A command line that GNOME's settings daemon splits back into exactly these arguments: each is quoted
-// as its shell parser reads it, and its '%' doubled, since the line is first read as a launcher's field
-// codes.
+// A command line that GNOME's settings daemon splits back into exactly these arguments: it reads the line
+// with gio's shell parser, without a shell and without a launcher's field codes ('%' stands as it is), so
+// each argument is single-quoted as that parser reads it.
 QString desktopCommandLine(const QStringList& arguments);
 
 // The list of keybinding paths with `path` in it once, where it stood or else at the end.

@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+# A native Wayland window for the desktop tests: it fills the screen (maximized, or full screen with
+# --full-screen) and prints, a line each, what it receives: "ready", "focus in", "focus out",
+# "click X Y" (in its own coordinates) and "key NAME".
+import sys
+
+import gi
+
+gi.require_version("Gdk", "4.0")
+gi.require_version("Gtk", "4.0")
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
+
+
+def say(line):
+    print(line, flush=True)
+
+
+def activate(app):
+    window = Gtk.ApplicationWindow(application=app, title="Pelmlight probe")
+    window.set_decorated(False)
+    area = Gtk.Box(hexpand=True, vexpand=True)
+    # A pale grey, so that the light shows over it in pictures.
+    css = Gtk.CssProvider()
+    css.load_from_data(b"window, box { background: #d9e0e6; }")
+    Gtk.StyleContext.add_provider_for_display(Gdk.Display.get_default(), css, Gtk.STYLE_PROVIDER_PRIORITY_USER)
+    window.set_child(area)
+
+    click = Gtk.GestureClick(button=0)
+    click.connect("pressed", lambda g, _n, x, y: say(f"click {round(x)} {round(y)} {g.get_current_button()}"))
+    area.add_controller(click)
+
+    keys = Gtk.EventControllerKey()
+    keys.connect("key-pressed", lambda _c, keyval, _code, _state: say(f"key {Gdk.keyval_name(keyval)}"))
+    window.add_controller(keys)
+
+    window.connect("notify::is-active", lambda w, _p: say("focus in" if w.is_active() else "focus out"))
+    window.connect("map", lambda _w: GLib.timeout_add(50, lambda: say("ready") and False))
+    if "--full-screen" in sys.argv:
+        window.fullscreen()
+    else:
+        window.maximize()
+    window.present()
+
+
+if __name__ == "__main__":
+    if Gdk.Display.get_default() is None or "Wayland" not in type(Gdk.Display.get_default()).__name__:
+        say("not a Wayland display")
+        sys.exit(2)
+    app = Gtk.Application(application_id="site.pelm.Probe")
+    app.connect("activate", activate)
+    app.run([sys.argv[0]])

@@ -1,0 +1,320 @@
+// The pull shortcut under Wayland, where GNOME or Plasma takes it: typed on the X server that the
+// compositor shows on while a native Wayland window has the keyboard, and registered, changed and removed
+// as the desktop's own settings show it. These run in a session that tests/desktop/helpers/wayland_session
+// nests in the test desktop; elsewhere they skip, but for the press that finds no light.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <iostream>
+
+#include "outside.h"
+#include "platform/linux/desktop_global_keys.h"
+#include "platform/linux/display.h"
+#include "platform/linux/shortcut_words.h"
+#include "program.h"
+#include "store/event_log.h"
+#include "system/hot_key.h"
+
+using namespace pelm;
+using linux_desktop::DesktopKind;
+using linux_desktop::DesktopSession;
+using outside::run;
+using outside::waitFor;
+
+namespace {
+
+constexpr std::uint32_t keyP = 35, keyK = 40, keyJ = 38, keyL = 37;
+constexpr std::uint32_t controlOption = macmods::control | macmods::option;
+const HotKey::Shortcut controlOptionP{keyP, controlOption, QStringLiteral("⌃⌥P")};
+const HotKey::Shortcut controlOptionK{keyK, controlOption, QStringLiteral("⌃⌥K")};
+const HotKey::Shortcut controlOptionJ{keyJ, controlOption, QStringLiteral("⌃⌥J")};
+
+const char* const kMediaKeys = "org.gnome.settings-daemon.plugins.media-keys";
+
+QString outerDisplay() {
+    return QString::fromLocal8Bit(qgetenv("OUTER_DISPLAY"));
+}
+
+DesktopKind waylandDesktop() {
+    const auto& session = DesktopSession::current();
+    if (!session.isWayland() || outerDisplay().isEmpty()) return DesktopKind::other;
+    return session.kind;
+}
+
+// A tool run on the X server the compositor shows on, where a person's keyboard and pointer are.
+QString onOuterDisplay(const QStringList& arguments) {
+    QProcess p;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), outerDisplay());
+    environment.remove(QStringLiteral("XAUTHORITY"));
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral("xdotool"), arguments);
+    waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString entry(const char* key) {
+    return run("gsettings", {"get",
+                             QString::fromLatin1(kMediaKeys) + QStringLiteral(".custom-keybinding:") +
+                                 QLatin1String(linux_desktop::gnomeKeybindingPath),
+                             QString::fromLatin1(key)});
+}
+
+QString kglobalaccel(const QString& method, const QStringList& arguments) {
+    return run("gdbus", QStringList{"call", "--session", "-d", "org.kde.kglobalaccel", "-o", "/kglobalaccel",
+                                    "-m", "org.kde.KGlobalAccel." + method} +
+                            arguments);
+}
+
+QString ourPlasmaKeys() {
+    return kglobalaccel("shortcut", {"['pelmlight', 'pull', '', '']"});
+}
+
+// A native Wayland window of the tests' own, filling the screen: it prints what it receives.
+class Probe {
+  public:
+    Probe() {
+        process_.setProgram(QStringLiteral("/usr/bin/python3"));
+        process_.setArguments({QStringLiteral(PELM_SOURCE_DIR "/tests/desktop/helpers/wayland_probe.py")});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+    }
+    ~Probe() {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+    QString heard() {
+        heard_ += QString::fromUtf8(process_.readAllStandardOutput());
+        return heard_;
+    }
+    bool waitToHear(const QString& line, int milliseconds = 10000) {
+        return waitFor([&] { return heard().split(u'\n').contains(line); }, milliseconds);
+    }
+
+  private:
+    QProcess process_;
+    QString heard_;
+};
+
+class WaylandShortcut : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (waylandDesktop() == DesktopKind::other)
+            GTEST_SKIP()
+                << "needs a nested GNOME or Plasma Wayland session (tests/desktop/helpers/wayland_session)";
+    }
+    // The probe has the keyboard: the pointer rests on it in the compositor's window, away from the light,
+    // and it was clicked.
+    void focusProbe(Probe& probe) {
+        ASSERT_TRUE(probe.waitToHear(QStringLiteral("ready"))) << probe.heard().toStdString();
+        onOuterDisplay({"mousemove", "--sync", "700", "700"});
+        // The compositor may take the first click after the pointer came in for itself.
+        const auto clicked = [&] { return probe.heard().contains(QStringLiteral("\nclick ")); };
+        for (int tries = 0; tries < 10 && !clicked(); ++tries) {
+            onOuterDisplay({"click", "1"});
+            waitFor(clicked, 500);
+        }
+        ASSERT_TRUE(clicked()) << probe.heard().toStdString();
+        ASSERT_TRUE(probe.waitToHear(QStringLiteral("focus in"))) << probe.heard().toStdString();
+    }
+    // Types the keys outside, then waits for the probe to hear a plain letter: every key before it has
+    // been handed out by then.
+    void typeThenLetter(Probe& probe, const QString& keys, const QString& letter) {
+        onOuterDisplay({"key", keys});
+        onOuterDisplay({"key", letter});
+        ASSERT_TRUE(probe.waitToHear(QStringLiteral("key ") + letter)) << probe.heard().toStdString();
+    }
+};
+
+}  // namespace
+
+// Whatever the session: the desktop's command, with no light running, ends at once and shows nothing.
+TEST(PullShortcutCommand, WithNoLightItEndsAtOnceAndStartsNothing) {
+    QProcess command;
+    QElapsedTimer timer;
+    timer.start();
+    command.start(QStringLiteral(PELM_EXECUTABLE), {"--press-pull-shortcut", ":97"});
+    ASSERT_TRUE(waitFor([&] { return command.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_EQ(command.exitCode(), 1);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(QString::fromUtf8(command.readAllStandardOutput()), QString());
+    EXPECT_EQ(run("xdotool", {"search", "--name", "^Pelmlight"}), QString());
+}
+
+TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNone) {
+    Probe probe;
+    ASSERT_NO_FATAL_FAILURE(focusProbe(probe));
+
+    Program program;
+    QString executable = QStringLiteral(PELM_EXECUTABLE);
+    QTemporaryDir place;
+    if (waylandDesktop() == DesktopKind::gnome) {
+        // The desktop runs the command from its own text: a bundle in a folder with a space, a quote and
+        // a percent sign must still be the one that runs.
+        const QString odd = place.path() + QStringLiteral("/it's 100% here");
+        ASSERT_TRUE(QDir().mkpath(odd));
+        run("cp", {"-a", QFileInfo(executable).absolutePath(), odd});
+        executable = odd + QLatin1Char('/') + QFileInfo(QFileInfo(executable).absolutePath()).fileName() +
+                     QStringLiteral("/pelmlight");
+        ASSERT_TRUE(QFileInfo(executable).isExecutable()) << executable.toStdString();
+    }
+    program.writeFile(
+        program.settingsPath(),
+        R"({"PelmDoes": ["fidget"], "PullShortcut": {"keyCode": 35, "modifiers": 6144, "label": "⌃⌥P"}})");
+    program.start(executable, {"--log-events"});
+    // Registered at launch, as the desktop itself shows it.
+    if (waylandDesktop() == DesktopKind::gnome) {
+        ASSERT_TRUE(waitFor([] { return entry("binding") == "'<Control><Alt>p'"; }, 10000))
+            << entry("binding").toStdString();
+        EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"),
+                  QStringLiteral("['") + linux_desktop::gnomeKeybindingPath + "']");
+    } else {
+        ASSERT_TRUE(waitFor([] { return ourPlasmaKeys() == "([201326672],)"; }, 10000))
+            << ourPlasmaKeys().toStdString();
+        EXPECT_TRUE(kglobalaccel("allComponents", {}).contains("'/component/pelmlight'"));
+    }
+    ASSERT_TRUE(program.waitForOutput(QStringLiteral("Pelmlight event:"), 10000))
+        << program.errors().toStdString();
+    // The light came up without taking the keyboard from the probe.
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("b"), QStringLiteral("a")));
+
+    QElapsedTimer sincePress;
+    sincePress.start();
+    onOuterDisplay({"key", "ctrl+alt+p"});
+    ASSERT_TRUE(program.waitForOutput(QStringLiteral("pull pull shortcut"), 5000))
+        << program.output().toStdString();
+    std::cout << "shortcut pull came " << sincePress.elapsed() << " ms after the press\n";
+    ASSERT_TRUE(program.waitForOutput(QStringLiteral("pull with Pull action"), 3000));
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("c"), QStringLiteral("d")));
+
+    // The probe kept the keyboard and heard the letters, but not the shortcut's key.
+    const QStringList heard = probe.heard().split(u'\n');
+    EXPECT_TRUE(heard.contains("key a") && heard.contains("key d")) << probe.heard().toStdString();
+    EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << probe.heard().toStdString();
+    EXPECT_FALSE(heard.contains("focus out")) << probe.heard().toStdString();
+    // One pull, the shortcut's own dip and release.
+    EXPECT_EQ(program.output().count("pull pull shortcut"), 1);
+    EXPECT_EQ(program.output().count("pull with Pull action"), 1);
+    EXPECT_FALSE(program.output().contains("while the dangle is hidden"));
+}
+
+namespace {
+
+// The desktop's keys in this process, with the light's rules over them.
+struct DesktopKeysHere : WaylandShortcut {
+    void SetUp() override {
+        WaylandShortcut::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(client.valid());
+        keys = std::make_unique<linux_desktop::DesktopGlobalKeys>(&client, waylandDesktop());
+        hotKey = std::make_unique<HotKey>(*keys);
+        hotKey->onPress = [this] { ++pulls; };
+    }
+    void TearDown() override {
+        if (hotKey) hotKey->unregister();
+    }
+    linux_desktop::XClient client;
+    std::unique_ptr<linux_desktop::DesktopGlobalKeys> keys;
+    std::unique_ptr<HotKey> hotKey;
+    int pulls = 0;
+};
+
+}  // namespace
+
+TEST_F(DesktopKeysHere, OnGnomeOneKeybindingFollowsTheSettingAndLeavesTheUsersAndTheDesktopsKeys) {
+    if (waylandDesktop() != DesktopKind::gnome) GTEST_SKIP() << "GNOME's";
+    const QString list = QStringLiteral("custom-keybindings");
+    const QString ours = QString::fromLatin1(linux_desktop::gnomeKeybindingPath);
+    const QString users =
+        QStringLiteral("/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/");
+    const QString usersEntry = QString::fromLatin1(kMediaKeys) + ".custom-keybinding:" + users;
+    run("gsettings", {"set", usersEntry, "binding", "<Primary><Alt>j"});
+    run("gsettings", {"set", usersEntry, "command", "true"});
+    run("gsettings", {"set", kMediaKeys, list, "['" + users + "']"});
+
+    ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"), "['" + users + "', '" + ours + "']");
+    EXPECT_EQ(entry("binding"), "'<Control><Alt>p'");
+    const QString command = entry("command");
+    EXPECT_TRUE(command.contains("'--press-pull-shortcut' '" + linux_desktop::displayName() + "'"))
+        << command.toStdString();
+
+    // The command that the desktop runs reaches this process's keys, and ends.
+    QProcess press;
+    press.start(QStringLiteral(PELM_EXECUTABLE), {"--press-pull-shortcut", linux_desktop::displayName()});
+    ASSERT_TRUE(waitFor([&] { return pulls == 1 && press.state() == QProcess::NotRunning; }, 5000)) << pulls;
+    EXPECT_EQ(press.exitCode(), 0);
+
+    // Another shortcut changes the one entry.
+    ASSERT_EQ(hotKey->registerShortcut(controlOptionK), HotKey::registered);
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"), "['" + users + "', '" + ours + "']");
+    EXPECT_EQ(entry("binding"), "'<Control><Alt>k'");
+
+    // The user's own keybinding keeps its keys; ours is gone with the old registration.
+    EXPECT_EQ(hotKey->registerShortcut(controlOptionJ), HotKey::heldElsewhere);
+    EXPECT_FALSE(hotKey->isRegistered());
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"), "['" + users + "']");
+    EXPECT_EQ(entry("binding"), "''");
+
+    // So do the desktop's own: Super-L locks the screen.
+    run("gsettings", {"set", kMediaKeys, "screensaver", "['<Super>l']"});
+    EXPECT_EQ(hotKey->registerShortcut(HotKey::Shortcut{keyL, macmods::command, QStringLiteral("⌘L")}),
+              HotKey::clashesWithDesktop);
+    EXPECT_FALSE(hotKey->isRegistered());
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"), "['" + users + "']");
+
+    // Cleared: out of the list, its keys reset, and a press pulls nothing.
+    ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
+    hotKey->unregister();
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"), "['" + users + "']");
+    EXPECT_EQ(entry("binding"), "''");
+    EXPECT_EQ(entry("command"), "''");
+    QProcess late;
+    late.start(QStringLiteral(PELM_EXECUTABLE), {"--press-pull-shortcut", linux_desktop::displayName()});
+    ASSERT_TRUE(waitFor([&] { return late.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_EQ(pulls, 1);
+
+    run("gsettings", {"reset", kMediaKeys, list});
+    run("gsettings", {"reset", kMediaKeys, "screensaver"});
+    run("gsettings", {"reset-recursively", usersEntry});
+}
+
+TEST_F(DesktopKeysHere, OnPlasmaOneActionFollowsTheSettingAndLeavesAnotherComponentsKeys) {
+    if (waylandDesktop() != DesktopKind::plasma) GTEST_SKIP() << "Plasma's";
+    Probe probe;
+    ASSERT_NO_FATAL_FAILURE(focusProbe(probe));
+
+    ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
+    EXPECT_EQ(ourPlasmaKeys(), "([201326672],)");  // Qt's Control, Alt and P
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("a")));
+    ASSERT_TRUE(waitFor([&] { return pulls == 1; }, 3000));
+
+    // Another shortcut changes the one action; the old keys pull nothing.
+    ASSERT_EQ(hotKey->registerShortcut(controlOptionK), HotKey::registered);
+    EXPECT_EQ(ourPlasmaKeys(), "([201326667],)");
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("b")));
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+k"), QStringLiteral("c")));
+    ASSERT_TRUE(waitFor([&] { return pulls == 2; }, 3000));
+    EXPECT_EQ(pulls, 2);
+
+    // Keys that another component holds stay its own.
+    const QString other = "['pelm-test-other', 'act', 'Other', 'Act']";
+    kglobalaccel("doRegister", {other});
+    EXPECT_EQ(kglobalaccel("setShortcut", {other, "[201326666]", "6"}), "([201326666],)");
+    const int refused = hotKey->registerShortcut(controlOptionJ);
+    EXPECT_TRUE(refused == HotKey::heldElsewhere || refused == HotKey::clashesWithDesktop) << refused;
+    EXPECT_FALSE(hotKey->isRegistered());
+    EXPECT_EQ(kglobalaccel("shortcut", {other}), "([201326666],)");
+    kglobalaccel("unRegister", {other});
+
+    // Cleared: the action is gone, and its keys pull nothing.
+    ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
+    hotKey->unregister();
+    EXPECT_EQ(ourPlasmaKeys(), "(@ai [],)");
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("d")));
+    EXPECT_EQ(pulls, 2);
+    EXPECT_TRUE(probe.heard().contains("key p")) << "the keys are the window's again";
+}
