@@ -110,7 +110,8 @@ class WaylandShortcut : public ::testing::Test {
     // and it was clicked.
     void focusProbe(Probe& probe) {
         ASSERT_TRUE(probe.waitToHear(QStringLiteral("ready"))) << probe.heard().toStdString();
-        onOuterDisplay({"mousemove", "--sync", "700", "700"});
+        // Without --sync, which waits for ever when the pointer is there already.
+        onOuterDisplay({"mousemove", "700", "700"});
         // The compositor may take the first click after the pointer came in for itself.
         const auto clicked = [&] { return probe.heard().contains(QStringLiteral("\nclick ")); };
         for (int tries = 0; tries < 10 && !clicked(); ++tries) {
