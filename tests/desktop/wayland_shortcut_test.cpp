@@ -7,15 +7,21 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <iostream>
 
 #include "outside.h"
 #include "platform/linux/desktop_global_keys.h"
 #include "platform/linux/display.h"
 #include "platform/linux/shortcut_words.h"
+#include "platform/user_defaults.h"
 #include "program.h"
+#include "settings_panel/settings_model.h"
 #include "store/event_log.h"
+#include "store/keys.h"
+#include "store/settings.h"
 #include "system/hot_key.h"
 
 using namespace pelm;
@@ -318,4 +324,54 @@ TEST_F(DesktopKeysHere, OnPlasmaOneActionFollowsTheSettingAndLeavesAnotherCompon
     ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("d")));
     EXPECT_EQ(pulls, 2);
     EXPECT_TRUE(probe.heard().contains("key p")) << "the keys are the window's again";
+}
+
+TEST_F(DesktopKeysHere, OnGnomeTheKeybindingFollowsWhatThePanelRecords) {
+    if (waylandDesktop() != DesktopKind::gnome) GTEST_SKIP() << "GNOME's";
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.path(), QStringLiteral("site.pelm.Pelmlight")};
+    Settings settings{defaults};
+    SettingsModel model{settings, {}, hotKey.get()};
+    defaults.set(keys::PullShortcut, Value(HotKey::shortcutDictionary(controlOptionP)));
+    model.refreshShortcut();
+    EXPECT_EQ(entry("binding"), "'<Control><Alt>p'");
+
+    // A text box of the panel's has the keyboard, as GNOME gives it to a window that asks.
+    QLineEdit box;
+    box.setWindowTitle(QStringLiteral("Pelmlight settings"));
+    box.setGeometry(200, 200, 400, 60);
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(waitFor([&] { return box.hasFocus() && box.isActiveWindow(); }));
+    // The pointer in the compositor's window, so that the keyboard goes there at all.
+    const QPoint middle = box.mapToGlobal(box.rect().center());
+    onOuterDisplay({"mousemove", QString::number(middle.x()), QString::number(middle.y())});
+    // GNOME Shell starts in its overview, which takes typed keys for its search.
+    onOuterDisplay({"key", "Escape"});
+    onOuterDisplay({"click", "1"});
+    for (int tries = 0; tries < 5 && box.text().isEmpty(); ++tries) {
+        onOuterDisplay({"key", "x"});
+        waitFor([&] { return !box.text().isEmpty(); }, 1000);
+    }
+    ASSERT_FALSE(box.text().isEmpty());
+    box.clear();
+
+    // While it records, the keys are the panel's: the desktop holds none for us.
+    model.startRecordingShortcut();
+    EXPECT_EQ(entry("binding"), "''");
+    EXPECT_FALSE(
+        outside::gsettingsGet(kMediaKeys, "custom-keybindings").contains(linux_desktop::gnomeKeybindingPath));
+    onOuterDisplay({"key", "ctrl+alt+k"});
+    ASSERT_TRUE(waitFor([&] { return !model.recordingShortcut()(); })) << box.text().toStdString();
+    EXPECT_EQ(model.shortcutLabel()(), QStringLiteral("⌃⌥K"));
+    EXPECT_EQ(model.shortcutWarning()(), std::nullopt);
+    EXPECT_EQ(entry("binding"), "'<Control><Alt>k'");
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"),
+              QStringLiteral("['") + linux_desktop::gnomeKeybindingPath + "']");
+    EXPECT_EQ(box.text(), QString());
+
+    model.clearShortcut();
+    EXPECT_EQ(entry("binding"), "''");
+    EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"), "@as []");
 }
