@@ -127,6 +127,15 @@ class WaylandShortcut : public ::testing::Test {
         ASSERT_TRUE(clicked()) << probe.heard().toStdString();
         ASSERT_TRUE(probe.waitToHear(QStringLiteral("focus in"))) << probe.heard().toStdString();
     }
+    // The desktops repeat a held shortcut without telling a repeat from a press, so presses that come
+    // closer together than a hold's repeats count as one: each shortcut of a test keeps that far apart.
+    void awayFromTheLastShortcut() {
+        if (lastShortcut_.isValid())
+            waitFor(
+                [&] { return lastShortcut_.elapsed() > (linux_desktop::HeldKeyFilter::gap + 0.5) * 1000; },
+                2000);
+        lastShortcut_.start();
+    }
     // Types the keys outside, then waits for the probe to hear a plain letter: every key before it has
     // been handed out by then.
     void typeThenLetter(Probe& probe, const QString& keys, const QString& letter) {
@@ -134,6 +143,14 @@ class WaylandShortcut : public ::testing::Test {
         onOuterDisplay({"key", letter});
         ASSERT_TRUE(probe.waitToHear(QStringLiteral("key ") + letter)) << probe.heard().toStdString();
     }
+    // A shortcut typed outside, then a letter.
+    void typeShortcutThenLetter(Probe& probe, const QString& keys, const QString& letter) {
+        awayFromTheLastShortcut();
+        typeThenLetter(probe, keys, letter);
+    }
+
+  private:
+    QElapsedTimer lastShortcut_;
 };
 
 }  // namespace
@@ -188,23 +205,46 @@ TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNon
     // The light came up without taking the keyboard from the probe.
     ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("b"), QStringLiteral("a")));
 
-    QElapsedTimer sincePress;
-    sincePress.start();
-    onOuterDisplay({"key", "ctrl+alt+p"});
-    ASSERT_TRUE(program.waitForOutput(QStringLiteral("pull pull shortcut"), 5000))
-        << program.output().toStdString();
-    std::cout << "shortcut pull came " << sincePress.elapsed() << " ms after the press\n";
+    // GNOME's settings daemon takes the keys a moment after the setting changed, and nothing shows when
+    // it has: until then they are the window's, as they should be, and the press is tried again.
+    qint64 pressToPull = -1;
+    qsizetype heardBefore = 0;
+    for (int tries = 0; tries < 8 && pressToPull < 0; ++tries) {
+        heardBefore = probe.heard().size();
+        awayFromTheLastShortcut();
+        QElapsedTimer sincePress;
+        sincePress.start();
+        onOuterDisplay({"key", "ctrl+alt+p"});
+        if (program.waitForOutput(QStringLiteral("pull pull shortcut"), 1000)) {
+            pressToPull = sincePress.elapsed();
+        } else {
+            // The probe has had the keys of this try before the next begins.
+            const QString letter = QString(QChar(u'g' + tries));
+            onOuterDisplay({"key", letter});
+            ASSERT_TRUE(probe.waitToHear(QStringLiteral("key ") + letter)) << probe.heard().toStdString();
+        }
+    }
+    ASSERT_GE(pressToPull, 0) << program.output().toStdString();
+    std::cout << "shortcut pull came " << pressToPull << " ms after the press\n";
     ASSERT_TRUE(program.waitForOutput(QStringLiteral("pull with Pull action"), 3000));
     ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("c"), QStringLiteral("d")));
 
-    // The probe kept the keyboard and heard the letters, but not the shortcut's key.
-    const QStringList heard = probe.heard().split(u'\n');
-    EXPECT_TRUE(heard.contains("key a") && heard.contains("key d")) << probe.heard().toStdString();
+    // Held for a while, past the keyboard's repeat delay, the keys pull once more, not once a repeat.
+    awayFromTheLastShortcut();
+    onOuterDisplay({"keydown", "ctrl+alt+p", "sleep", "1.5", "keyup", "p", "keyup", "ctrl+alt"});
+    ASSERT_TRUE(waitFor([&] { return program.output().count("pull pull shortcut") >= 2; }, 3000))
+        << program.output().toStdString() << probe.heard().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("e"), QStringLiteral("f")));
+    waitFor([&] { return program.output().count("pull with Pull action") == 2; }, 3000);
+
+    // The probe kept the keyboard and heard the letters, but not the shortcut's key once it pulled.
+    const QStringList heard = probe.heard().mid(heardBefore).split(u'\n');
+    EXPECT_TRUE(probe.heard().contains("key a") && heard.contains("key f")) << probe.heard().toStdString();
     EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << probe.heard().toStdString();
     EXPECT_FALSE(heard.contains("focus out")) << probe.heard().toStdString();
-    // One pull, the shortcut's own dip and release.
-    EXPECT_EQ(program.output().count("pull pull shortcut"), 1);
-    EXPECT_EQ(program.output().count("pull with Pull action"), 1);
+    // A pull for each, the shortcut's own dip and release.
+    EXPECT_EQ(program.output().count("pull pull shortcut"), 2);
+    EXPECT_EQ(program.output().count("pull with Pull action"), 2);
     EXPECT_FALSE(program.output().contains("while the dangle is hidden"));
 }
 
@@ -296,14 +336,14 @@ TEST_F(DesktopKeysHere, OnPlasmaOneActionFollowsTheSettingAndLeavesAnotherCompon
 
     ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
     EXPECT_EQ(ourPlasmaKeys(), "([201326672],)");  // Qt's Control, Alt and P
-    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("a")));
+    ASSERT_NO_FATAL_FAILURE(typeShortcutThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("a")));
     ASSERT_TRUE(waitFor([&] { return pulls == 1; }, 3000));
 
     // Another shortcut changes the one action; the old keys pull nothing.
     ASSERT_EQ(hotKey->registerShortcut(controlOptionK), HotKey::registered);
     EXPECT_EQ(ourPlasmaKeys(), "([201326667],)");
-    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("b")));
-    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+k"), QStringLiteral("c")));
+    ASSERT_NO_FATAL_FAILURE(typeShortcutThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("b")));
+    ASSERT_NO_FATAL_FAILURE(typeShortcutThenLetter(probe, QStringLiteral("ctrl+alt+k"), QStringLiteral("c")));
     ASSERT_TRUE(waitFor([&] { return pulls == 2; }, 3000));
     EXPECT_EQ(pulls, 2);
 
@@ -321,7 +361,7 @@ TEST_F(DesktopKeysHere, OnPlasmaOneActionFollowsTheSettingAndLeavesAnotherCompon
     ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
     hotKey->unregister();
     EXPECT_EQ(ourPlasmaKeys(), "(@ai [],)");
-    ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("d")));
+    ASSERT_NO_FATAL_FAILURE(typeShortcutThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("d")));
     EXPECT_EQ(pulls, 2);
     EXPECT_TRUE(probe.heard().contains("key p")) << "the keys are the window's again";
 }

@@ -67,6 +67,21 @@ TEST(ShortcutWords, OurPathIsListedOnce) {
     EXPECT_EQ(withoutPath({a, b}, ours), (QStringList{a, b}));
 }
 
+TEST(ShortcutWords, AHeldShortcutPullsOnceAndTwoPressesTwice) {
+    HeldKeyFilter filter;
+    // Held for two seconds: the press, then the keyboard's repeats after Plasma's delay.
+    EXPECT_TRUE(filter.counts(10.0));
+    int counted = 0;
+    for (double t = 10.6; t < 12.0; t += 0.033) counted += filter.counts(t);
+    EXPECT_EQ(counted, 0);
+    // Released, and pressed again a second later.
+    EXPECT_TRUE(filter.counts(13.0));
+    EXPECT_FALSE(filter.counts(13.0 + HeldKeyFilter::gap / 2));
+    EXPECT_TRUE(filter.counts(15.0));
+    // A clock that went back never swallows a press.
+    EXPECT_TRUE(filter.counts(1.0));
+}
+
 TEST(ShortcutWords, EachDisplayHasABusNameOfItsOwn) {
     const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$"));
     const QStringList displays{":0", ":1", ":10", "_3a0", "host:0", "host.example:1", "", "ÿ"};

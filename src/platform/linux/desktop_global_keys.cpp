@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_global_keys.h"
 
+#include "platform/clock.h"
 #include "platform/linux/display.h"
 
 namespace pelm::linux_desktop {
@@ -20,6 +21,7 @@ DesktopGlobalKeys::~DesktopGlobalKeys() {
 void DesktopGlobalKeys::pressed() {
     // Only the light that holds the name of this user and display answers, and only while it has a
     // shortcut: an entry left from before pulls nothing.
+    if (!held_.counts(Clock::shared().uptime())) return;
     if (registered_ && service_.serving() && onPressed) onPressed();
 }
 

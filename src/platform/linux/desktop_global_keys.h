@@ -13,6 +13,7 @@
 #include "platform/global_keys.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/pull_shortcut_service.h"
+#include "platform/linux/shortcut_words.h"
 #include "platform/linux/x_global_keys.h"
 
 namespace pelm::linux_desktop {
@@ -56,6 +57,7 @@ class DesktopGlobalKeys final : public GlobalKeys {
     PullShortcutService service_;
     std::unique_ptr<ShortcutStore> store_;
     bool registered_ = false;
+    HeldKeyFilter held_;
 };
 
 // GNOME: the custom keybinding of org.gnome.settings-daemon.plugins.media-keys at one path of ours, whose

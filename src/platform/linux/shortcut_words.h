@@ -30,6 +30,25 @@ QString desktopCommandLine(const QStringList& arguments);
 QStringList withPathOnce(const QStringList& paths, const QString& path);
 QStringList withoutPath(QStringList paths, const QString& path);
 
+// The desktops repeat a held shortcut's press as the keyboard repeats keys: GNOME runs the command again,
+// KWin signals a press and a release again, some 30 times a second once the key has been down for the
+// repeat delay (half a second on GNOME, 0.6 s on Plasma, by default), and GNOME's starts of the command
+// come up to a quarter of a second late. One hold must pull once, as an X grab's does. A press counts
+// unless it comes within `gap` of the last one heard, counted or not; two presses of a hand closer than
+// that pull once too.
+class HeldKeyFilter {
+  public:
+    static constexpr double gap = 1.0;  // seconds: above either repeat delay and the lateness
+    bool counts(double uptime) {
+        const bool fresh = !last_ || uptime - *last_ >= gap || uptime < *last_;
+        last_ = uptime;
+        return fresh;
+    }
+
+  private:
+    std::optional<double> last_;
+};
+
 // The session-bus name of the light on `display` (":0"): one per user, since each runs its own bus,
 // and per display, since one bus may serve several.
 QString pullShortcutBusName(const QString& display);
