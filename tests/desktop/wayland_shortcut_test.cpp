@@ -149,23 +149,71 @@ class WaylandShortcut : public ::testing::Test {
         typeThenLetter(probe, keys, letter);
     }
 
+    // Starts a light whose saved shortcut is Control-Option-P and waits until it runs.
+    static void startLight(Program& program, const QString& executable = QStringLiteral(PELM_EXECUTABLE)) {
+        program.writeFile(
+            program.settingsPath(),
+            R"({"PelmDoes": ["fidget"], "PullShortcut": {"keyCode": 35, "modifiers": 6144, "label": "⌃⌥P"}})");
+        program.start(executable, {"--log-events"});
+        ASSERT_TRUE(program.waitForOutput(QStringLiteral("Pelmlight event:"), 10000))
+            << program.errors().toStdString();
+    }
+    // Control-Option-P is the light's, as the desktop itself shows it, and listed once.
+    static bool registrationShown() {
+        if (waylandDesktop() == DesktopKind::gnome)
+            return entry("binding") == "'<Control><Alt>p'" &&
+                   outside::gsettingsGet(kMediaKeys, "custom-keybindings") ==
+                       QStringLiteral("['") + linux_desktop::gnomeKeybindingPath + "']";
+        return ourPlasmaKeys() == "([201326672],)" &&
+               kglobalaccel("allComponents", {}).contains("'/component/pelmlight'");
+    }
+    // Presses the shortcut outside until `program` pulls; the milliseconds from the press to its pull.
+    // GNOME's settings daemon takes the keys a moment after the setting changed, and nothing shows when
+    // it has: until then they are the window's, as they should be, and the press is tried again.
+    qint64 pressUntilPulled(Probe& probe, Program& program) {
+        const auto pulled = program.output().count("pull pull shortcut");
+        for (int tries = 0; tries < 8; ++tries) {
+            heardBefore_ = probe.heard().size();
+            awayFromTheLastShortcut();
+            QElapsedTimer sincePress;
+            sincePress.start();
+            onOuterDisplay({"key", "ctrl+alt+p"});
+            if (waitFor([&] { return program.output().count("pull pull shortcut") > pulled; }, 1000))
+                return sincePress.elapsed();
+            // The probe has had the keys of this try before the next begins.
+            const QString letter = QString(QChar(u'g' + tries));
+            onOuterDisplay({"key", letter});
+            if (!probe.waitToHear(QStringLiteral("key ") + letter)) break;
+        }
+        return -1;
+    }
+    // What the probe heard since the press that pulled.
+    QStringList heardSincePull(Probe& probe) { return probe.heard().mid(heardBefore_).split(u'\n'); }
+
   private:
     QElapsedTimer lastShortcut_;
+    qsizetype heardBefore_ = 0;
 };
 
 }  // namespace
 
-// Whatever the session: the desktop's command, with no light running, ends at once and shows nothing.
+// Whatever the session: the desktop's command, with no light running, ends at once. It needs no display,
+// so it opens no window, and it is no test run, which would print its lines.
 TEST(PullShortcutCommand, WithNoLightItEndsAtOnceAndStartsNothing) {
     QProcess command;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    command.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
     command.start(QStringLiteral(PELM_EXECUTABLE), {"--press-pull-shortcut", ":97"});
     ASSERT_TRUE(waitFor([&] { return command.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_EQ(command.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(command.exitCode(), 1);
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(QString::fromUtf8(command.readAllStandardOutput()), QString());
-    EXPECT_EQ(run("xdotool", {"search", "--name", "^Pelmlight"}), QString());
+    EXPECT_EQ(QString::fromUtf8(command.readAllStandardError()), QString());
 }
 
 TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNone) {
@@ -185,45 +233,14 @@ TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNon
                      QStringLiteral("/pelmlight");
         ASSERT_TRUE(QFileInfo(executable).isExecutable()) << executable.toStdString();
     }
-    program.writeFile(
-        program.settingsPath(),
-        R"({"PelmDoes": ["fidget"], "PullShortcut": {"keyCode": 35, "modifiers": 6144, "label": "⌃⌥P"}})");
-    program.start(executable, {"--log-events"});
-    // Registered at launch, as the desktop itself shows it.
-    if (waylandDesktop() == DesktopKind::gnome) {
-        ASSERT_TRUE(waitFor([] { return entry("binding") == "'<Control><Alt>p'"; }, 10000))
-            << entry("binding").toStdString();
-        EXPECT_EQ(outside::gsettingsGet(kMediaKeys, "custom-keybindings"),
-                  QStringLiteral("['") + linux_desktop::gnomeKeybindingPath + "']");
-    } else {
-        ASSERT_TRUE(waitFor([] { return ourPlasmaKeys() == "([201326672],)"; }, 10000))
-            << ourPlasmaKeys().toStdString();
-        EXPECT_TRUE(kglobalaccel("allComponents", {}).contains("'/component/pelmlight'"));
-    }
-    ASSERT_TRUE(program.waitForOutput(QStringLiteral("Pelmlight event:"), 10000))
-        << program.errors().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startLight(program, executable));
+    // Registered at launch.
+    ASSERT_TRUE(waitFor(registrationShown, 10000))
+        << entry("binding").toStdString() << ourPlasmaKeys().toStdString();
     // The light came up without taking the keyboard from the probe.
     ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("b"), QStringLiteral("a")));
 
-    // GNOME's settings daemon takes the keys a moment after the setting changed, and nothing shows when
-    // it has: until then they are the window's, as they should be, and the press is tried again.
-    qint64 pressToPull = -1;
-    qsizetype heardBefore = 0;
-    for (int tries = 0; tries < 8 && pressToPull < 0; ++tries) {
-        heardBefore = probe.heard().size();
-        awayFromTheLastShortcut();
-        QElapsedTimer sincePress;
-        sincePress.start();
-        onOuterDisplay({"key", "ctrl+alt+p"});
-        if (program.waitForOutput(QStringLiteral("pull pull shortcut"), 1000)) {
-            pressToPull = sincePress.elapsed();
-        } else {
-            // The probe has had the keys of this try before the next begins.
-            const QString letter = QString(QChar(u'g' + tries));
-            onOuterDisplay({"key", letter});
-            ASSERT_TRUE(probe.waitToHear(QStringLiteral("key ") + letter)) << probe.heard().toStdString();
-        }
-    }
+    const qint64 pressToPull = pressUntilPulled(probe, program);
     ASSERT_GE(pressToPull, 0) << program.output().toStdString();
     std::cout << "shortcut pull came " << pressToPull << " ms after the press\n";
     ASSERT_TRUE(program.waitForOutput(QStringLiteral("pull with Pull action"), 3000));
@@ -238,7 +255,7 @@ TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNon
     waitFor([&] { return program.output().count("pull with Pull action") == 2; }, 3000);
 
     // The probe kept the keyboard and heard the letters, but not the shortcut's key once it pulled.
-    const QStringList heard = probe.heard().mid(heardBefore).split(u'\n');
+    const QStringList heard = heardSincePull(probe);
     EXPECT_TRUE(probe.heard().contains("key a") && heard.contains("key f")) << probe.heard().toStdString();
     EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << probe.heard().toStdString();
     EXPECT_FALSE(heard.contains("focus out")) << probe.heard().toStdString();
@@ -246,6 +263,28 @@ TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNon
     EXPECT_EQ(program.output().count("pull pull shortcut"), 2);
     EXPECT_EQ(program.output().count("pull with Pull action"), 2);
     EXPECT_FALSE(program.output().contains("while the dangle is hidden"));
+}
+
+TEST_F(WaylandShortcut, ASecondLightLeavesTheKeysToTheFirst) {
+    Probe probe;
+    ASSERT_NO_FATAL_FAILURE(focusProbe(probe));
+    Program first;
+    ASSERT_NO_FATAL_FAILURE(startLight(first));
+    ASSERT_TRUE(waitFor(registrationShown, 10000));
+
+    // A test run beside it, on the same display: its shortcut is refused, and the desktop's entry stays
+    // the first light's.
+    Program second;
+    ASSERT_NO_FATAL_FAILURE(startLight(second));
+    ASSERT_TRUE(second.waitForOutput(QStringLiteral("pull shortcut ⌃⌥P could not be registered"), 5000))
+        << second.output().toStdString();
+    EXPECT_TRUE(registrationShown());
+    ASSERT_GE(pressUntilPulled(probe, first), 0) << first.output().toStdString();
+    second.kill();
+    EXPECT_TRUE(registrationShown());
+    ASSERT_GE(pressUntilPulled(probe, first), 0) << first.output().toStdString();
+    EXPECT_EQ(first.output().count("pull pull shortcut"), 2);
+    EXPECT_FALSE(second.output().contains("pull pull shortcut"));
 }
 
 namespace {

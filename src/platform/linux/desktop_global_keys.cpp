@@ -34,14 +34,19 @@ GlobalKeys::Outcome DesktopGlobalKeys::grab(std::uint32_t keyCode, std::uint32_t
         if (own.enabled && own.keyCode == keyCode && (own.modifiers & macmods::fourKeys) == masked)
             return {Grab::heldByDesktop, 0};
     }
+    // A second light beside the one that holds the name of this display, a test run say, leaves the
+    // desktop's entry to that one.
+    if (!service_.serve()) return {Grab::failed, 0};
     const ShortcutKeys keys{keyCode, modifiers, *keysym};
     if (store_->heldElsewhere(keys)) return {Grab::heldElsewhere, 0};
-    if (!service_.serve() || !store_->put(keys)) return {Grab::failed, 0};
+    if (!store_->put(keys)) return {Grab::failed, 0};
     registered_ = true;
     return {Grab::grabbed, 0};
 }
 
 void DesktopGlobalKeys::release() {
+    // Only what this light made: another's entry stays.
+    if (!registered_) return;
     store_->remove();
     registered_ = false;
 }

@@ -2,6 +2,7 @@
 // itself hears the keys and signals each press on the component's object, whichever window has the
 // keyboard.
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -35,8 +36,26 @@ class KGlobalAccelShortcut final : public QObject, public ShortcutStore {
     bool heldElsewhere(const ShortcutKeys& keys) override {
         const auto key = qtKeyCode(keys.keysym, keys.macModifiers);
         if (!key) return false;
-        const auto reply = call("isGlobalShortcutAvailable", {*key, QString::fromLatin1(plasmaComponent)});
-        return reply && !reply->arguments().isEmpty() && !reply->arguments().first().toBool();
+        // Who holds the keys: an action of ours, left by a light that ended without taking it back, is
+        // no other component's.
+        const auto reply = call("getGlobalShortcutsByKey", {*key});
+        if (!reply || reply->arguments().isEmpty()) return false;
+        const auto holders = reply->arguments().first().value<QDBusArgument>();
+        bool other = false;
+        holders.beginArray();
+        while (!holders.atEnd()) {
+            // KGlobalShortcutInfo: context, its name, component, its name, action, its name, keys,
+            // default keys.
+            QString context, contextName, component, componentName, action, actionName;
+            QList<int> keysInUse, defaultKeys;
+            holders.beginStructure();
+            holders >> context >> contextName >> component >> componentName >> action >> actionName >>
+                keysInUse >> defaultKeys;
+            holders.endStructure();
+            if (component != QLatin1String(plasmaComponent)) other = true;
+        }
+        holders.endArray();
+        return other;
     }
 
     bool put(const ShortcutKeys& keys) override {
@@ -53,7 +72,6 @@ class KGlobalAccelShortcut final : public QObject, public ShortcutStore {
                qdbus_cast<QList<int>>(kept->arguments().first()) == QList<int>{*key};
     }
 
-    // Also an action left from an earlier run goes: the keys are the user's again.
     void remove() override { call("unRegister", {actionId()}); }
 
   private Q_SLOTS:
