@@ -1,7 +1,7 @@
 #pragma once
 
-// The slot machine's data: its "slot" record with the pictures it names, the casing with the Dock top
-// drawn in, the resting picture that stands in for off.png and on.png, and the lever travel.
+// The slot machine's data: its "slot" record with the pictures it names, the casing with the bottom
+// panel's top drawn in, the resting picture that stands in for off.png and on.png, and the lever travel.
 // The layers and the spin are the art's (SlotMachineArt).
 
 #include <QImage>
@@ -31,7 +31,7 @@ struct Spec {
     // picture cannot be read, or the canvas would be absurdly large.
     static std::optional<Spec> load(const Layout& layout, const QString& folder);
 
-    // The casing, in the Dock with the Dock top drawn into its "dockTop" rectangle.
+    // The casing; on the bottom panel with the panel's top drawn into its "dockTop" rectangle.
     std::optional<QImage> casing(bool lit, bool dock) const;
 
     // The machine at rest, canvas-sized: symbol 0 in every reel window, the casing, the first lever frame.

@@ -40,7 +40,7 @@ class SlotMachineArt {
 
     // Shows the lever frame for a pull of `progress` (0 at rest, 1 fully pulled).
     void setLeverFrame(double progress);
-    // Repeats the chain tile until the chain reaches `length` (art points); nothing in the Dock.
+    // Repeats the chain tile until the chain reaches `length` (art points); nothing on the bottom panel.
     void layoutChain(double length);
     // Whether a point (art points, already taken out of the machine's swing) lies on the lever's knob or
     // shaft, with `slop` points to spare.

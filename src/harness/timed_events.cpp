@@ -46,9 +46,17 @@ Then scheduleTimedEvent(Scan& scan, QStringView name) {
 }
 
 void typeKey(std::uint16_t code) {
-    EventLog::shared().add(QStringLiteral("test"),
-                           QStringLiteral("key %1 typed into the front app").arg(code));
-    typeKeyIntoFrontProgram(code);
+    // Logged as typed only once the display took the stroke: a key with no place on this keyboard, or a
+    // display without made-up input, types nothing.
+    if (typeKeyIntoFrontProgram(code)) {
+        EventLog::shared().add(QStringLiteral("test"),
+                               QStringLiteral("key %1 typed into the front app").arg(code));
+    } else {
+        EventLog::shared().add(
+            QStringLiteral("test"),
+            QStringLiteral("key %1 not typed: no such key here, or the display takes no made-up keys")
+                .arg(code));
+    }
 }
 
 void simulateLowBattery(PelmApp& app) {

@@ -419,7 +419,7 @@ Rect BulbView::shownBox(double margin) const {
 InputRegion BulbView::hitShape(double slack) const {
     if (!window_) return InputRegion::none();
     const Rect frame = window_->frame();
-    const HitShapeKey key{pose, frame.size, sizeScale_, slack, art_.get(), shapeGeneration_};
+    const HitShapeKey key{pose, frame.size, viewSize(), sizeScale_, slack, art_.get(), shapeGeneration_};
     if (hitShape_ && hitShape_->first == key) return hitShape_->second;
 
     // The light is tested point by point inside the boxes that hold it, then grown by the slack: a
@@ -626,6 +626,8 @@ void BulbView::resizeEvent(QResizeEvent* event) {
     layoutContent();
     // The cord hangs from the top centre, which moved with the size.
     updateLayers();
+    // And where the window takes the pointer moved with it.
+    if (input_) input_->pointerMoved();
 }
 
 }  // namespace pelm

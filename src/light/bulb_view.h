@@ -167,6 +167,7 @@ class BulbView : public LayerWidget {
     struct HitShapeKey {
         LightPose pose;
         Size windowSize;
+        Size viewSize;
         double sizeScale = 0;
         double slack = -1;
         const ImageArt* art = nullptr;

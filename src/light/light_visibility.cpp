@@ -21,7 +21,7 @@ namespace {
 
 constexpr Seconds hoverFade = 0.25;
 constexpr Seconds restingFade = 0.35;
-const QString spaceChanged = QStringLiteral("Space changed");
+const QString spaceChanged = QStringLiteral("workspace changed");
 
 }  // namespace
 
@@ -83,9 +83,10 @@ void LightVisibility::refreshHover() {
         window.setHoverShape(links_.view.reachShape(slack));
         window.setRestingBox(std::nullopt);
     } else {
-        InputRegion shape = links_.view.hitShape(slack);
-        window.setRestingBox(links_.view.shownBox(slack).united(shape.bounds()));
-        window.setHoverShape(std::move(shape));
+        // The box stays as it is while a hover comes and goes: a window that changes its size under the
+        // pointer hears it leave and come back.
+        window.setRestingBox(links_.view.shownBox(0).united(links_.view.hitShape(0).bounds()));
+        window.setHoverShape(links_.view.hitShape(slack));
     }
     window.setIgnoresMouse(true);
     if (!hoverTestActive) setHovering(hovered);

@@ -81,7 +81,7 @@ bool MusicPull::runMusicPull() {
                         : nothing ? QStringLiteral("not sent (no browser or player open)")
                                   : QStringLiteral("Play/Pause sent");
     const QString pull = QStringLiteral("pull ") + QString::number(number);
-    logMusic(pull + QStringLiteral(": Accessibility ") + (allowed ? "on" : "off") + QStringLiteral("; key ") +
+    logMusic(pull + QStringLiteral(": session bus ") + (allowed ? "on" : "off") + QStringLiteral("; key ") +
              key + QStringLiteral("; ") + snapshot.description());
     if (nothing) {
         feedback_.showNote(QStringLiteral("Nothing to play yet: start a song or video first"), 3);

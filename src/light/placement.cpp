@@ -164,8 +164,9 @@ std::optional<QString> movedText(const Rect& before, const Rect& after, const QS
                                  const MoveNote& note) {
     if (before.size != after.size || !(std::abs(after.minX() - before.minX()) < 0.5)) return std::nullopt;
     const char* where =
-        note.stands ? (note.onDock ? "onto the Dock (the Dock reaches it)" : "to the bottom edge")
-                    : (note.menuBarHidden ? "to the top edge (menu bar hidden)" : "below the menu bar");
+        note.stands
+            ? (note.onDock ? "onto the bottom panel (the bottom panel reaches it)" : "to the bottom edge")
+            : (note.menuBarHidden ? "to the top edge (top bar hidden)" : "below the top bar");
     return QString::asprintf("moved %s %.0f pt %s after %s%s", after.minY() > before.minY() ? "up" : "down",
                              std::abs(after.minY() - before.minY()), where, qUtf8Printable(reason),
                              note.fullScreenInFront ? " (full-screen app)" : "");

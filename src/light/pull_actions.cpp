@@ -274,9 +274,10 @@ void PullActions::switchBlocked(const Appearance::Failure& failure, std::uint64_
     // A newer pull's change is on its way: that pull decides.
     if (pendingBulbChange_.pending()) return;
     wantsLit_ = litForMode(services_.appearance.isDark());
-    EventLog::shared().add(QStringLiteral("pull"), QStringLiteral("macOS blocked the Dark / Light switch (") +
-                                                       failure.description() + ")");
-    setReason(QStringLiteral("the switch was blocked, so the bulb shows the Mac's real mode"));
+    EventLog::shared().add(
+        QStringLiteral("pull"),
+        QStringLiteral("the desktop blocked the Dark / Light switch (") + failure.description() + ")");
+    setReason(QStringLiteral("the switch was blocked, so the bulb shows the desktop's real mode"));
     if (host_.isLit() != wantsLit_) host_.setLit(wantsLit_, 0, 0);
     host_.holdUntil(Clock::shared().uptime() + 0.3);
     services_.appearance.showFailure(failure);
@@ -322,9 +323,9 @@ void PullActions::systemAppearanceChanged(bool isDark) {
         if (reasonIsFresh()) {
             setReason(*EventLog::shared().reason());
         } else {
-            setReason(
-                QStringLiteral("Mac switched to ") + (isDark ? "Dark" : "Light") +
-                QStringLiteral(" Mode (not by a Pelm pull: System Settings, a schedule or another app)"));
+            setReason(QStringLiteral("Desktop switched to ") + (isDark ? "Dark" : "Light") +
+                      QStringLiteral(
+                          " Mode (not by a Pelm pull: its settings program, a schedule or another app)"));
         }
         host_.setLit(wantsLit_, 0, 0);
     }
@@ -353,14 +354,14 @@ QStringList PullActions::statusText() const {
         QStringLiteral("Pull action: ") + actionsLabel(actions()) +
             (defaults.boolValue(keys::ClickMode) ? QStringLiteral(" (Click mode)") : QString()),
         QStringLiteral("Bulb now: ") + (host_.isLit() ? "lit" : "dark") + QStringLiteral("; Reverse ") +
-            onOff(defaults.boolValue(keys::Reverse)) + QStringLiteral("; Mac in ") +
+            onOff(defaults.boolValue(keys::Reverse)) + QStringLiteral("; desktop in ") +
             (services_.appearance.isDark() ? "Dark" : "Light") + QStringLiteral(" Mode"),
         QStringLiteral("Coffee: ") + onOff(services_.coffee.isOn()) + QStringLiteral("; timer ") +
             (minutes < 1 ? QStringLiteral("until the next pull") : CoffeeMode::durationText(minutes)),
         QStringLiteral("Permission: ") + MusicKey::permissionName() + QStringLiteral(" (Play/Pause key) ") +
             (services_.music.isAllowed() ? QStringLiteral("allowed") : QStringLiteral("not allowed")),
         QStringLiteral(
-            "How a Music pull works (round 24): it presses the Play/Pause key; macOS picks the app. Pelm "
+            "How a Music pull works (round 24): it presses the Play/Pause key; Pelm picks the player. Pelm "
             "listens to no sound and opens no app."),
         QStringLiteral("Power: Low Power Mode ") + onOff(services_.power.lowPowerMode()) +
             QStringLiteral("; battery under 20% and not charging: ") +

@@ -150,7 +150,7 @@ void PullController::pointerDragged() {
             if (const auto drag = gesture_.pullTo(pointer, dragSetting())) {
                 if (drag->slotDing) playSlotDing();
                 motion_.follow(drag->targets);
-                startMotion();
+                startSwing();
             }
             break;
         case Mode::moving:
@@ -188,7 +188,7 @@ void PullController::pointerReleased(const PointerEvent& event) {
             if (ended.counts) {
                 holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
                 motion_.bounce();
-                startMotion();
+                startSwing();
                 if (ended.slotDing) playSlotDing();
                 performPullAction(false);
             }
@@ -196,7 +196,7 @@ void PullController::pointerReleased(const PointerEvent& event) {
         case Mode::moving:
             if (ended.move == PullGesture::Release::Move::positionReset) {
                 EventLog::shared().add(QStringLiteral("position"),
-                                       QStringLiteral("Option + double-click: position reset"));
+                                       QStringLiteral("Alt + double-click: position reset"));
                 settings_.defaults().remove(keys::CordOffsetFromRight);
                 placeNow();
                 if (onPositionReset) onPositionReset();
@@ -225,12 +225,12 @@ void PullController::release(bool counted, bool test) {
 void PullController::holdPulled(double pulledDown, double sideways) {
     const PullGesture::PullDrag drag = gesture_.hold(pulledDown, sideways, dragSetting());
     motion_.follow(drag.targets);
-    startMotion();
+    startSwing();
 }
 
 void PullController::bounce() {
     motion_.bounce();
-    startMotion();
+    startSwing();
 }
 
 void PullController::releaseHeld(bool counted, bool test) {
@@ -260,7 +260,7 @@ void PullController::letGo(bool counted, bool slotDing, bool test) {
     if (slotDing) playSlotDing();
     const DragSetting setting = dragSetting();
     motion_.letGo(releaseSwingVelocity(motion_.pose(), motion_.knobOffset(), setting));
-    startMotion();
+    startSwing();
     view_.art().swing(
         pieceSwingStrength(motion_.pose(), motion_.knobOffset(), gesture_.pulledDown(), setting.view));
     if (counted) performPullAction(test);
@@ -291,7 +291,7 @@ void PullController::pullShortcut() {
     if (clickMode() == ClickMode::on) {
         holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
         motion_.bounce();
-        startMotion();
+        startSwing();
         if (view_.design().slot) playSlotDing();
         performPullAction(false);
         if (!isHovering()) visibility_->scheduleRestingFade();
@@ -301,13 +301,13 @@ void PullController::pullShortcut() {
     gesture_.startShortcutPull(pointerSource());
     motion_.holdPose();
     updateMotionGating();
-    startMotion();
+    startSwing();
     shortcut_.start(
         [this] {
             if (const auto drag = gesture_.shortcutDip(dragSetting())) {
                 if (drag->slotDing) playSlotDing();
                 motion_.follow(drag->targets);
-                startMotion();
+                startSwing();
             }
         },
         [this] {
@@ -332,16 +332,24 @@ void PullController::startMotion() {
     motion_.start(view_.design());
     frameTimer_.restart();
     link_.start();
-    if (visibility_) visibility_->lightStartsMoving();
+}
+
+void PullController::startSwing() {
+    if (!swinging_) {
+        swinging_ = true;
+        if (visibility_) visibility_->lightStartsMoving();
+    }
+    startMotion();
 }
 
 bool PullController::lightMoves() const {
-    return link_.isRunning();
+    return swinging_ && link_.isRunning();
 }
 
 void PullController::stopMotion() {
     link_.stop();
     motion_.stop();
+    swinging_ = false;
 }
 
 void PullController::step(Seconds timestamp) {

@@ -111,6 +111,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
 
     // ---- The frame loop ----
     void startMotion() override;
+    // The frame loop for a motion that takes the light out of its place: a pull, a swing, a dip.
+    void startSwing();
+    // The light swings, dips or is pulled, rather than only drifting under the pointer.
     bool lightMoves() const override;
     void stopMotion();
     bool isMoving() const { return link_.isRunning(); }
@@ -280,6 +283,8 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     LightMotion motion_;
     FrameTimer frameTimer_;
     DisplayLink link_;
+    // The frame loop runs for more than the hover's drift.
+    bool swinging_ = false;
     ShortcutPull shortcut_;
 
     DipLimiter dips_;

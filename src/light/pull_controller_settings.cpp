@@ -80,10 +80,10 @@ void PullController::setTopCordLength(double value) {
 
 void PullController::setSlotPlacement(SlotPlacement placement) {
     settings_.defaults().set(keys::SlotPlacement, Value(slotPlacementNames.raw(placement)));
-    EventLog::shared().add(
-        QStringLiteral("settings"),
-        QStringLiteral("slot machine on ") +
-            (placement == SlotPlacement::dock ? QStringLiteral("the Dock") : QStringLiteral("the menu bar")));
+    EventLog::shared().add(QStringLiteral("settings"),
+                           QStringLiteral("slot machine on ") + (placement == SlotPlacement::dock
+                                                                     ? QStringLiteral("the bottom panel")
+                                                                     : QStringLiteral("the top bar")));
     rebuildLight(baseDesign(view_.design().id));
 }
 

@@ -104,7 +104,7 @@ QString PullSnapshot::description() const {
     QString text = QStringLiteral("front app ") + front + QStringLiteral("; screen ") +
                    (locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));
     if (fullScreen) text += QStringLiteral(", front window full screen");
-    text += QStringLiteral("; Space changes since launch ") + QString::number(spaceChanges);
+    text += QStringLiteral("; workspace changes since launch ") + QString::number(spaceChanges);
     text += QStringLiteral("; open ") + joinedOrNone(open);
     if (!hidden.isEmpty()) text += QStringLiteral(" (hidden: ") + hidden.join(QStringLiteral(", ")) + ")";
     text += QStringLiteral("; sending sound: ") + joinedOrNone(sound);
@@ -128,7 +128,7 @@ QString PullSnapshot::changes(const PullSnapshot& earlier) const {
         parts << QStringLiteral("opened ") + opened.join(QStringLiteral(", "));
     if (const QStringList quit = missingFrom(earlier.open, open); !quit.isEmpty())
         parts << QStringLiteral("quit ") + quit.join(QStringLiteral(", "));
-    if (spaceChanges != earlier.spaceChanges) parts << QStringLiteral("Space changed");
+    if (spaceChanges != earlier.spaceChanges) parts << QStringLiteral("workspace changed");
     if (locked != earlier.locked)
         parts << (locked ? QStringLiteral("screen locked") : QStringLiteral("screen unlocked"));
     if (parts.isEmpty())

@@ -75,6 +75,7 @@ void Updates::start() {
         return;
     }
     updater_ = std::move(updater);
+    updatesItself_.set(true);
     if (autoChecksOff_() && !testFeed_) return;
     Clock::shared().after(kFirstCheckDelay, this, [this] {
         if (updater_) updater_->checkInBackground();

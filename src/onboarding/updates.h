@@ -52,6 +52,8 @@ class Updates final : public QObject, private UpdaterDriver {
     const Published<bool>& cardHidden() const { return cardHidden_; }
     const Published<Phase>& phase() const { return phase_; }
     const Published<bool>& autoChecksOff() const { return autoChecksOff_; }
+    // Whether this build updates itself: its updater started, with a feed and a key to check it with.
+    const Published<bool>& updatesItself() const { return updatesItself_; }
     // Whether the update card takes room in the panel.
     bool showsCard() const;
     // A found update waits for the install answer.
@@ -102,6 +104,7 @@ class Updates final : public QObject, private UpdaterDriver {
     Published<bool> cardHidden_{false};
     Published<Phase> phase_;
     Published<bool> autoChecksOff_;
+    Published<bool> updatesItself_{false};
     std::unique_ptr<Updater> updater_;
     std::function<void(UpdateChoice)> foundReply_;
     bool userAsked_ = false;

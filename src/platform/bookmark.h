@@ -1,7 +1,8 @@
 #pragma once
 
-// A bookmark of a file or folder: its path and its identity on disk. A rename within the same folder is
-// followed by the identity; anything in the desktop's trash no longer counts.
+// A bookmark of a file or folder: its path and its identity on disk. A rename within the same folder, and
+// a move to another folder of the home folder on the same file system, are followed by the identity;
+// anything in the desktop's trash no longer counts.
 
 #include <QByteArray>
 #include <QString>

@@ -8,6 +8,7 @@
 // hosted widget or a paint callback, drawn at the screen's device pixel ratio.
 
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,14 @@ class FloatingWindow {
     // The window moved to a screen of another device pixel ratio, or its screen's ratio changed.
     std::function<void()> onScaleChange;
 };
+
+// The window flags of a top-level widget of ours that the user types into (the settings panel, the
+// welcome): past the window manager, where the desktop gives such a window the keyboard when it asks; an
+// ordinary frameless window above the others, placed where we put it, where the desktop gives the keyboard
+// only to the windows it manages (KWin under Wayland).
+Qt::WindowFlags typingWindowFlags();
+// Gives such a window the keyboard; when it hides, the keyboard goes back to the window that had it.
+void takeKeyboard(QWidget& window);
 
 // A top-level widget of our own that bypasses the window manager (the settings panel, the welcome) kept at
 // a level among the floating windows for as long as it lives, as a floating window is.

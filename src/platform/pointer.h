@@ -4,6 +4,8 @@
 // display may not show it (Xwayland does not), so hover comes from the windows' input regions instead.
 
 #include <functional>
+
+class QObject;
 #include <memory>
 
 #include "platform/geometry.h"
@@ -11,8 +13,13 @@
 
 namespace pelm {
 
-// Where the pointer is now, in our points; the origin when there is no display.
+// Where the pointer is now, in our points; the origin when there is no display. Where the display shows
+// the pointer only over the program's own windows (Xwayland), far off every screen while it is elsewhere.
 Point pointerLocation();
+// Starts following which of the program's windows have the pointer; the first floating window does.
+void watchPointerOverWindows();
+// The pointer has left that window of ours, though the display did not say so.
+void forgetPointerOver(QObject* window);
 
 // Hears every click anywhere on the desktop, over other programs too, for as long as it lives; made only
 // while something must close on a click elsewhere.

@@ -22,15 +22,13 @@ std::optional<QString> shortcutWarningText(int result, const HotKey::Shortcut& s
             return std::nullopt;
         }
         case HotKey::clashesWithDesktop:
-            return QStringLiteral("macOS already uses ") + shortcut.label +
-                   QStringLiteral(
-                       " (System Settings › Keyboard › Keyboard Shortcuts). Pick another, or turn that "
-                       "one off there.");
+            return QStringLiteral("The desktop already uses ") + shortcut.label +
+                   QStringLiteral(" (its keyboard settings). Pick another, or turn that one off there.");
         case HotKey::heldElsewhere:
             return QStringLiteral("Another app already uses ") + shortcut.label +
                    QStringLiteral(". It may not reach Pelmlight; pick another.");
         case HotKey::failed:
-            return QStringLiteral("macOS didn't accept ") + shortcut.label +
+            return QStringLiteral("The desktop didn't accept ") + shortcut.label +
                    QStringLiteral(". Please pick another.");
         default:
             return std::nullopt;
@@ -70,8 +68,7 @@ bool SettingsModel::handleRecordingKey(const HotKey::KeyPress& press) {
             stopRecordingShortcut(true);
             clearShortcut();
         } else {
-            shortcutWarning_.set(
-                QStringLiteral("Hold Command, Option, Control or Shift with a key. Esc stops."));
+            shortcutWarning_.set(QStringLiteral("Hold Super, Alt, Control or Shift with a key. Esc stops."));
         }
         return true;
     }

@@ -147,6 +147,9 @@ class TabList final : public QWidget, public RingShape {
     }
 
   protected:
+    // Every opening gives the list the keyboard, whichever control had it when the panel last closed, so
+    // that the first arrow key already steps through the tabs; the window hands it over once it is key.
+    void showEvent(QShowEvent*) override { setFocus(Qt::OtherFocusReason); }
     void keyPressEvent(QKeyEvent* event) override {
         const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
         if (step == 0) return QWidget::keyPressEvent(event);
@@ -267,11 +270,11 @@ Item positionLine(PanelModel& model) {
             .accessibleName(QStringLiteral("Reset Position"))
             .hint(QStringLiteral("Moves the bulb back to its starting place"))
             .shown(showsReset),
-        Text(QStringLiteral("Press ⌥ (Option) to move"))
+        Text(QStringLiteral("Press ⌥ (Alt) to move"))
             .font(style.caption)
             .ink(Ink::soft)
             .oneLine()
-            .accessibleName(QStringLiteral("To move the bulb, hold Option and drag it sideways"))
+            .accessibleName(QStringLiteral("To move the bulb, hold Alt and drag it sideways"))
             .shown(showsHint),
         Stretch{2}};
 }

@@ -10,7 +10,6 @@
 #include "light/pull_controller.h"
 #include "onboarding/whats_new.h"
 #include "platform/bookmark.h"
-#include "platform/settings_program.h"
 #include "platform/user_defaults.h"
 #include "settings_panel/settings_model.h"
 #include "store/event_log.h"
@@ -225,25 +224,17 @@ void SettingsModel::setMenuScale(bool save, double value) {
 
 QString permissionNote(const Settings::Actions& actions) {
     using Action = Settings::Action;
-    if (actions.contains(Action::darkLight)) return QStringLiteral("Needs your OK once (Automation).");
+    if (actions.contains(Action::darkLight)) return QStringLiteral("Needs nothing.");
     if (actions.contains(Action::music))
-        return QStringLiteral(
-            "Music needs Accessibility so Pelm can press your Mac's Play/Pause key. It asks the "
-            "first time you pull.");
+        return QStringLiteral("Music needs nothing to press your computer's Play/Pause key.");
     if (actions == Settings::Actions{Action::coffee})
-        return QStringLiteral("Needs nothing. Keeps your Mac awake until the next pull.");
+        return QStringLiteral("Needs nothing. Keeps your computer awake until the next pull.");
     if (actions == Settings::Actions{Action::website})
         return QStringLiteral("Needs nothing. A pull flips the light and opens your website.");
     if (actions == Settings::Actions{Action::openItem})
         return QStringLiteral(
             "Needs nothing. A pull flips the light and opens your choice, like a double-click.");
     return QStringLiteral("Needs nothing. A pull just flips the light.");
-}
-
-void openPrivacyPane(const Settings::Actions& actions) {
-    // The desktop has one page for what programs may use, whichever action asks.
-    (void)actions;
-    openSettingsProgram(SettingsPage::privacy);
 }
 
 }  // namespace pelm

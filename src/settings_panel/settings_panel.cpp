@@ -50,12 +50,11 @@ void PanelBackground::paintEvent(QPaintEvent*) {
     }
 }
 
-SettingsPanel::SettingsPanel(const QString& title)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                           Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint) {
+SettingsPanel::SettingsPanel(const QString& title) : QWidget(nullptr, typingWindowFlags()) {
     setWindowTitle(title);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Past the window manager, the window takes the keyboard when it asks, not when it shows.
+    if (typingWindowFlags() & Qt::X11BypassWindowManagerHint) setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     background_ = new PanelBackground(22, this);
@@ -115,8 +114,7 @@ void SettingsPanel::orderOut() {
 }
 
 void SettingsPanel::makeKey() {
-    // Past the window manager the window asks the display for the keyboard itself.
-    activateWindow();
+    takeKeyboard(*this);
 }
 
 bool SettingsPanel::isKey() const {

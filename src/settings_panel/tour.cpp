@@ -5,8 +5,9 @@ namespace pelm::tour {
 const std::array<Step, stepCount>& steps() {
     static const std::array<Step, stepCount> table{{
         {QStringLiteral("Choose your pull action"),
-         QStringLiteral("Pick what one pull does: switch Dark & Light, play or pause music, keep your Mac "
-                        "awake, open a website or an app, or just fidget."),
+         QStringLiteral(
+             "Pick what one pull does: switch Dark & Light, play or pause music, keep your computer "
+             "awake, open a website or an app, or just fidget."),
          MenuTab::pullAction, std::nullopt},
         {QStringLiteral("Choose your design"),
          QStringLiteral("Pick the light that hangs on your screen. Click a design to see it right away."),

@@ -28,16 +28,14 @@ QString welcomeChoiceTitle(WelcomeChoice choice) {
 QString welcomeChoiceHint(WelcomeChoice choice) {
     switch (choice) {
         case WelcomeChoice::darkLight:
-            return QStringLiteral("Pull the cord to flip your Mac between Light and Dark Mode");
+            return QStringLiteral("Pull the cord to flip your desktop between Light and Dark Mode");
         case WelcomeChoice::music:
-            return QStringLiteral(
-                "Pull the cord to play or pause, like your Play/Pause key. Needs Accessibility, asked the "
-                "first time you pull");
+            return QStringLiteral("Pull the cord to play or pause, like your Play/Pause key");
         case WelcomeChoice::fidget:
-            return QStringLiteral("Pull for fun; Pelm changes nothing on your Mac");
+            return QStringLiteral("Pull for fun; Pelm changes nothing on your computer");
         case WelcomeChoice::coffee:
             return QStringLiteral(
-                "Pull the cord to keep your Mac and its screen awake; pull again to let it sleep");
+                "Pull the cord to keep your computer and its screen awake; pull again to let it sleep");
     }
     return {};
 }

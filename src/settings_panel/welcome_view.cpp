@@ -114,13 +114,6 @@ void WelcomeCard::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(c.strongText);
     painter.drawText(titleRect, flags, title);
-    if (choice_ == WelcomeChoice::music) {
-        // Below the title, outside the column, so the Music card's icon and title stand where the others' do.
-        const QRectF note(box.left(), titleRect.top() + px(22), box.width(), px(20));
-        painter.setFont(fonts.small.at(kit().scale()()));
-        painter.setPen(c.softText);
-        painter.drawText(note, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Needs Accessibility"));
-    }
 }
 
 void WelcomeCard::keyPressEvent(QKeyEvent* event) {

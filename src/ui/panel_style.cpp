@@ -10,7 +10,7 @@ QColor grey(double white, double alpha = 1) {
     return QColor::fromRgbF(level, level, level, static_cast<float>(alpha));
 }
 
-// The desktop's blue, as the Mac draws it in each mode.
+// The accent blue of each mode.
 QColor systemBlue(Mode mode) {
     return mode == Mode::dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
 }

@@ -31,13 +31,30 @@ void settle(int milliseconds) {
     waitUntil([] { return false; }, milliseconds);
 }
 
-QString run(const QString& tool, const QStringList& arguments) {
+namespace {
+
+QString runOn(const QString& display, const QString& tool, const QStringList& arguments) {
     QProcess process;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(environment);
+    }
     process.start(tool, arguments);
     QElapsedTimer timer;
     timer.start();
     waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+QString run(const QString& tool, const QStringList& arguments) {
+    return runOn({}, tool, arguments);
+}
+
+QString input(const QStringList& arguments) {
+    return runOn(qEnvironmentVariable("INPUT_DISPLAY"), QStringLiteral("xdotool"), arguments);
 }
 
 void movePointer(int x, int y) {
@@ -151,7 +168,7 @@ std::optional<QRect> trayIcon() {
 QImage screenshot() {
     QTemporaryDir folder;
     const QString path = folder.filePath("screen.png");
-    run("import", {"-window", "root", path});
+    runOn(qEnvironmentVariable("INPUT_DISPLAY"), QStringLiteral("import"), {"-window", "root", path});
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 

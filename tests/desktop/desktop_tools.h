@@ -32,7 +32,11 @@ QString run(const QString& tool, const QStringList& arguments);
 // Moves the pointer to (x, y) pixels from the display's top-left and waits until it is there.
 void movePointer(int x, int y);
 
-// The whole display as it shows now.
+// xdotool on the X server that takes the real pointer and keys and shows the screen: the display itself on
+// an X11 desktop, the one that a Wayland session's compositor runs in otherwise (INPUT_DISPLAY).
+QString input(const QStringList& arguments);
+
+// The whole display as it shows now, on the X server that shows the screen.
 QImage screenshot();
 
 // Keeps a picture for a person to look at, when PELM_SCREENSHOTS names a folder.

@@ -182,12 +182,12 @@ TEST(LightPlacement, HangsUnderTheTopBarAndFollowsTheWorkArea) {
         // A taller bar: the light slides down with it.
         Panel taller("top", 60);
         ASSERT_TRUE(desktop::waitUntil([&] { return rig.panel().window().frame().maxY() == 940; }, 5000));
-        EXPECT_TRUE(logged("window", "moved down 30 pt below the menu bar after screens changed"));
+        EXPECT_TRUE(logged("window", "moved down 30 pt below the top bar after screens changed"));
         EXPECT_EQ(rig.panel().window().frame().minX(), frame.minX());
         desktop::keep(desktop::screenshot(), "light-under-taller-bar");
     }
     EXPECT_TRUE(desktop::waitUntil([&] { return rig.panel().window().frame().maxY() == 970; }, 5000));
-    EXPECT_TRUE(logged("window", "moved up 30 pt below the menu bar after screens changed"));
+    EXPECT_TRUE(logged("window", "moved up 30 pt below the top bar after screens changed"));
 }
 
 TEST(LightPlacement, AStandingSlotMachineStandsOnTheBottomPanel) {
@@ -204,7 +204,9 @@ TEST(LightPlacement, AStandingSlotMachineStandsOnTheBottomPanel) {
     ASSERT_TRUE(desktop::waitUntil(
         [&] { return rig.panel().window().frame().minY() == std::round(onEdge->y + 48); }, 5000));
     EXPECT_TRUE(rig.placement().standPlacement()->onDock);
-    EXPECT_TRUE(logged("window", "moved up 48 pt onto the Dock (the Dock reaches it) after screens changed"));
+    EXPECT_TRUE(
+        logged("window",
+               "moved up 48 pt onto the bottom panel (the bottom panel reaches it) after screens changed"));
     desktop::keep(desktop::screenshot(), "slot-machine-on-the-dock");
 }
 
@@ -216,7 +218,7 @@ TEST(LightVisibility, FadesOutOverAFullScreenWindowAndBackWhenItLeaves) {
     desktop::run("wmctrl", {"-i", "-r", other.id(), "-b", "add,fullscreen"});
     ASSERT_TRUE(desktop::waitUntil([&] { return rig.visibility().hiddenForFullScreen(); }, 5000));
     EXPECT_TRUE(desktop::waitUntil([&] { return view.alpha() == 0; }));
-    EXPECT_TRUE(logged("window", "full screen: fade out starts (after Space changed)"));
+    EXPECT_TRUE(logged("window", "full screen: fade out starts (after workspace changed)"));
     EXPECT_TRUE(rig.panel().window().ignoresMouse());
     EXPECT_TRUE(rig.panel().window().hoverShape().isEmpty());
     ASSERT_TRUE(rig.visibility().slideSensor());
@@ -274,14 +276,17 @@ TEST(LightVisibility, TheHoverStartsOnTheLightAndHoldsJustBesideIt) {
     pointAt(away);
     desktop::settle();
     EXPECT_FALSE(rig.visibility().isHovering());
+    // Where the window takes the pointer: a point of the screen in the window's own points.
+    const auto takes = [&](Point p) { return window.hoverShape().contains(p - frame.origin, frame.size); };
     pointAt(beside);
     desktop::settle();
     EXPECT_FALSE(rig.visibility().isHovering()) << "a hover starts only on the light";
-    EXPECT_TRUE(window.ignoresMouse());
+    EXPECT_FALSE(takes(beside)) << "a click just beside the light at rest is not the light's";
+    EXPECT_TRUE(takes(*on));
 
     pointAt(*on);
     ASSERT_TRUE(desktop::waitUntil([&] { return rig.visibility().isHovering(); }));
-    EXPECT_FALSE(window.ignoresMouse());
+    EXPECT_TRUE(takes(beside)) << "while the hover lasts, the window takes the pointer within its slack";
     EXPECT_TRUE(desktop::waitUntil([&] { return window.alpha() == 1; }));
     // The pointer is right of the light's centre or left of it: the light leans away from it.
     EXPECT_EQ(rig.goal, on->x < frame.midX() ? 1 : -1);
@@ -292,7 +297,7 @@ TEST(LightVisibility, TheHoverStartsOnTheLightAndHoldsJustBesideIt) {
 
     pointAt(away);
     ASSERT_TRUE(desktop::waitUntil([&] { return !rig.visibility().isHovering(); }));
-    EXPECT_TRUE(window.ignoresMouse());
+    EXPECT_FALSE(takes(beside));
     EXPECT_EQ(rig.goal, 0);
     const double resting = rig.settings().restingOpacity();
     EXPECT_TRUE(desktop::waitUntil([&] { return std::abs(window.alpha() - resting) < 0.001; }));

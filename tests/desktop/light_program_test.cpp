@@ -72,7 +72,7 @@ TEST(LightOnTheDesktop, FadesOutOverAFullScreenWindowAndComesBack) {
 
     desktop::OtherWindow other(100, 100, 400, 300);
     desktop::run("wmctrl", {"-i", "-r", other.id(), "-b", "add,fullscreen"});
-    ASSERT_TRUE(program.waitForOutput("window full screen: fade out starts (after Space changed)", 5000))
+    ASSERT_TRUE(program.waitForOutput("window full screen: fade out starts (after workspace changed)", 5000))
         << program.output().toStdString();
     EXPECT_TRUE(desktop::waitUntil([&] { return shownPixels(*light) == 0; }));
     desktop::keep(desktop::screenshot(), "program-light-hidden");
@@ -94,12 +94,11 @@ TEST(LightOnTheDesktop, MovesWithTheTopBar) {
     {
         TopBar taller(60);
         ASSERT_TRUE(
-            program.waitForOutput("window moved down 30 pt below the menu bar after screens changed", 5000))
+            program.waitForOutput("window moved down 30 pt below the top bar after screens changed", 5000))
             << program.output().toStdString();
         EXPECT_TRUE(desktop::waitUntil([&] { return lightWindow() == before.translated(0, 30); }));
     }
-    ASSERT_TRUE(
-        program.waitForOutput("window moved up 30 pt below the menu bar after screens changed", 5000));
+    ASSERT_TRUE(program.waitForOutput("window moved up 30 pt below the top bar after screens changed", 5000));
     EXPECT_TRUE(desktop::waitUntil([&] { return lightWindow() == before; }));
     program.terminate();
 }

@@ -40,7 +40,7 @@ TEST_F(LightOnDesktop, AMusicPullPausesARealPlayerAndSaysWhatChanged) {
     pullThatCounts();
     EXPECT_TRUE(desktop::waitUntil([&] { return mpv.status() == "Paused"; }, 3000))
         << program.output().toStdString();
-    EXPECT_TRUE(program.waitForOutput(" music pull 1: Accessibility on; key Play/Pause sent; ", 3000))
+    EXPECT_TRUE(program.waitForOutput(" music pull 1: session bus on; key Play/Pause sent; ", 3000))
         << program.output().toStdString();
     // What the player did shows in the line 1.5 s later: it no longer sends sound.
     EXPECT_TRUE(program.waitForOutput(" music pull 1, 1.5 s later: sending sound: mpv -> none", 4000))

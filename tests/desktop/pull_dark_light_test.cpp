@@ -122,7 +122,7 @@ TEST_F(DarkLightPull, APullSwitchesWhatAnotherProgramSeesAndItsChangesMoveTheLig
         // Another program switches back: the light follows, as the desktop's change and not a pull.
         setScheme("'default'");
         EXPECT_TRUE(bulbBecomes(inLight)) << program.output().toStdString();
-        EXPECT_TRUE(program.output().contains("Mac switched to Light Mode (not by a Pelm pull"));
+        EXPECT_TRUE(program.output().contains("Desktop switched to Light Mode (not by a Pelm pull"));
 
         // And the next pull starts from the mode the desktop shows now.
         desktop::settle(1500);

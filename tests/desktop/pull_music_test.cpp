@@ -106,7 +106,7 @@ TEST_F(MusicPull, WithoutTheSessionBusTheNoteOffersHelpAndNothingIsSent) {
     pullThatCounts();
     EXPECT_TRUE(noteShows("Music needs the session bus so Pelm can press Play/Pause"))
         << program.output().toStdString();
-    EXPECT_TRUE(program.output().contains("Accessibility off; key not sent"));
+    EXPECT_TRUE(program.output().contains("session bus off; key not sent"));
     desktop::settle(600);
     desktop::keep(desktop::screenshot(), "music-pull-without-the-bus");
 }

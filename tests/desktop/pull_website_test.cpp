@@ -105,3 +105,20 @@ TEST_F(WebsitePull, AnItemWhoseNameIsFullOfShellCharactersOpensAsOneUntouchedArg
     EXPECT_TRUE(logged("opened the chosen item", 1));
     EXPECT_FALSE(QFile::exists(fakes.folder() + "/boom"));
 }
+
+TEST_F(WebsitePull, AnItemMovedToAnotherFolderOfTheHomeFolderStillOpens) {
+    const QString home = program.environment().value("HOME");
+    const QString chosen = home + "/Documents/notes.txt";
+    writeTestFile(chosen, "words\n");
+    const auto bookmark = pelm::Bookmark::make(chosen);
+    ASSERT_TRUE(bookmark);
+    // Moved after it was chosen, as the panel's note says it may be.
+    const QString moved = home + "/Projects/2026/notes kept.txt";
+    writeTestFile(home + "/Projects/2026/other.txt", "");
+    ASSERT_TRUE(QFile::rename(chosen, moved));
+    startWith(R"({"PelmDoes": ["openItem"], "OpenItemBookmark": {"$data": ")" + bookmark->toBase64() +
+              R"("}})");
+    pullThatCounts();
+    ASSERT_TRUE(fakes.arrived("pelm-fake-editor.desktop", 1)) << program.output().toStdString();
+    EXPECT_EQ(fakes.received("pelm-fake-editor.desktop"), QList<QByteArrayList>{{moved.toUtf8()}});
+}

@@ -69,7 +69,7 @@ TEST_F(ModelOnDesktop, ARecordedShortcutPullsAndKeysDoNotReachThePanelMeanwhile)
     model.startRecordingShortcut();
     type("k");
     EXPECT_EQ(model.shortcutWarning()(),
-              QStringLiteral("Hold Command, Option, Control or Shift with a key. Esc stops."));
+              QStringLiteral("Hold Super, Alt, Control or Shift with a key. Esc stops."));
     EXPECT_TRUE(model.recordingShortcut()());
     type("ctrl+alt+k");
     EXPECT_FALSE(model.recordingShortcut()());

@@ -80,6 +80,26 @@ TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {
     EXPECT_FALSE(shownPanel());
 }
 
+TEST_F(SettingsPanelOnDesktop, TheFirstArrowKeyOfEveryOpeningStepsTheSidebar) {
+    start();
+    const auto savedTab = [&] {
+        const auto settings = program.settingsFile();
+        const auto found = settings.find(QStringLiteral("MenuTab"));
+        return found == settings.end() || !found->second.text() ? QString() : *found->second.text();
+    };
+    openFromTheLight();
+    desktop::run("xdotool", {"key", "Down"});
+    EXPECT_TRUE(desktop::waitUntil([&] { return savedTab() == "design"; }, 2000)) << savedTab().toStdString();
+    // The keyboard moves on to the page's controls; the next opening gives it back to the sidebar.
+    desktop::run("xdotool", {"key", "Tab", "Tab"});
+    desktop::run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
+    openFromTheLight();
+    desktop::run("xdotool", {"key", "Up"});
+    EXPECT_TRUE(desktop::waitUntil([&] { return savedTab() == "pullAction"; }, 2000))
+        << savedTab().toStdString();
+}
+
 TEST_F(SettingsPanelOnDesktop, TheGripScalesThePanelAndTheScaleStays) {
     start();
     openFromTheLight();

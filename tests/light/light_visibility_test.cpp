@@ -163,7 +163,7 @@ TEST(LightFullScreen, HidesWhenAFullScreenWindowComesAndReturnsEarlyWhenItLeaves
     ASSERT_TRUE(rig.visibility().slideSensor());
     EXPECT_EQ(rig.visibility().slideSensor()->frame().size, (Size{1, 1}));
     EXPECT_EQ(windowEventsSince(first),
-              std::vector<QString>{"full screen: fade out starts (after Space changed)"});
+              std::vector<QString>{"full screen: fade out starts (after workspace changed)"});
 
     // The full-screen window leaves: the light comes in at once, and the settled change confirms it.
     rig.windows.change(false);
@@ -176,7 +176,7 @@ TEST(LightFullScreen, HidesWhenAFullScreenWindowComesAndReturnsEarlyWhenItLeaves
     EXPECT_EQ(
         windowEventsSince(first),
         (std::vector<QString>{
-            "full screen: fade out starts (after Space changed)",
+            "full screen: fade out starts (after workspace changed)",
             "full screen: fade in starts early (the slide away from full screen began) (after the sensor "
             "went off screen)",
             "full screen: early fade-in confirmed: full screen left (after the slide ended)",
@@ -210,7 +210,7 @@ TEST(LightFullScreen, ALightStartedOverAFullScreenWindowIsNotHidden) {
 TEST(DangleRepair, PutsBackAHiddenLightAndLogsWhatItDid) {
     Rig rig;
     const std::size_t first = EventLog::shared().events().size();
-    rig.visibility().repairDangle("Space changed");
+    rig.visibility().repairDangle("workspace changed");
     EXPECT_TRUE(windowEventsSince(first).empty()) << "nothing astray, nothing logged";
 
     rig.window().orderOut();
@@ -236,10 +236,10 @@ TEST(DangleRepair, PutsBackAHiddenLightAndLogsWhatItDid) {
 TEST(DangleRepair, TwoRepairsATenthApartLeaveOneRecheckAfterTheSecond) {
     Rig rig;
     rig.hidingChecks.clear();
-    rig.visibility().repairDangle("Space changed");
+    rig.visibility().repairDangle("workspace changed");
     rig.clock.advance(0.1);
     rig.visibility().repairDangle("app activated");
-    EXPECT_EQ(rig.hidingChecks, (std::vector<QString>{"Space changed", "app activated"}));
+    EXPECT_EQ(rig.hidingChecks, (std::vector<QString>{"workspace changed", "app activated"}));
     rig.clock.advance(0.399);
     EXPECT_EQ(rig.hidingChecks.size(), 2u);
     rig.clock.advance(0.002);

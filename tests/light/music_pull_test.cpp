@@ -31,7 +31,7 @@ struct MusicRig : Rig {
 };
 
 const QString quietDesktop = QStringLiteral(
-    "front app none; screen unlocked; Space changes since launch 0; open none; sending sound: none");
+    "front app none; screen unlocked; workspace changes since launch 0; open none; sending sound: none");
 
 }  // namespace
 
@@ -42,7 +42,7 @@ TEST(MusicPull, WithoutTheBusItExplainsWithAButtonAndStopsThePull) {
     EXPECT_EQ(rig.note(), QStringLiteral("Music needs the session bus so Pelm can press Play/Pause"));
     ASSERT_TRUE(rig.actions->feedback().notePanel()->hasButton());
     EXPECT_EQ(rig.musicLines(),
-              QStringList{QStringLiteral("pull 1: Accessibility off; key not sent; ") + quietDesktop});
+              QStringList{QStringLiteral("pull 1: session bus off; key not sent; ") + quietDesktop});
     rig.clock.advance(1.5);
     EXPECT_TRUE(rig.host.litCalls.empty());
     EXPECT_FALSE(rig.actions->wantsLit());
@@ -61,7 +61,7 @@ TEST(MusicPull, WithNothingThatCouldPlayItSaysSoAndWritesNoFollowUp) {
     EXPECT_EQ(rig.note(), QStringLiteral("Nothing to play yet: start a song or video first"));
     rig.clock.advance(2);
     EXPECT_EQ(rig.musicLines(),
-              QStringList{QStringLiteral("pull 1: Accessibility on; key not sent (no browser or "
+              QStringList{QStringLiteral("pull 1: session bus on; key not sent (no browser or "
                                          "player open); ") +
                           quietDesktop});
     EXPECT_TRUE(rig.players.sent.isEmpty());
@@ -110,7 +110,7 @@ TEST(MusicPull, APressGoesToThePlayerAndTheFollowUpSaysWhatChanged) {
     rig.host.spaces = 1;
     rig.clock.advance(1.5);
     EXPECT_EQ(rig.musicLines().value(1),
-              QStringLiteral("pull 1, 1.5 s later: sending sound: none -> mpv; Space changed"));
+              QStringLiteral("pull 1, 1.5 s later: sending sound: none -> mpv; workspace changed"));
     rig.clock.advance(0.3);
     EXPECT_TRUE(rig.host.lit);
 }
@@ -172,7 +172,7 @@ TEST(MusicPull, ABrowserStartedDuringTheSequenceDoesNotCountForIt) {
     rig.pull();
     // The browser counts for the pull itself.
     EXPECT_TRUE(
-        rig.musicLines().value(1).contains(QStringLiteral("pull 2: Accessibility on; key Play/Pause sent;")));
+        rig.musicLines().value(1).contains(QStringLiteral("pull 2: session bus on; key Play/Pause sent;")));
     rig.clock.advance(1);
     rig.pull();
     EXPECT_TRUE(rig.videoOpened());
@@ -194,7 +194,7 @@ TEST(MusicPull, TheLinesAreEchoedWithTheirTimesOnlyWhenAskedFor) {
     rig.clock.advance(1.5);
     const std::string echoed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(echoed,
-              "Pelmlight music: t=0.00 pull: pull 1: Accessibility off; key not sent; " +
+              "Pelmlight music: t=0.00 pull: pull 1: session bus off; key not sent; " +
                   quietDesktop.toStdString() +
                   "\nPelmlight music: t=1.50 pull: pull 1, 1.5 s later: nothing changed (sending sound: "
                   "none)\n");

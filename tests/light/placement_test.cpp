@@ -178,17 +178,17 @@ TEST(PanelMove, OnlyAPurelyVerticalMoveAnimates) {
 
 TEST(MovedText, NamesAVerticalMoveOnly) {
     const Rect at = Rect::of(1432, 702, 136, 298);
-    EXPECT_EQ(movedText(at, at.offsetBy(0, -24), "Space changed", {}),
-              "moved down 24 pt below the menu bar after Space changed");
+    EXPECT_EQ(movedText(at, at.offsetBy(0, -24), "workspace changed", {}),
+              "moved down 24 pt below the top bar after workspace changed");
     EXPECT_EQ(movedText(at.offsetBy(0, -30), at, "screens changed",
                         {.menuBarHidden = true, .fullScreenInFront = true}),
-              "moved up 30 pt to the top edge (menu bar hidden) after screens changed (full-screen app)");
+              "moved up 30 pt to the top edge (top bar hidden) after screens changed (full-screen app)");
     EXPECT_EQ(movedText(at, at.offsetBy(0, 80), "app activated", {.stands = true, .onDock = true}),
-              "moved up 80 pt onto the Dock (the Dock reaches it) after app activated");
+              "moved up 80 pt onto the bottom panel (the bottom panel reaches it) after app activated");
     EXPECT_EQ(movedText(at, at.offsetBy(0, -80), "Dock settings changed", {.stands = true}),
               "moved down 80 pt to the bottom edge after Dock settings changed");
-    EXPECT_FALSE(movedText(at, at.offsetBy(40, 0), "Space changed", {}));
-    EXPECT_FALSE(movedText(at, Rect::of(1432, 702, 136, 300), "Space changed", {}));
+    EXPECT_FALSE(movedText(at, at.offsetBy(40, 0), "workspace changed", {}));
+    EXPECT_FALSE(movedText(at, Rect::of(1432, 702, 136, 300), "workspace changed", {}));
 }
 
 TEST(TopPanel, StaysInSightOnlyWhenAPanelStandsAboveTheFullScreenWindow) {

@@ -155,7 +155,7 @@ TEST(PullActions, ASecondPullWithinThreeTenthsCancelsTheFirstsSoundAndLight) {
 }
 
 TEST(PullActions, ARefusedSwitchShowsTheRealModeAndExplainsUnlessANewerPullDecides) {
-    const QString blocked = QStringLiteral("pull: macOS blocked the Dark / Light switch (notAllowed)");
+    const QString blocked = QStringLiteral("pull: the desktop blocked the Dark / Light switch (notAllowed)");
     const auto blockedCount = [&](const Rig& rig) { return rig.log().count(blocked); };
     {
         SCOPED_TRACE("after the light changed");
@@ -170,7 +170,7 @@ TEST(PullActions, ARefusedSwitchShowsTheRealModeAndExplainsUnlessANewerPullDecid
         EXPECT_FALSE(rig.actions->wantsLit());
         EXPECT_EQ(rig.alerts.shown.size(), 1u);
         EXPECT_TRUE(
-            has(rig.log(), "bulb: dark (the switch was blocked, so the bulb shows the Mac's real mode)"));
+            has(rig.log(), "bulb: dark (the switch was blocked, so the bulb shows the desktop's real mode)"));
         EXPECT_EQ(rig.pictures.reads, 0);
     }
     {
@@ -222,7 +222,7 @@ TEST(PullActions, AnOutsideModeChangeWhilePendingOnlyTurnsTheGlowAndLaterTheLigh
     EXPECT_FALSE(rig.host.lit);
     EXPECT_FALSE(rig.host.art().isDark());
     EXPECT_TRUE(has(rig.log(),
-                    "bulb: dark (Mac switched to Light Mode (not by a Pelm pull: System Settings, a "
+                    "bulb: dark (Desktop switched to Light Mode (not by a Pelm pull: its settings program, a "
                     "schedule or another app))"));
 
     // A test's held state wins over the mode.
@@ -413,11 +413,11 @@ TEST(PullActions, TheStatusLinesSayWhatThePullWouldDo) {
     rig.host.lit = true;
     const QStringList expected{
         QStringLiteral("Pull action: Fidget (Click mode)"),
-        QStringLiteral("Bulb now: lit; Reverse on; Mac in Light Mode"),
+        QStringLiteral("Bulb now: lit; Reverse on; desktop in Light Mode"),
         QStringLiteral("Coffee: off; timer 1 hour"),
         QStringLiteral("Permission: the session bus (Play/Pause key) not allowed"),
         QStringLiteral(
-            "How a Music pull works (round 24): it presses the Play/Pause key; macOS picks the app. Pelm "
+            "How a Music pull works (round 24): it presses the Play/Pause key; Pelm picks the player. Pelm "
             "listens to no sound and opens no app."),
         QStringLiteral("Power: Low Power Mode off; battery under 20% and not charging: no"),
     };

@@ -150,7 +150,7 @@ TEST_F(PullControllerTest, AnOptionDragMovesTheLightTellsWhatHangsBesideItAndIsK
     rig.release(rig.pointer, 2);
     EXPECT_EQ(reset, 1);
     EXPECT_FALSE(rig.defaults->value(keys::CordOffsetFromRight).has_value());
-    EXPECT_EQ(rig.logged("position"), QStringList{"Option + double-click: position reset"});
+    EXPECT_EQ(rig.logged("position"), QStringList{"Alt + double-click: position reset"});
 }
 
 TEST_F(PullControllerTest, ThePullShortcutDipsAndReleasesAsAPullThatCounts) {

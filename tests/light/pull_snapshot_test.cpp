@@ -50,11 +50,11 @@ TEST(PullSnapshot, DescribesTheDesktopInOneLine) {
     s.hidden = {QStringLiteral("Spotify")};
     s.fullScreen = true;
     EXPECT_EQ(s.description(),
-              QStringLiteral("front app Files; screen unlocked, front window full screen; Space "
-                             "changes since launch 3; open Chromium, Spotify (hidden: Spotify); "
+              QStringLiteral("front app Files; screen unlocked, front window full screen; "
+                             "workspace changes since launch 3; open Chromium, Spotify (hidden: Spotify); "
                              "sending sound: Spotify"));
     EXPECT_EQ(PullSnapshot().description(),
-              QStringLiteral("front app none; screen unlocked; Space changes since "
+              QStringLiteral("front app none; screen unlocked; workspace changes since "
                              "launch 0; open none; sending sound: none"));
 }
 
@@ -70,7 +70,8 @@ TEST(PullSnapshot, NamesWhatChangedInAFixedOrder) {
         {snapshot({c}, {s}), snapshot({c}, {s}), "nothing changed (sending sound: Spotify)"},
         {snapshot({c, s}, {}), snapshot({f, s}, {}), "opened Firefox ESR; quit Chromium"},
         {snapshot({}, {}, 0, false), snapshot({s}, {s}, 2, true, QStringLiteral("Spotify")),
-         "front app Files -> Spotify; sending sound: none -> Spotify; opened Spotify; Space changed; screen "
+         "front app Files -> Spotify; sending sound: none -> Spotify; opened Spotify; workspace changed; "
+         "screen "
          "locked"},
         {snapshot({}, {s}, 0, true), snapshot({}, {}, 0, false),
          "sending sound: Spotify -> none; screen unlocked"},

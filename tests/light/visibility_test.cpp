@@ -134,9 +134,9 @@ TEST(DangleRepair, PutsBackWhatWentAstrayInOrder) {
     const std::vector<DangleFix> fixes = dangleFixes(all);
     EXPECT_EQ(fixes, (std::vector{DangleFix::level, DangleFix::place, DangleFix::picture, DangleFix::opacity,
                                   DangleFix::shownAfterHidden}));
-    EXPECT_EQ(
-        dangleText("Space changed", fixes),
-        "dangle put back after Space changed: level, place, picture, opacity, shown again (it was hidden)");
+    EXPECT_EQ(dangleText("workspace changed", fixes),
+              "dangle put back after workspace changed: level, place, picture, opacity, shown again (it was "
+              "hidden)");
 
     struct Case {
         const char* what;
@@ -162,7 +162,7 @@ TEST(BarsRecheck, ABurstOfRepairsLeavesOneRecheckAfterTheLast) {
     ScopedClock installed(clock);
     std::vector<QString> placed;
     BarsRecheck recheck([&](const QString& reason) { placed.push_back(reason); });
-    recheck.schedule("Space changed");
+    recheck.schedule("workspace changed");
     clock.advance(0.1);
     recheck.schedule("app activated");
     clock.advance(0.399);

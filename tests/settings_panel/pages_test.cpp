@@ -60,37 +60,31 @@ TEST(PullActionPage, TilesOptionsAndPermissionFollowTheActions) {
         QStringList chosen;
         QString section;  // the option section's title, or the wallpaper link
         QString permission;
-        bool settingsLink;
     };
     const std::vector<Case> cases{
-        {{}, {"Fidget"}, {}, "Needs nothing. A pull just flips the light.", false},
-        {{Action::darkLight},
-         {"Dark & Light"},
-         "Wallpaper: Dark & Light, above",
-         "Needs your OK once (Automation).",
-         true},
+        {{}, {"Fidget"}, {}, "Needs nothing. A pull just flips the light."},
+        {{Action::darkLight}, {"Dark & Light"}, "Wallpaper: Dark & Light, above", "Needs nothing."},
         {{Action::darkLight, Action::music},
          {"Dark & Light", "Music"},
          "Wallpaper: Dark & Light, above",
-         "Needs your OK once (Automation).",
-         true},
+         "Needs nothing."},
         {{Action::coffee},
          {"Coffee"},
          "Coffee timer",
-         "Needs nothing. Keeps your Mac awake until the next pull.",
-         false},
+         "Needs nothing. Keeps your computer awake until the next pull."},
         {{Action::website},
          {"Open Website"},
          "Website",
-         "Needs nothing. A pull flips the light and opens your website.",
-         false},
+         "Needs nothing. A pull flips the light and opens your website."},
         {{Action::openItem},
          {"Open Any App/File"},
          "App, file or folder",
-         "Needs nothing. A pull flips the light and opens your choice, like a double-click.",
-         false},
+         "Needs nothing. A pull flips the light and opens your choice, like a double-click."},
         // No tile rule matches exactly: Music shows chosen, Coffee does not, and no options show.
-        {{Action::music, Action::coffee}, {"Music"}, {}, {}, true},
+        {{Action::music, Action::coffee},
+         {"Music"},
+         {},
+         "Music needs nothing to press your computer's Play/Pause key."},
     };
     PageRig rig;
     auto* page = rig.show(MenuTab::pullAction);
@@ -104,9 +98,9 @@ TEST(PullActionPage, TilesOptionsAndPermissionFollowTheActions) {
         const QStringList texts = shownTexts(page);
         for (const auto& section : sections)
             EXPECT_EQ(texts.contains(section), section == c.section) << section.toStdString();
-        const QString permission = c.permission.isEmpty() ? permissionNote(c.actions) : c.permission;
-        EXPECT_TRUE(texts.contains(permission)) << permission.toStdString();
-        EXPECT_EQ(shows(page, rig.named<QAbstractButton>("Open Privacy & Security")), c.settingsLink);
+        EXPECT_TRUE(texts.contains(c.permission)) << c.permission.toStdString();
+        // No action needs a permission that the user grants, so the row links to no settings.
+        EXPECT_FALSE(texts.contains("Settings"));
     }
 }
 
@@ -321,7 +315,7 @@ TEST(DesignPage, TilesForTheChoosableDesignsAndThePlacementOfTheSlotMachine) {
     const auto slot =
         std::find_if(designs.begin(), designs.end(), [](const auto& d) { return d.hasPlacement; });
     ASSERT_NE(slot, designs.end());
-    auto* dock = rig.named<QAbstractButton>("Slot machine shows on: Dock");
+    auto* dock = rig.named<QAbstractButton>("Slot machine shows on: bottom panel");
     ASSERT_TRUE(dock);
     EXPECT_FALSE(shows(page, dock));
     for (auto* card : page->findChildren<ChoiceCard*>()) {
@@ -334,7 +328,8 @@ TEST(DesignPage, TilesForTheChoosableDesignsAndThePlacementOfTheSlotMachine) {
     dock->click();
     QApplication::processEvents();
     EXPECT_TRUE(shownTexts(page).contains(
-        "It stands on the screen's bottom edge and steps up onto the Dock only when the Dock reaches it."));
+        "It stands on the screen's bottom edge and steps up onto the bottom panel only when the bottom panel "
+        "reaches it."));
 }
 
 TEST(DesignPage, TileNamesCarryTheFestival) {
@@ -401,6 +396,7 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     };
     EXPECT_TRUE(check->isEnabled());
     EXPECT_EQ(status(), "");
+    EXPECT_FALSE(shownTexts(page).contains("This build does not update itself"));
     check->click();
     QApplication::processEvents();
     EXPECT_FALSE(check->isEnabled());
@@ -423,4 +419,19 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     rig.named<QAbstractButton>("Save a pull log")->click();
     QApplication::processEvents();
     EXPECT_TRUE(shownTexts(page).contains("Could not write to the Desktop"));
+}
+
+TEST(HelpPage, ABuildWithoutAFeedOrAKeySaysItDoesNotUpdateItself) {
+    struct Unstartable : ScriptedUpdater {
+        std::optional<QString> start() override { return QStringLiteral("this build names no update feed"); }
+    };
+    PageRig rig;
+    Updates updates(rig.defaults, {},
+                    [](UpdaterDriver&, QStringList) { return std::make_unique<Unstartable>(); });
+    updates.start();
+    rig.shownUpdates = &updates;
+    auto* page = rig.show(MenuTab::guide);
+    EXPECT_TRUE(shownTexts(page).contains("This build does not update itself"));
+    EXPECT_FALSE(shows(page, rig.named<QAbstractButton>("Check for updates")));
+    EXPECT_FALSE(shows(page, rig.named<QAbstractButton>("Turn off automatic checks")));
 }

@@ -100,7 +100,7 @@ TEST(PagesWithTheLight, EachControlChangesTheLightAtOnceAndStaysSoAfterARestart)
     lit.named<KitToggle>("Reverse")->click();
     EXPECT_FALSE(lit.light.defaults->boolValue(keys::Reverse));
     EXPECT_EQ(lit.light.logged("setting").back(), "Reverse off");
-    lit.named<ChoiceCard>("Coffee: keep the Mac awake")->click();
+    lit.named<ChoiceCard>("Coffee: keep the computer awake")->click();
     EXPECT_EQ(lit.light.settings->actions(), Settings::Actions{Settings::Action::coffee});
     lit.named<QAbstractButton>("Coffee timer: 1 hour")->click();
 

@@ -155,7 +155,7 @@ TEST(PanelOverTheModel, ThePermissionRowSitsAtTheFootOfThePullActionPage) {
     const QWidget& window = panel.controller.panel();
     const TextView* note = nullptr;
     for (auto* text : window.findChildren<TextView*>()) {
-        if (text->isVisibleTo(&window) && text->text() == "Needs your OK once (Automation).") note = text;
+        if (text->isVisibleTo(&window) && text->text() == "Needs nothing.") note = text;
     }
     ASSERT_TRUE(note);
     // The page area keeps 20 points below the page; the free height goes above the row.

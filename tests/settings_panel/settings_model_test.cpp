@@ -340,11 +340,9 @@ TEST(SettingsModel, PullLogSavedOrTheReasonItWasNot) {
 TEST(SettingsModel, PermissionNotes) {
     using A = pelm::Settings::Action;
     const std::vector<std::pair<pelm::Settings::Actions, QString>> cases{
-        {{A::darkLight, A::music}, QStringLiteral("Needs your OK once (Automation).")},
-        {{A::music},
-         QStringLiteral("Music needs Accessibility so Pelm can press your Mac's Play/Pause key. It "
-                        "asks the first time you pull.")},
-        {{A::coffee}, QStringLiteral("Needs nothing. Keeps your Mac awake until the next pull.")},
+        {{A::darkLight, A::music}, QStringLiteral("Needs nothing.")},
+        {{A::music}, QStringLiteral("Music needs nothing to press your computer's Play/Pause key.")},
+        {{A::coffee}, QStringLiteral("Needs nothing. Keeps your computer awake until the next pull.")},
         {{A::website}, QStringLiteral("Needs nothing. A pull flips the light and opens your website.")},
         {{A::coffee, A::website}, QStringLiteral("Needs nothing. A pull just flips the light.")},
         {{}, QStringLiteral("Needs nothing. A pull just flips the light.")},

@@ -76,7 +76,7 @@ TEST(ShortcutRecording, APlainKeyAsksForAModifierThenShiftKIsSavedWithItsWarning
     EXPECT_TRUE(rig.model.handleRecordingKey(press(keyK)));
     EXPECT_TRUE(rig.model.recordingShortcut()());
     EXPECT_EQ(rig.model.shortcutWarning()(),
-              QStringLiteral("Hold Command, Option, Control or Shift with a key. Esc stops."));
+              QStringLiteral("Hold Super, Alt, Control or Shift with a key. Esc stops."));
 
     EXPECT_TRUE(rig.model.handleRecordingKey(press(keyK, true)));
     EXPECT_FALSE(rig.model.recordingShortcut()());
@@ -111,10 +111,10 @@ TEST(ShortcutRecording, RegistrationProblemsShowTheirWarning) {
 
     const HotKey::Shortcut shortcut{keyK, pelm::macmods::command, QStringLiteral("⌘K")};
     EXPECT_EQ(pelm::shortcutWarningText(HotKey::clashesWithDesktop, shortcut),
-              QStringLiteral("macOS already uses ⌘K (System Settings › Keyboard › Keyboard Shortcuts). Pick "
-                             "another, or turn that one off there."));
+              QStringLiteral("The desktop already uses ⌘K (its keyboard settings). Pick another, or turn "
+                             "that one off there."));
     EXPECT_EQ(pelm::shortcutWarningText(HotKey::failed, shortcut),
-              QStringLiteral("macOS didn't accept ⌘K. Please pick another."));
+              QStringLiteral("The desktop didn't accept ⌘K. Please pick another."));
     EXPECT_FALSE(pelm::shortcutWarningText(HotKey::cleared, shortcut));
 }
 

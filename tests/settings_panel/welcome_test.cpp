@@ -160,7 +160,6 @@ TEST(WelcomeWindow, CardsSayWhatTheyDoToScreenReaders) {
         EXPECT_EQ(card->text(QAccessible::Name), welcomeChoiceTitle(choice));
         EXPECT_EQ(card->text(QAccessible::Description), welcomeChoiceHint(choice));
     }
-    EXPECT_TRUE(welcomeChoiceHint(WelcomeChoice::music).contains("Needs Accessibility"));
     // The title is the window's heading.
     bool heading = false;
     for (QWidget* child : rig.view().findChildren<QWidget*>()) {

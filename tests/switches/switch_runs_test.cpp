@@ -121,6 +121,11 @@ TEST(Switches, TimedEventsHappenAtTheirMoments) {
         {.name = "key code out of range",
          .arguments = {"--log-events", "--type-key-at", "0.5", "70000", "--quit-at", "1.5"},
          .absent = {"typed into the front app"}},
+        {.name = "a key code that names no key",
+         .arguments = {"--log-events", "--type-key-at", "0.5", "300", "--quit-at", "1.5"},
+         .expected = {"Pelmlight event: t=.* test key 300 not typed: no such key here, or the display takes "
+                      "no made-up keys"},
+         .absent = {"typed into the front app"}},
         {.name = "pull log",
          .arguments = {"--save-report-at", "0.5", "@", "--save-report-at", "1", "/proc/none", "--quit-at",
                        "1.5"},

@@ -41,8 +41,8 @@ TEST(ChoiceCard, PressedByClickSpaceOrReturnOnceAndReadAsAChosenButton) {
                           picked.set(1);
                       })
                      .toolTip(QStringLiteral("Coffee"))
-                     .accessibleName(QStringLiteral("Coffee: keep the Mac awake"))
-                     .hint(QStringLiteral("A pull keeps your Mac awake"))},
+                     .accessibleName(QStringLiteral("Coffee: keep the computer awake"))
+                     .hint(QStringLiteral("A pull keeps your computer awake"))},
           w.kit, w.window.get())
         ->resize(300, 100);
     w.show();
@@ -52,8 +52,8 @@ TEST(ChoiceCard, PressedByClickSpaceOrReturnOnceAndReadAsAChosenButton) {
     auto* a11y = accessible(card);
     // One choice among several: a radio button to a screen reader, checked while it is the choice.
     EXPECT_EQ(a11y->role(), QAccessible::RadioButton);
-    EXPECT_EQ(a11y->text(QAccessible::Name), "Coffee: keep the Mac awake");
-    EXPECT_EQ(a11y->text(QAccessible::Description), "A pull keeps your Mac awake");
+    EXPECT_EQ(a11y->text(QAccessible::Name), "Coffee: keep the computer awake");
+    EXPECT_EQ(a11y->text(QAccessible::Description), "A pull keeps your computer awake");
     EXPECT_FALSE(a11y->state().checked);
 
     // A click anywhere on the card, also between picture and caption, presses it.

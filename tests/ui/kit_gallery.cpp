@@ -36,7 +36,7 @@ KitContainer* buildGallery(GalleryModel& m, QWidget* parent) {
         {2, "Fidget", CardIcon::outline(fidgetIconPath), "Just a fidget toy"},
         {3, "Coffee",
          CardIcon::outline([](const QRectF& r) { return coffeeIconPath(r, CoffeeParts::whole); }),
-         "Coffee: keep the Mac awake"},
+         "Coffee: keep the computer awake"},
         {4, "Open Website", CardIcon::symbol(Symbol::globe, 22), "Open a website"},
         {5, "Open Any App/File", CardIcon::symbol(Symbol::openOutward, 22), "Open any app, file or folder"},
     };
@@ -100,7 +100,7 @@ KitContainer* buildGallery(GalleryModel& m, QWidget* parent) {
                 .onClear([&m] { m.lightWallpaper.set(QImage()); }, "Clear the Light Mode wallpaper", "Clear")
                 .stretch(1),
             Well(QImage(), "+ Dark", "Dark", [] {}).stretch(1),
-            Note("macOS only lets Pelm change the Space you are on.").stretch(1)},
+            Note("The picture goes on every workspace.").stretch(1)},
         Row{spacing(8), Label("Size").width(60).accessibilityHidden(),
             Slider(m.size, 50, 150, [&m](double v) { m.size.set(std::round(v)); })
                 .valueText(
@@ -136,8 +136,8 @@ KitContainer* buildGallery(GalleryModel& m, QWidget* parent) {
                 .stretch(3)},
         Divider(),
         Row{spacing(6), Text("1.").font(PanelStyle::shared().guideNumber).ink(Ink::soft).align(Qt::AlignTop),
-            Text("Hold Option (⌥) and drag the bulb sideways to move it. Reset Position puts it back. "
-                 "Right-click the bulb, or click the bulb icon in the menu bar, to open these settings.")
+            Text("Hold Alt (⌥) and drag the bulb sideways to move it. Reset Position puts it back. "
+                 "Right-click the bulb, or click the bulb icon in the tray, to open these settings.")
                 .font(PanelStyle::shared().guideText)
                 .wraps()
                 .expands()},

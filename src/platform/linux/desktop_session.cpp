@@ -29,10 +29,8 @@ DesktopSession DesktopSession::of(const QByteArray& currentDesktop, const QByteA
     return s;
 }
 
-const DesktopSession& DesktopSession::current() {
-    static const DesktopSession session =
-        of(qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
-    return session;
+DesktopSession DesktopSession::current() {
+    return of(qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"));
 }
 
 }  // namespace pelm::linux_desktop

@@ -25,8 +25,8 @@ struct DesktopSession {
     // From the variables' values: XDG_CURRENT_DESKTOP, XDG_SESSION_TYPE, WAYLAND_DISPLAY.
     static DesktopSession of(const QByteArray& currentDesktop, const QByteArray& sessionType,
                              const QByteArray& waylandDisplay);
-    // This process's, read once.
-    static const DesktopSession& current();
+    // This process's, as its environment says now.
+    static DesktopSession current();
 };
 
 }  // namespace pelm::linux_desktop

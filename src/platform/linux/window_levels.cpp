@@ -1,8 +1,11 @@
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/floating_window.h"
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
 
@@ -11,6 +14,7 @@ namespace {
 
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
+using linux_desktop::XcbReply;
 
 // Waits until the display has seen what Qt's own connection asked for, so that ours can speak of it.
 void syncWithQt() {
@@ -56,11 +60,88 @@ class LevelKeeper : public QObject {
     WindowLevel level_;
 };
 
+// KWin under Wayland gives the keyboard only to the X windows it manages (measured: a window past it that
+// asks for the keyboard gets none, and typing goes to the window beneath).
+bool onlyManagedWindowsType() {
+    const auto desktop = linux_desktop::DesktopSession::current();
+    return desktop.isWayland() && desktop.kind == linux_desktop::DesktopKind::plasma;
+}
+
+// The window that had the keyboard before one of ours took it, given it back when ours hides (unless the
+// keyboard went elsewhere meanwhile). Lives as the widget's child.
+class KeyboardLoan : public QObject {
+  public:
+    explicit KeyboardLoan(QWidget& window)
+        : QObject(&window), window_(static_cast<xcb_window_t>(window.winId())) {
+        setObjectName(QStringLiteral("keyboardLoan"));
+        window.installEventFilter(this);
+    }
+
+    void take(QWidget& window) {
+        if (X11Connection* x = X11Connection::shared()) {
+            const auto active = x->numbers(x->root(), x->atom("_NET_ACTIVE_WINDOW"));
+            const xcb_window_t was = active.empty() ? 0 : active.front();
+            // Asked again while it has the keyboard, the window that had it before stays the one to return
+            // to.
+            if (was != 0 && was != window_) previous_ = was;
+        }
+        window.activateWindow();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Once the display has taken the window away, so that the window manager sees it gone.
+        if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+  private:
+    void giveBack() {
+        const xcb_window_t previous = std::exchange(previous_, 0);
+        X11Connection* x = X11Connection::shared();
+        xcb_connection_t* c = X11Connection::qtConnection();
+        if (!x || !c || previous == 0) return;
+        xcb_flush(c);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        // Not when the person has gone on to another window meanwhile.
+        const auto active = x->numbers(x->root(), x->atom("_NET_ACTIVE_WINDOW"));
+        const xcb_window_t now = active.empty() ? 0 : active.front();
+        if (now != 0 && now != previous && now != window_) return;
+        // Asked of the window manager as a pager would, so that it raises and focuses the window its way.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = previous;
+        message.type = x->atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, x->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
+    }
+
+    xcb_window_t window_;
+    xcb_window_t previous_ = 0;
+};
+
 LevelKeeper* keeperOf(QWidget& window) {
     return window.findChild<LevelKeeper*>(QStringLiteral("levelKeeper"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
+
+Qt::WindowFlags typingWindowFlags() {
+    const Qt::WindowFlags shared =
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    return onlyManagedWindowsType() ? shared : shared | Qt::X11BypassWindowManagerHint;
+}
+
+void takeKeyboard(QWidget& window) {
+    auto* loan = window.findChild<KeyboardLoan*>(QStringLiteral("keyboardLoan"), Qt::FindDirectChildrenOnly);
+    if (!loan) loan = new KeyboardLoan(window);
+    loan->take(window);
+}
 
 void keepAtLevel(QWidget& window, WindowLevel level) {
     if (!WindowStack::shared()) return;

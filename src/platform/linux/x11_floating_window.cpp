@@ -3,12 +3,15 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGraphicsEffect>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
+#include "platform/pointer.h"
 #include "platform/screens.h"
 
 namespace pelm {
@@ -28,6 +32,66 @@ using linux_desktop::DesktopSession;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
+
+// Fades the last few points inside each cut edge of a window cut down to a part of itself, which would
+// otherwise show a glow ending at a straight edge; `cut` says which edges are cut.
+struct CutEdges {
+    bool left = false, right = false, top = false, bottom = false;
+    bool any() const { return left || right || top || bottom; }
+    friend bool operator==(const CutEdges&, const CutEdges&) = default;
+};
+
+void featherEdges(QPainter& painter, const QRect& r, CutEdges cut, double scale) {
+    const int feather = static_cast<int>(std::lround(5 * scale));
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    auto fade = [&](QRect band, QPointF clear, QPointF opaque) {
+        QLinearGradient g(clear, opaque);
+        g.setColorAt(0, QColor(0, 0, 0, 0));
+        g.setColorAt(1, QColor(0, 0, 0, 255));
+        painter.fillRect(band, g);
+    };
+    const double x0 = r.left(), x1 = r.left() + r.width(), y0 = r.top(), y1 = r.top() + r.height();
+    if (cut.left) fade(QRect(r.left(), r.top(), feather, r.height()), {x0, 0}, {x0 + feather, 0});
+    if (cut.right) fade(QRect(int(x1) - feather, r.top(), feather, r.height()), {x1, 0}, {x1 - feather, 0});
+    if (cut.top) fade(QRect(r.left(), r.top(), r.width(), feather), {0, y0}, {0, y0 + feather});
+    if (cut.bottom) fade(QRect(r.left(), int(y1) - feather, r.width(), feather), {0, y1}, {0, y1 - feather});
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// What a compositor that passes over the window's opacity, or a cut-down window, needs of a hosted
+// widget's own painting: its pixels faded, and its cut edges feathered.
+class WindowLook final : public QGraphicsEffect {
+  public:
+    double alpha = 1;
+    CutEdges cut;
+    // The window's part that shows, in device pixels of the window.
+    QRect shown;
+
+  protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (source.isNull()) return;
+        const double ratio = source.devicePixelRatio();
+        // Worked in pixels: the feather lies on the shown part's edges, wherever the source begins.
+        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(1);
+        QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        {
+            QPainter p(&out);
+            p.setOpacity(alpha);
+            p.drawImage(0, 0, image);
+            p.setOpacity(1);
+            featherEdges(p, shown.translated(-offset), cut, ratio);
+        }
+        out.setDevicePixelRatio(ratio);
+        const QTransform was = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(offset, out);
+        painter->setWorldTransform(was);
+    }
+};
 
 // The top-level widget: it paints through the callback and lays the hosted content over itself.
 class Surface final : public QWidget {
@@ -48,6 +112,37 @@ class Surface final : public QWidget {
 
     void placeContent() {
         if (content) content->setGeometry(QRect(-offset, wholeSize.isValid() ? wholeSize : size()));
+        updateLook();
+    }
+
+    // Which edges of the whole window this part of it cuts through.
+    CutEdges cutEdges() const {
+        if (!wholeSize.isValid()) return {};
+        return {offset.x() > 0, offset.x() + width() < wholeSize.width(), offset.y() > 0,
+                offset.y() + height() < wholeSize.height()};
+    }
+
+    // The hosted widget gets an effect while it must be faded or feathered, and none otherwise.
+    void updateLook() {
+        if (!content) return;
+        const CutEdges cut = cutEdges();
+        auto* look = dynamic_cast<WindowLook*>(content->graphicsEffect());
+        if (paintedAlpha >= 1 && !cut.any()) {
+            if (look) content->setGraphicsEffect(nullptr);
+            return;
+        }
+        if (!look) {
+            look = new WindowLook;
+            content->setGraphicsEffect(look);
+        }
+        const double ratio = devicePixelRatioF();
+        const QRect shown(0, 0, static_cast<int>(std::lround(width() * ratio)),
+                          static_cast<int>(std::lround(height() * ratio)));
+        if (look->alpha == paintedAlpha && look->cut == cut && look->shown == shown) return;
+        look->alpha = paintedAlpha;
+        look->cut = cut;
+        look->shown = shown;
+        look->update();
     }
 
     // Where the compositor does not fade the window itself, it is faded in its own pixels.
@@ -63,30 +158,7 @@ class Surface final : public QWidget {
         paint(painter);
         painter.resetTransform();
         painter.setOpacity(1);
-        featherCutEdges(painter);
-    }
-
-    // A window cut down to a part of itself would show a glow ending at a straight edge: the last few
-    // points inside each cut edge fade out instead.
-    void featherCutEdges(QPainter& painter) {
-        if (!wholeSize.isValid() || size() == wholeSize) return;
-        constexpr int feather = 5;
-        const QRect r = rect();
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        auto fade = [&](QRect band, QPointF clear, QPointF opaque) {
-            QLinearGradient g(clear, opaque);
-            g.setColorAt(0, QColor(0, 0, 0, 0));
-            g.setColorAt(1, QColor(0, 0, 0, 255));
-            painter.fillRect(band, g);
-        };
-        if (offset.x() > 0) fade(QRect(0, 0, feather, r.height()), {0, 0}, {feather, 0});
-        if (offset.x() + r.width() < wholeSize.width())
-            fade(QRect(r.width() - feather, 0, feather, r.height()), {double(r.width()), 0},
-                 {double(r.width() - feather), 0});
-        if (offset.y() > 0) fade(QRect(0, 0, r.width(), feather), {0, 0}, {0, feather});
-        if (offset.y() + r.height() < wholeSize.height())
-            fade(QRect(0, r.height() - feather, r.width(), feather), {0, double(r.height())},
-                 {0, double(r.height() - feather)});
+        featherEdges(painter, rect(), cutEdges(), 1);
     }
     void resizeEvent(QResizeEvent*) override { placeContent(); }
 
@@ -161,6 +233,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         surface_->setGeometry(whole_);
         window_ = static_cast<xcb_window_t>(surface_->winId());
         surface_->windowHandle()->installEventFilter(this);
+        watchPointerOverWindows();
+        quietPointer_.setSingleShot(true);
+        quietPointer_.setInterval(1500);
+        QObject::connect(&quietPointer_, &QTimer::timeout, this, [this] { pointerWentQuiet(); });
         QObject::connect(surface_->windowHandle(), &QWindow::screenChanged, this,
                          [this] { scaleMayHaveChanged(); });
         // Our own connection speaks of this window next; the window must exist on the display first.
@@ -211,6 +287,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         alpha_ = clampNumber(alpha, 0, 1);
         if (!compositorFades_) {
             surface_->paintedAlpha = alpha_;
+            surface_->updateLook();
             surface_->update();
             return;
         }
@@ -280,6 +357,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (silentLeaves_) noteQuietPointer(event);
         switch (event->type()) {
             case QEvent::Enter: {
                 const auto* e = static_cast<QEnterEvent*>(event);
@@ -323,6 +401,37 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
 
   private:
+    // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
+    // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
+    // that has been quiet over the window for a while, with no button held, may have gone: the window
+    // hears it leave, and hears it again as soon as it moves.
+    void noteQuietPointer(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::Enter:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+                    quietPointer_.start();
+                } else {
+                    quietPointer_.stop();
+                }
+                break;
+            case QEvent::Leave:
+                quietPointer_.stop();
+                break;
+            default:
+                break;
+        }
+    }
+    void pointerWentQuiet() {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        forgetPointerOver(surface_->windowHandle());
+        const QPointF global = QCursor::pos();
+        send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
+             QGuiApplication::queryKeyboardModifiers(), 0);
+    }
+
     void writeOpacity() {
         X11Connection* x = X11Connection::shared();
         if (!x) return;
@@ -419,6 +528,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     QRect whole_;
     std::optional<Rect> restingBox_;
     const InputRegions regions_ = compositorInputRegions();
+    const bool silentLeaves_ = DesktopSession::current().isWayland() &&
+                               DesktopSession::current().kind == linux_desktop::DesktopKind::gnome;
+    QTimer quietPointer_;
     // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
     const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
                                     DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);

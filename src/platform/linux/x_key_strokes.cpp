@@ -11,6 +11,9 @@ bool typeKeyIntoFrontProgram(std::uint32_t macKeyCode) {
     const auto native = nativeKeyCodeForMac(macKeyCode);
     if (!x11 || !native) return false;
     xcb_connection_t* connection = x11->get();
+    // A request of an extension the display lacks would close the whole connection.
+    const xcb_query_extension_reply_t* test = xcb_get_extension_data(connection, &xcb_test_id);
+    if (!test || !test->present) return false;
     const auto code = static_cast<std::uint8_t>(*native);
     // The display's test extension delivers the stroke as the keyboard would: to the focused window.
     auto down =

@@ -91,9 +91,7 @@ Item darkLightOptions(SettingsModel& m) {
                               [&m] {
                                   return m.wallpaperSoonNote()()
                                              ? QStringLiteral("Wallpapers coming soon")
-                                             : QStringLiteral(
-                                                   "macOS only lets Pelm change the Space "
-                                                   "you are on.");
+                                             : QStringLiteral("The picture goes on every workspace.");
                               },
                               m.wallpaperSoonNote())),
                           PageLink(

@@ -59,11 +59,11 @@ Item slotPlacementRow(SettingsModel& m) {
         spacing(8), Label("Show on").accessibilityHidden(),
         Segments<SlotPlacement>(
             m.slotPlacement,
-            {{"Menu bar (chain)", SlotPlacement::menuBar, "Slot machine shows on: menu bar"},
-             {"Dock", SlotPlacement::dock, "Slot machine shows on: Dock"}},
+            {{"Top bar (chain)", SlotPlacement::menuBar, "Slot machine shows on: top bar"},
+             {"Bottom panel", SlotPlacement::dock, "Slot machine shows on: bottom panel"}},
             [&m](SlotPlacement placement) { m.setSlotPlacement(placement); }),
-        Note(
-            "It stands on the screen's bottom edge and steps up onto the Dock only when the Dock reaches it.")
+        Note("It stands on the screen's bottom edge and steps up onto the bottom panel only when the bottom "
+             "panel reaches it.")
             .expands()
             .shown(computed([&m] { return m.slotPlacement() == SlotPlacement::dock; }, m.slotPlacement))}
         .shown(hasPlacement);

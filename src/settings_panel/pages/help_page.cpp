@@ -18,13 +18,11 @@ namespace {
 
 const QStringList guide{
     "Pull the bulb or its cord down and let go. “Pull action” sets what a pull does: Dark & Light, Music, "
-    "Fidget, "
-    "Coffee (keeps the Mac awake), Open Website or Open Any App/File. Dark & Light asks macOS once; only "
-    "Music "
-    "needs Accessibility.",
+    "Fidget, Coffee (keeps the computer awake), Open Website or Open Any App/File. Dark & Light and Music "
+    "need no permission.",
     "Hover over the bulb to make it fully visible; it fades back a moment after you move away.",
-    "Hold Option (⌥) and drag the bulb sideways to move it. Reset Position puts it back.",
-    "Right-click the bulb, or click the bulb icon in the menu bar, to open these settings.",
+    "Hold Alt (⌥) and drag the bulb sideways to move it. Reset Position puts it back.",
+    "Right-click the bulb, or click the bulb icon in the tray, to open these settings.",
     "Prefer clicking? Turn on Click mode (Sound & Behaviour), then click the bulb. Quit Pelmlight from here.",
 };
 
@@ -71,10 +69,9 @@ Item helpPage(const PageHost& host) {
     return Group({
         Group(std::move(steps)),
         Divider(),
-        Note("Music: a pull presses your Mac's Play/Pause key, the same as the key on your keyboard. macOS "
-             "sends "
-             "it to whatever played last: a browser tab, Apple Music or Spotify. If nothing has played yet, "
-             "nothing happens. The bulb just flips, like Fidget."),
+        Note("Music: a pull presses your computer's Play/Pause key, the same as the key on your keyboard. "
+             "Pelm sends it to whatever played last: a browser tab, Rhythmbox or Spotify. If nothing has "
+             "played yet, nothing happens. The bulb just flips, like Fidget."),
         Checkbox("Always still: Vaviv Everid's chillies don't swing when you pull", m.alwaysStill,
                  [&m](bool on) { m.setAlwaysStill(on); })
             .font(caption)

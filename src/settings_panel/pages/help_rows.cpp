@@ -32,14 +32,21 @@ Item updatesRow(Updates& updates) {
             return kind != Kind::checking && kind != Kind::downloading && kind != Kind::restarting;
         },
         phase);
+    // A build without a feed or a key has no updater to ask: its row says so, in place of a check that
+    // could do nothing.
+    const Watch<bool> updating = updates.updatesItself();
+    const auto notUpdating =
+        computed([&updates] { return !updates.updatesItself()(); }, updates.updatesItself());
     return Group({
         Note("Version " + Updates::versionText()).oneLine(),
-        Button("Check for updates", [&updates] { updates.checkNow(); }).enabled(canCheck),
+        Button("Check for updates", [&updates] { updates.checkNow(); }).enabled(canCheck).shown(updating),
         Note(status).oneLine().shown(computed([status] { return !status().isEmpty(); }, phase)),
+        Note("This build does not update itself").oneLine().shown(notUpdating),
         Stretch{4},
         Checkbox("Turn off automatic checks", updates.autoChecksOff(),
                  [&updates](bool off) { updates.setAutoChecksOff(off); })
-            .hint("Off by default: Pelmlight looks for updates at launch and once a day"),
+            .hint("Off by default: Pelmlight looks for updates at launch and once a day")
+            .shown(updating),
     });
 }
 

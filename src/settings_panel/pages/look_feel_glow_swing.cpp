@@ -74,7 +74,7 @@ Item swingSection(SettingsModel& m) {
             }),
         Note(computed([&m] { return swingText(m.swing()); }, m.swing)),
         // Read when the part is shown, as the desktop's setting is at that moment.
-        Note("Reduce Motion is on in System Settings, so the light moves like Stiff.")
+        Note("Animations are off in the desktop's settings, so the light moves like Stiff.")
             .shown(MotionPreference::shared().reducesMotion()),
     });
 }

@@ -70,9 +70,9 @@ Item shortcutRow(SettingsModel& m) {
                         })
                 .minWidth(110)
                 .height(22)
-                .toolTip(QStringLiteral("Click, then press keys with Command, Option, Control or Shift"))
+                .toolTip(QStringLiteral("Click, then press keys with Super, Alt, Control or Shift"))
                 .accessibleName(boxName)
-                .hint("Then press keys with Command, Option, Control or Shift. Escape stops, Delete clears"),
+                .hint("Then press keys with Super, Alt, Control or Shift. Escape stops, Delete clears"),
             IconButton(Symbol::crossCircle, 13, [&m] { m.clearShortcut(); })
                 .toolTip(QStringLiteral("Clear the shortcut"))
                 .accessibleName(QStringLiteral("Clear the pull shortcut"))
@@ -95,9 +95,8 @@ Item coffeeTimerSection(SettingsModel& m) {
             m.coffeeMinutes,
             {chip(30, "30 min"), chip(60, "1 hour"), chip(120, "2 hours"), chip(std::nullopt, "Next pull")},
             [&m](std::optional<int> minutes) { m.setCoffeeMinutes(minutes); }),
-        Note("Coffee keeps the Mac and screen awake until the timer ends or the next pull. It turns itself "
-             "off "
-             "under 20% battery. With the lid closed on battery, macOS may still sleep."),
+        Note("Coffee keeps the computer and screen awake until the timer ends or the next pull. It turns "
+             "itself off under 20% battery. With the lid closed on battery, the computer may still sleep."),
     });
 }
 

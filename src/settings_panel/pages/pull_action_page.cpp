@@ -1,5 +1,5 @@
 // The first page: what a pull does, with the Reverse switch, the pull shortcut, the chosen action's
-// options and the permission it needs.
+// options and what it needs.
 
 #include "settings_panel/pages/page_links.h"
 #include "settings_panel/pages/page_parts.h"
@@ -27,15 +27,15 @@ struct ActionTile {
 std::vector<ActionTile> actionTiles() {
     return {
         {Action::darkLight, "Dark & Light", CardIcon::symbol(Symbol::halfCircle, 22),
-         "Switch Dark and Light mode", "A pull switches your Mac between Light and Dark Mode", true},
+         "Switch Dark and Light mode", "A pull switches your desktop between Light and Dark Mode", true},
         {Action::music, "Music", CardIcon::symbol(Symbol::playPause, 22), "Play and pause music",
-         "A pull presses your Mac's Play/Pause key", true},
+         "A pull presses your computer's Play/Pause key", true},
         {std::nullopt, "Fidget", CardIcon::outline(fidgetIconPath), "Just a fidget toy",
-         "A pull changes nothing on your Mac"},
+         "A pull changes nothing on your computer"},
         {Action::coffee, "Coffee",
          CardIcon::outline([](const QRectF& r) { return coffeeIconPath(r, CoffeeParts::whole); }),
-         "Coffee: keep the Mac awake",
-         "A pull keeps your Mac and its screen awake; pull again to let it sleep"},
+         "Coffee: keep the computer awake",
+         "A pull keeps your computer and its screen awake; pull again to let it sleep"},
         {Action::website, "Open Website", CardIcon::symbol(Symbol::globe, 22), "Open a website",
          "A pull flips the light and opens your website"},
         {Action::openItem, "Open Any App/File", CardIcon::symbol(Symbol::openOutward, 22),
@@ -81,9 +81,6 @@ Column actionGrid(SettingsModel& m) {
     auto only = [&m](Action a) {
         return computed([&m, a] { return m.actions()() == Settings::Actions{a}; }, m.actions());
     };
-    const auto needsSettings = computed(
-        [&m] { return m.actions()().count(Action::darkLight) > 0 || m.actions()().count(Action::music) > 0; },
-        m.actions());
     return Column{
         spacing(8),
         Grid{4, {Group(std::move(tiles))}}.spacing(10, 10),
@@ -94,17 +91,11 @@ Column actionGrid(SettingsModel& m) {
         Column{spacing(6), coffeeTimerSection(m)}.shown(only(Action::coffee)),
         Column{spacing(6), websiteSection(m)}.shown(only(Action::website)),
         Column{spacing(6), openItemSection(m)}.shown(only(Action::openItem)),
-        // The free height goes above the permission row, which sits at the bottom of the page.
+        // The free height goes above the permission row, which sits at the bottom of the page. No action
+        // needs a permission that the user grants here, so the row has nothing to open.
         Column{spacing(0), Stretch{},
                Row{spacing(8),
-                   Note(computed([&m] { return permissionNote(m.actions()()); }, m.actions())).expands(),
-                   Link("Settings", [&m] { openPrivacyPane(m.actions()()); })
-                       .font(PanelStyle::shared().label)
-                       .ink(Ink::strong)
-                       .accessibleName(QStringLiteral("Open Privacy & Security"))
-                       .hint("Shows where macOS keeps the permission Pelmlight needs")
-                       .shown(needsSettings)
-                       .align(Qt::AlignTop)}}
+                   Note(computed([&m] { return permissionNote(m.actions()()); }, m.actions())).expands()}}
             .expands(),
     }
         .expands();

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-# A native Wayland window for the desktop tests: it fills the screen (maximized, or full screen with
-# --full-screen) and prints, a line each, what it receives: "ready", "focus in", "focus out",
-# "click X Y" (in its own coordinates) and "key NAME".
+# A native window of the desktop's own kind for the desktop tests: a Wayland window in a Wayland session,
+# an X11 one elsewhere. It fills the screen (maximized, or full screen with --full-screen) and prints, a line
+# each, what it receives: "ready", "focus in", "focus out", "motion X Y", "click X Y BUTTON" and
+# "key NAME", in its own coordinates.
+import os
 import sys
 
 import gi
@@ -29,12 +31,23 @@ def activate(app):
     click.connect("pressed", lambda g, _n, x, y: say(f"click {round(x)} {round(y)} {g.get_current_button()}"))
     area.add_controller(click)
 
+    motion = Gtk.EventControllerMotion()
+    motion.connect("motion", lambda _c, x, y: say(f"motion {round(x)} {round(y)}"))
+    area.add_controller(motion)
+
     keys = Gtk.EventControllerKey()
     keys.connect("key-pressed", lambda _c, keyval, _code, _state: say(f"key {Gdk.keyval_name(keyval)}"))
     window.add_controller(keys)
 
     window.connect("notify::is-active", lambda w, _p: say("focus in" if w.is_active() else "focus out"))
-    window.connect("map", lambda _w: GLib.timeout_add(50, lambda: say("ready") and False))
+    shown = []
+
+    def mapped(_w):
+        if not shown:
+            shown.append(True)
+            GLib.timeout_add(50, lambda: say("ready") and False)
+
+    window.connect("map", mapped)
     if "--full-screen" in sys.argv:
         window.fullscreen()
     else:
@@ -43,9 +56,7 @@ def activate(app):
 
 
 if __name__ == "__main__":
-    if Gdk.Display.get_default() is None or "Wayland" not in type(Gdk.Display.get_default()).__name__:
-        say("not a Wayland display")
-        sys.exit(2)
+    os.environ.setdefault("GDK_BACKEND", "wayland" if os.environ.get("WAYLAND_DISPLAY") else "x11")
     app = Gtk.Application(application_id="site.pelm.Probe")
     app.connect("activate", activate)
     app.run([sys.argv[0]])

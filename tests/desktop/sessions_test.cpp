@@ -1,0 +1,277 @@
+// What a person meets on each desktop the program is tried on, X11 and Wayland sessions alike, checked
+// from outside the program: a window of another program fills the screen beneath the light, and the real
+// pointer and keys come from the X server the desktop runs in. Run on every test desktop (scripts/desktop's
+// WM=xfwm4, gnome, kwin, gnome-wayland and kwin-wayland).
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "desktop_tools.h"
+#include "light_on_desktop.h"
+#include "probe_window.h"
+#include "program.h"
+
+using desktop::input;
+using desktop::waitUntil;
+using pelm::ValueDict;
+
+namespace {
+
+// The program under the sanitizers answers more slowly.
+int scaled(int milliseconds) {
+    return int(milliseconds * desktop::timingScale());
+}
+
+bool plasma() {
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"));
+}
+
+// The desktop's colour scheme as another program of the same user reads it.
+QString desktopScheme(const Program& program) {
+    if (!plasma())
+        return desktop::run("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}).trimmed();
+    QProcess reader;
+    reader.setProcessEnvironment(const_cast<Program&>(program).environment());
+    reader.start("kreadconfig5", {"--file", "kdeglobals", "--group", "General", "--key", "ColorScheme"});
+    reader.waitForFinished(5000);
+    return QString::fromLocal8Bit(reader.readAllStandardOutput()).trimmed();
+}
+
+// How far a pixel lies from another, channel by channel.
+int difference(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// What the light changed on the screen inside its window's box, against a picture taken before it came.
+struct Drawn {
+    QRect box;                // round every pixel it changed clearly
+    int widestRow = -1;       // the row where it is widest: through its body
+    int left = 0, right = 0;  // that row's ends
+    long long strength = 0;   // every change added up: it grows with the window's opacity
+};
+
+Drawn drawnLight(const QImage& before, const QImage& after, const QRect& window) {
+    Drawn d;
+    const QRect area = window.adjusted(-12, -12, 12, 12).intersected(after.rect());
+    int widest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int left = -1, right = -1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int change = difference(before.pixel(x, y), after.pixel(x, y));
+            d.strength += change;
+            if (change < 90) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left < 0) continue;
+        d.box = d.box.united(QRect(QPoint(left, y), QPoint(right, y)));
+        if (right - left > widest) widest = right - left, d.widestRow = y, d.left = left, d.right = right;
+    }
+    return d;
+}
+
+class Sessions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(probe.ready()) << probe.lines().join('\n').toStdString();
+        desktop::settle(300);
+        empty = desktop::screenshot();
+    }
+    void TearDown() override {
+        if (!schemeBefore.isEmpty() && !plasma())
+            desktop::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", schemeBefore});
+    }
+
+    // Starts the program with these settings and waits for its light to hang still, drawn.
+    void start(const QByteArray& settings) {
+        program.writeFile(program.settingsPath(), settings);
+        program.start({"--log-events"});
+        ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, scaled(8000)))
+            << program.errors().toStdString();
+        ASSERT_TRUE(program.waitForOutput("Pelm started", scaled(8000)));
+        // Still: two pictures in a row the same.
+        QImage last;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                desktop::settle(150);
+                QImage now = desktop::screenshot();
+                const bool same = now == last;
+                last = std::move(now);
+                return same;
+            },
+            8000));
+        light = drawnLight(empty, last, findLight()->frame);
+        desktop::keep(last, QStringLiteral("sessions-light"));
+        ASSERT_GT(light.widestRow, 0) << "the light is drawn";
+    }
+    QPoint bodyMiddle() const { return {(light.left + light.right) / 2, light.widestRow}; }
+
+    ProbeWindow probe;
+    Program program;
+    QImage empty;
+    Drawn light;
+    QString schemeBefore = desktopScheme(program);
+};
+
+}  // namespace
+
+TEST_F(Sessions, AClickBesideTheLightAtRestReachesTheWindowBeneath) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
+    const int y = light.widestRow;
+    // Six pixels out from either side of its body, and well below it.
+    for (const QPoint beside : {QPoint(light.right + 6, y), QPoint(light.left - 6, y),
+                                QPoint(bodyMiddle().x(), light.box.bottom() + 12)}) {
+        probe.mark();
+        ASSERT_TRUE(probe.pointerSeenAt(beside.x(), beside.y())) << beside.x() << "," << beside.y();
+        input({"click", "1"});
+        EXPECT_TRUE(waitUntil([&] { return !probe.clicksSinceMark().isEmpty(); }))
+            << "a click at " << beside.x() << "," << beside.y() << " beside the light at " << light.box.x()
+            << "," << light.box.y() << " " << light.box.width() << "x" << light.box.height();
+    }
+    // On the light, a right-click is the light's: it opens the settings, and the window beneath hears none.
+    probe.mark();
+    input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
+    desktop::settle(200);
+    input({"click", "3"});
+    EXPECT_TRUE(
+        waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
+    EXPECT_TRUE(probe.clicksSinceMark().isEmpty());
+}
+
+TEST_F(Sessions, TheRestingOpacityShowsInThePixels) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "RestingOpacity": 0.5})");
+    const QRect window = findLight()->frame;
+    const long long resting = light.strength;
+    // Under the pointer the light comes to full opacity.
+    input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
+    long long hovered = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            hovered = drawnLight(empty, desktop::screenshot(), window).strength;
+            return hovered > resting * 1.6;
+        },
+        5000))
+        << "resting " << resting << ", hovered " << hovered;
+    // And back to half once it leaves.
+    input({"mousemove", "40", QString::number(empty.height() - 40)});
+    long long after = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            after = drawnLight(empty, desktop::screenshot(), window).strength;
+            return after < hovered * 0.65;
+        },
+        5000))
+        << "hovered " << hovered << ", after " << after;
+}
+
+TEST_F(Sessions, APullSwitchesTheDesktopsSchemeAsAnotherProgramReadsIt) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "RestingOpacity": 0.5})");
+    const QString before = desktopScheme(program);
+    // The hand comes onto the light low on its body, sees it brighten, and draws it down.
+    const QPoint at(bodyMiddle().x(), (light.widestRow + light.box.bottom()) / 2);
+    const QRect window = findLight()->frame;
+    input({"mousemove", QString::number(at.x() - 1), QString::number(at.y() - 1)});
+    input({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    EXPECT_TRUE(waitUntil(
+        [&] { return drawnLight(empty, desktop::screenshot(), window).strength > light.strength * 1.6; },
+        5000));
+    input({"mousedown", "1"});
+    for (int down = 6; down <= 90; down += 6)
+        input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
+    input({"mouseup", "1"});
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, scaled(5000)))
+        << program.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, scaled(5000)))
+        << before.toStdString();
+}
+
+TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["website"],
+              "WebsiteAddress": ""})");
+    probe.mark();
+    input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
+    desktop::settle(200);
+    input({"click", "3"});
+    ASSERT_TRUE(
+        waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
+    const QString panel =
+        desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
+    EXPECT_TRUE(waitUntil([&] { return desktop::run("xdotool", {"getwindowfocus"}).trimmed() == panel; }));
+    // The sidebar steps down a page and back: the panel heard the keys, and the page it shows is kept.
+    auto shownTab = [&] {
+        const ValueDict settings = program.settingsFile();
+        const auto tab = settings.find(QStringLiteral("MenuTab"));
+        return tab != settings.end() && tab->second.text() ? *tab->second.text() : QString();
+    };
+    input({"key", "Down"});
+    EXPECT_TRUE(waitUntil([&] { return shownTab() == "design"; })) << shownTab().toStdString();
+    input({"key", "Up"});
+    EXPECT_TRUE(waitUntil([&] { return shownTab() == "pullAction"; })) << shownTab().toStdString();
+    // Typed text: Tab on through the page until a letter lands in the website box, as the settings file
+    // shows it; letters typed on the other controls do nothing.
+    auto address = [&] {
+        const ValueDict settings = program.settingsFile();
+        const auto found = settings.find(QStringLiteral("WebsiteAddress"));
+        return found != settings.end() && found->second.text() ? *found->second.text() : QString();
+    };
+    bool typed = false;
+    for (int tabs = 0; tabs < 30 && !typed; ++tabs) {
+        input({"type", "x"});
+        typed = waitUntil([&] { return address().contains(QLatin1Char('x')); }, 300);
+        if (!typed) input({"key", "Tab"});
+    }
+    EXPECT_TRUE(typed) << "no typed letter reached the website box";
+    input({"key", "Escape"});
+    EXPECT_TRUE(
+        waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
+    EXPECT_TRUE(probe.keysSinceMark().isEmpty()) << probe.keysSinceMark().join(' ').toStdString();
+    // The keyboard is the other window's again: it hears the next key, or, where the display tells, the
+    // display has given it the keyboard (GTK 4 under xfwm4 takes keys only after a focus change of its own).
+    const QString probeWindow =
+        desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight probe$"}).trimmed();
+    input({"key", "a"});
+    EXPECT_TRUE(waitUntil([&] {
+        return probe.keysSinceMark().contains(QStringLiteral("key a")) ||
+               (!probeWindow.isEmpty() &&
+                desktop::run("xdotool", {"getwindowfocus"}).trimmed() == probeWindow);
+    })) << "the keyboard is at "
+        << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString() << ", the other window is "
+        << probeWindow.toStdString();
+}
+
+// Over a full-screen window the light hides, where the display tells the program of that window. A native
+// Wayland window is not seen by a program on Xwayland at all: there the light stays (the README says so).
+TEST(SessionsFullScreen, TheLightHidesOverAFullScreenWindowWhereTheDisplayTellsOfIt) {
+    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        GTEST_SKIP() << "a full-screen native Wayland window is invisible to a program on Xwayland";
+    Program program;
+    program.writeFile(program.settingsPath(),
+                      R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
+    program.start({"--log-events"});
+    ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, scaled(8000)))
+        << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForOutput("Pelm started", scaled(8000)));
+    // A window goes full screen in front of the desktop that the light hung over.
+    ProbeWindow probe(ProbeWindow::Size::fullScreen);
+    ASSERT_TRUE(probe.ready());
+    EXPECT_TRUE(
+        waitUntil([&] { return program.output().contains("full screen: fade out starts"); }, scaled(8000)))
+        << program.output().toStdString();
+    // Nothing of it shows once the fade is over: the screen is the full-screen window's alone.
+    const QRect window = findLight()->frame;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = desktop::screenshot();
+            const QRgb ground = shot.pixel(window.center().x(), shot.height() - 20);
+            for (int y = window.top(); y <= window.bottom(); y += 2) {
+                for (int x = window.left(); x <= window.right(); x += 2) {
+                    if (difference(shot.pixel(x, y), ground) > 60) return false;
+                }
+            }
+            return true;
+        },
+        5000));
+}
