@@ -1,7 +1,7 @@
 // The pull shortcut under Wayland, where GNOME or Plasma takes it: typed on the X server that the
 // compositor shows on while a native Wayland window has the keyboard, and registered, changed and removed
-// as the desktop's own settings show it. These run in a session that tests/desktop/helpers/wayland_session
-// nests in the test desktop; elsewhere they skip, but for the press that finds no light.
+// as the desktop's own settings show it. These run on scripts/desktop's WM=gnome-wayland and kwin-wayland;
+// elsewhere they skip, but for the press that finds no light.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@
 #include <QTemporaryDir>
 #include <iostream>
 
+#include "desktop_tools.h"
 #include "outside.h"
 #include "platform/linux/desktop_global_keys.h"
 #include "platform/linux/display.h"
 #include "platform/linux/shortcut_words.h"
 #include "platform/user_defaults.h"
+#include "probe_window.h"
 #include "program.h"
 #include "settings_panel/settings_model.h"
 #include "store/event_log.h"
@@ -40,26 +42,10 @@ const HotKey::Shortcut controlOptionJ{keyJ, controlOption, QStringLiteral("⌃�
 
 const char* const kMediaKeys = "org.gnome.settings-daemon.plugins.media-keys";
 
-QString outerDisplay() {
-    return QString::fromLocal8Bit(qgetenv("OUTER_DISPLAY"));
-}
-
 DesktopKind waylandDesktop() {
     const auto& session = DesktopSession::current();
-    if (!session.isWayland() || outerDisplay().isEmpty()) return DesktopKind::other;
+    if (!session.isWayland() || qEnvironmentVariableIsEmpty("INPUT_DISPLAY")) return DesktopKind::other;
     return session.kind;
-}
-
-// A tool run on the X server the compositor shows on, where a person's keyboard and pointer are.
-QString onOuterDisplay(const QStringList& arguments) {
-    QProcess p;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), outerDisplay());
-    environment.remove(QStringLiteral("XAUTHORITY"));
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral("xdotool"), arguments);
-    waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString entry(const char* key) {
@@ -79,53 +65,12 @@ QString ourPlasmaKeys() {
     return kglobalaccel("shortcut", {"['pelmlight', 'pull', '', '']"});
 }
 
-// A native Wayland window of the tests' own, filling the screen: it prints what it receives.
-class Probe {
-  public:
-    Probe() {
-        process_.setProgram(QStringLiteral("/usr/bin/python3"));
-        process_.setArguments({QStringLiteral(PELM_SOURCE_DIR "/tests/desktop/helpers/wayland_probe.py")});
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-    }
-    ~Probe() {
-        process_.kill();
-        process_.waitForFinished(3000);
-    }
-    QString heard() {
-        heard_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return heard_;
-    }
-    bool waitToHear(const QString& line, int milliseconds = 10000) {
-        return waitFor([&] { return heard().split(u'\n').contains(line); }, milliseconds);
-    }
-
-  private:
-    QProcess process_;
-    QString heard_;
-};
-
 class WaylandShortcut : public ::testing::Test {
   protected:
     void SetUp() override {
         if (waylandDesktop() == DesktopKind::other)
             GTEST_SKIP()
                 << "needs a nested GNOME or Plasma Wayland session (tests/desktop/helpers/wayland_session)";
-    }
-    // The probe has the keyboard: the pointer rests on it in the compositor's window, away from the light,
-    // and it was clicked.
-    void focusProbe(Probe& probe) {
-        ASSERT_TRUE(probe.waitToHear(QStringLiteral("ready"))) << probe.heard().toStdString();
-        // Without --sync, which waits for ever when the pointer is there already.
-        onOuterDisplay({"mousemove", "700", "700"});
-        // The compositor may take the first click after the pointer came in for itself.
-        const auto clicked = [&] { return probe.heard().contains(QStringLiteral("\nclick ")); };
-        for (int tries = 0; tries < 10 && !clicked(); ++tries) {
-            onOuterDisplay({"click", "1"});
-            waitFor(clicked, 500);
-        }
-        ASSERT_TRUE(clicked()) << probe.heard().toStdString();
-        ASSERT_TRUE(probe.waitToHear(QStringLiteral("focus in"))) << probe.heard().toStdString();
     }
     // The desktops repeat a held shortcut without telling a repeat from a press, so presses that come
     // closer together than a hold's repeats count as one: each shortcut of a test keeps that far apart.
@@ -138,13 +83,14 @@ class WaylandShortcut : public ::testing::Test {
     }
     // Types the keys outside, then waits for the probe to hear a plain letter: every key before it has
     // been handed out by then.
-    void typeThenLetter(Probe& probe, const QString& keys, const QString& letter) {
-        onOuterDisplay({"key", keys});
-        onOuterDisplay({"key", letter});
-        ASSERT_TRUE(probe.waitToHear(QStringLiteral("key ") + letter)) << probe.heard().toStdString();
+    void typeThenLetter(ProbeWindow& probe, const QString& keys, const QString& letter) {
+        desktop::input({"key", keys});
+        desktop::input({"key", letter});
+        ASSERT_TRUE(waitFor([&] { return probe.lines().contains(QStringLiteral("key ") + letter); }))
+            << probe.lines().join(u'\n').toStdString();
     }
     // A shortcut typed outside, then a letter.
-    void typeShortcutThenLetter(Probe& probe, const QString& keys, const QString& letter) {
+    void typeShortcutThenLetter(ProbeWindow& probe, const QString& keys, const QString& letter) {
         awayFromTheLastShortcut();
         typeThenLetter(probe, keys, letter);
     }
@@ -170,29 +116,26 @@ class WaylandShortcut : public ::testing::Test {
     // Presses the shortcut outside until `program` pulls; the milliseconds from the press to its pull.
     // GNOME's settings daemon takes the keys a moment after the setting changed, and nothing shows when
     // it has: until then they are the window's, as they should be, and the press is tried again.
-    qint64 pressUntilPulled(Probe& probe, Program& program) {
+    qint64 pressUntilPulled(ProbeWindow& probe, Program& program) {
         const auto pulled = program.output().count("pull pull shortcut");
         for (int tries = 0; tries < 8; ++tries) {
-            heardBefore_ = probe.heard().size();
+            probe.mark();
             awayFromTheLastShortcut();
             QElapsedTimer sincePress;
             sincePress.start();
-            onOuterDisplay({"key", "ctrl+alt+p"});
+            desktop::input({"key", "ctrl+alt+p"});
             if (waitFor([&] { return program.output().count("pull pull shortcut") > pulled; }, 1000))
                 return sincePress.elapsed();
             // The probe has had the keys of this try before the next begins.
             const QString letter = QString(QChar(u'g' + tries));
-            onOuterDisplay({"key", letter});
-            if (!probe.waitToHear(QStringLiteral("key ") + letter)) break;
+            desktop::input({"key", letter});
+            if (!waitFor([&] { return probe.lines().contains(QStringLiteral("key ") + letter); })) break;
         }
         return -1;
     }
-    // What the probe heard since the press that pulled.
-    QStringList heardSincePull(Probe& probe) { return probe.heard().mid(heardBefore_).split(u'\n'); }
 
   private:
     QElapsedTimer lastShortcut_;
-    qsizetype heardBefore_ = 0;
 };
 
 }  // namespace
@@ -217,8 +160,8 @@ TEST(PullShortcutCommand, WithNoLightItEndsAtOnceAndStartsNothing) {
 }
 
 TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNone) {
-    Probe probe;
-    ASSERT_NO_FATAL_FAILURE(focusProbe(probe));
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.ready()) << probe.lines().join(u'\n').toStdString();
 
     Program program;
     QString executable = QStringLiteral(PELM_EXECUTABLE);
@@ -248,17 +191,17 @@ TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNon
 
     // Held for a while, past the keyboard's repeat delay, the keys pull once more, not once a repeat.
     awayFromTheLastShortcut();
-    onOuterDisplay({"keydown", "ctrl+alt+p", "sleep", "1.5", "keyup", "p", "keyup", "ctrl+alt"});
+    desktop::input({"keydown", "ctrl+alt+p", "sleep", "1.5", "keyup", "p", "keyup", "ctrl+alt"});
     ASSERT_TRUE(waitFor([&] { return program.output().count("pull pull shortcut") >= 2; }, 3000))
-        << program.output().toStdString() << probe.heard().toStdString();
+        << program.output().toStdString() << probe.lines().join(u' ').toStdString();
     ASSERT_NO_FATAL_FAILURE(typeThenLetter(probe, QStringLiteral("e"), QStringLiteral("f")));
     waitFor([&] { return program.output().count("pull with Pull action") == 2; }, 3000);
 
     // The probe kept the keyboard and heard the letters, but not the shortcut's key once it pulled.
-    const QStringList heard = heardSincePull(probe);
-    EXPECT_TRUE(probe.heard().contains("key a") && heard.contains("key f")) << probe.heard().toStdString();
-    EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << probe.heard().toStdString();
-    EXPECT_FALSE(heard.contains("focus out")) << probe.heard().toStdString();
+    const QStringList heard = probe.keysSinceMark();
+    EXPECT_TRUE(probe.lines().contains("key a") && heard.contains("key f")) << heard.join(u' ').toStdString();
+    EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << heard.join(u' ').toStdString();
+    EXPECT_FALSE(probe.lines().contains("focus out")) << probe.lines().join(u' ').toStdString();
     // A pull for each, the shortcut's own dip and release.
     EXPECT_EQ(program.output().count("pull pull shortcut"), 2);
     EXPECT_EQ(program.output().count("pull with Pull action"), 2);
@@ -266,8 +209,8 @@ TEST_F(WaylandShortcut, TheKeysPullWhileANativeWindowHasTheKeyboardAndItHearsNon
 }
 
 TEST_F(WaylandShortcut, ASecondLightLeavesTheKeysToTheFirst) {
-    Probe probe;
-    ASSERT_NO_FATAL_FAILURE(focusProbe(probe));
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.ready()) << probe.lines().join(u'\n').toStdString();
     Program first;
     ASSERT_NO_FATAL_FAILURE(startLight(first));
     ASSERT_TRUE(waitFor(registrationShown, 10000));
@@ -370,8 +313,8 @@ TEST_F(DesktopKeysHere, OnGnomeOneKeybindingFollowsTheSettingAndLeavesTheUsersAn
 
 TEST_F(DesktopKeysHere, OnPlasmaOneActionFollowsTheSettingAndLeavesAnotherComponentsKeys) {
     if (waylandDesktop() != DesktopKind::plasma) GTEST_SKIP() << "Plasma's";
-    Probe probe;
-    ASSERT_NO_FATAL_FAILURE(focusProbe(probe));
+    ProbeWindow probe;
+    ASSERT_TRUE(probe.ready()) << probe.lines().join(u'\n').toStdString();
 
     ASSERT_EQ(hotKey->registerShortcut(controlOptionP), HotKey::registered);
     EXPECT_EQ(ourPlasmaKeys(), "([201326672],)");  // Qt's Control, Alt and P
@@ -402,7 +345,7 @@ TEST_F(DesktopKeysHere, OnPlasmaOneActionFollowsTheSettingAndLeavesAnotherCompon
     EXPECT_EQ(ourPlasmaKeys(), "(@ai [],)");
     ASSERT_NO_FATAL_FAILURE(typeShortcutThenLetter(probe, QStringLiteral("ctrl+alt+p"), QStringLiteral("d")));
     EXPECT_EQ(pulls, 2);
-    EXPECT_TRUE(probe.heard().contains("key p")) << "the keys are the window's again";
+    EXPECT_TRUE(probe.lines().contains("key p")) << "the keys are the window's again";
 }
 
 TEST_F(DesktopKeysHere, OnGnomeTheKeybindingFollowsWhatThePanelRecords) {
@@ -425,12 +368,12 @@ TEST_F(DesktopKeysHere, OnGnomeTheKeybindingFollowsWhatThePanelRecords) {
     ASSERT_TRUE(waitFor([&] { return box.hasFocus() && box.isActiveWindow(); }));
     // The pointer in the compositor's window, so that the keyboard goes there at all.
     const QPoint middle = box.mapToGlobal(box.rect().center());
-    onOuterDisplay({"mousemove", QString::number(middle.x()), QString::number(middle.y())});
+    desktop::input({"mousemove", QString::number(middle.x()), QString::number(middle.y())});
     // GNOME Shell starts in its overview, which takes typed keys for its search.
-    onOuterDisplay({"key", "Escape"});
-    onOuterDisplay({"click", "1"});
+    desktop::input({"key", "Escape"});
+    desktop::input({"click", "1"});
     for (int tries = 0; tries < 5 && box.text().isEmpty(); ++tries) {
-        onOuterDisplay({"key", "x"});
+        desktop::input({"key", "x"});
         waitFor([&] { return !box.text().isEmpty(); }, 1000);
     }
     ASSERT_FALSE(box.text().isEmpty());
@@ -441,7 +384,7 @@ TEST_F(DesktopKeysHere, OnGnomeTheKeybindingFollowsWhatThePanelRecords) {
     EXPECT_EQ(entry("binding"), "''");
     EXPECT_FALSE(
         outside::gsettingsGet(kMediaKeys, "custom-keybindings").contains(linux_desktop::gnomeKeybindingPath));
-    onOuterDisplay({"key", "ctrl+alt+k"});
+    desktop::input({"key", "ctrl+alt+k"});
     ASSERT_TRUE(waitFor([&] { return !model.recordingShortcut()(); })) << box.text().toStdString();
     EXPECT_EQ(model.shortcutLabel()(), QStringLiteral("⌃⌥K"));
     EXPECT_EQ(model.shortcutWarning()(), std::nullopt);
