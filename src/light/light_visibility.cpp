@@ -75,16 +75,18 @@ void LightVisibility::refreshHover() {
     const double slack = hoverSlack(hovered);
     // The window takes the pointer only on the light, and while a hover lasts within its slack; clicks
     // beside it reach the windows beneath. A light in motion takes the looser room round its parts, counted
-    // quicker; hidden, the window notices nothing.
+    // quicker; a swing may take the whole window; hidden, the window notices nothing.
     if (hidden) {
         window.setHoverShape(InputRegion::none());
         window.setRestingBox(Rect{});
-    } else if (links_.host.lightMoves()) {
+    } else if (links_.host.lightSwings()) {
         window.setHoverShape(links_.view.reachShape(slack));
         window.setRestingBox(std::nullopt);
+    } else if (links_.host.lightMoves()) {
+        // Only drifting under the pointer: the box stays as it is while a hover comes and goes, since a
+        // window that changes its size under the pointer hears it leave and come back.
+        window.setHoverShape(links_.view.reachShape(slack));
     } else {
-        // The box stays as it is while a hover comes and goes: a window that changes its size under the
-        // pointer hears it leave and come back.
         window.setRestingBox(links_.view.shownBox(0).united(links_.view.hitShape(0).bounds()));
         window.setHoverShape(links_.view.hitShape(slack));
     }

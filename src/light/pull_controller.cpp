@@ -342,7 +342,7 @@ void PullController::startSwing() {
     startMotion();
 }
 
-bool PullController::lightMoves() const {
+bool PullController::lightSwings() const {
     return swinging_ && link_.isRunning();
 }
 

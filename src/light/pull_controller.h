@@ -113,8 +113,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void startMotion() override;
     // The frame loop for a motion that takes the light out of its place: a pull, a swing, a dip.
     void startSwing();
+    bool lightMoves() const override { return link_.isRunning(); }
     // The light swings, dips or is pulled, rather than only drifting under the pointer.
-    bool lightMoves() const override;
+    bool lightSwings() const override;
     void stopMotion();
     bool isMoving() const { return link_.isRunning(); }
     // The geometry rebuilt and the pose back to rest, after a change of design, size or Click mode.

@@ -123,6 +123,8 @@ class VisibilityHost {
     virtual void startMotion() = 0;
     // The frame loop runs: the light swings, dips or drifts.
     virtual bool lightMoves() const { return false; }
+    // It runs for more than the hover's drift: a pull, a swing, a dip.
+    virtual bool lightSwings() const { return false; }
     virtual void updateMotionGating() = 0;
     // The light's picture came loose: stop the motion and the handle, and show the current design again,
     // with the user's choices and Click mode, laid out afresh.
