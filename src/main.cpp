@@ -4,12 +4,21 @@
 #include "platform/application.h"
 #include "platform/arguments.h"
 #include "platform/free_memory.h"
+#include "platform/global_keys.h"
 #include "platform/single_instance.h"
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
 
+#include <string_view>
+
 int main(int argc, char** argv) {
     using namespace pelm;
+    // The command a desktop runs for the pull shortcut: it tells the running light and ends, starting no
+    // light, window or test run of its own.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--press-pull-shortcut") continue;
+        return sendPullShortcutPress(i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString()) ? 0 : 1;
+    }
     limitAllocatorPools();
     if (auto problem = Application::displayProblem()) {
         systemLog(*problem);

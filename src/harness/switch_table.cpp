@@ -90,7 +90,8 @@ Then coffeeSeconds(Scan& scan) {
 
 // The rows are in the order the launch reads them; each names the module that builds its runner.
 constexpr Switch table[] = {
-    // Read by the launch itself, before the scan.
+    // Read by the launch itself, before the scan; the first before anything else, and it ends the program.
+    {Read::atStartUp, 0, u"--press-pull-shortcut", "display", nullptr},
     {Read::atStartUp, 0, u"--update-feed", "address on this computer", nullptr},
     {Read::atStartUp, 0, u"--test-reset", "", resetTest},
     {Read::atStartUp, 0, u"--appearance", "dark or light", nullptr},

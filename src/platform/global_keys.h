@@ -35,7 +35,8 @@ class GlobalKeys {
   public:
     enum class Grab {
         grabbed,
-        heldElsewhere,  // another program holds the combination
+        heldElsewhere,  // another program, or the user, holds the combination
+        heldByDesktop,  // the desktop uses it for one of its own shortcuts, so it was not taken
         failed,
     };
     struct Outcome {
@@ -59,6 +60,11 @@ class GlobalKeys {
     // One call per press of the grabbed combination, on the main thread; held keys do not repeat it.
     std::function<void()> onPressed;
 };
+
+// Tells the light running on `display` that its pull shortcut was pressed, as the command does that a
+// desktop runs for it; false when no light there answered. An empty `display` is this environment's. It
+// needs no connection to the display.
+bool sendPullShortcutPress(const QString& display);
 
 // The one table between the Mac's virtual key codes and this desktop's (X) key codes.
 std::optional<std::uint32_t> nativeKeyCodeForMac(std::uint32_t macKeyCode);

@@ -40,6 +40,10 @@ int HotKey::registerShortcut(const std::optional<Shortcut>& shortcut) {
             // the shared registration fails as well, and is logged.
             logFailure(*shortcut, outcome.status);
             return heldElsewhere;
+        case GlobalKeys::Grab::heldByDesktop:
+            // A desktop that runs shortcuts itself would give the keys to its own: ours is not made.
+            logFailure(*shortcut, outcome.status);
+            return clashesWithDesktop;
         case GlobalKeys::Grab::failed:
             break;
     }

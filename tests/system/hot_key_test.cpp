@@ -57,6 +57,13 @@ TEST(HotKey, KeysHeldElsewhereGiveThreeAndALine) {
     keys.outcome = {Grab::failed, 2};
     EXPECT_EQ(hotKey.registerShortcut(commandP), HotKey::failed);
     EXPECT_EQ(lastEvent(), "shortcut: pull shortcut ⌘P could not be registered (2)");
+
+    // A desktop that takes shortcuts itself keeps its own keys: ours is not made, and the warning is the
+    // desktop's.
+    keys.outcome = {Grab::heldByDesktop, 0};
+    EXPECT_EQ(hotKey.registerShortcut(commandP), HotKey::clashesWithDesktop);
+    EXPECT_FALSE(hotKey.isRegistered());
+    EXPECT_EQ(lastEvent(), "shortcut: pull shortcut ⌘P could not be registered (0)");
 }
 
 TEST(HotKey, AShortcutOfTheDesktopGivesTwoWhileItIsOn) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/shortcut_words.h"
 
 namespace pelm::linux_desktop {
 
@@ -165,6 +166,8 @@ std::vector<Accelerator> plasmaAccelerators() {
             group = line.mid(1, line.size() - 2);
             continue;
         }
+        // Our own pull shortcut, where KGlobalAccel keeps it, is no shortcut of the desktop's.
+        if (group == QLatin1String(plasmaComponent)) continue;
         const auto equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0 || line.startsWith(QLatin1Char('#'))) continue;
         const QString name = line.left(equals);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "platform/linux/desktop_global_keys.h"
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/desktop_shortcuts.h"
 
 namespace pelm {
@@ -28,8 +30,16 @@ class NoGlobalKeys final : public GlobalKeys {
 GlobalKeys& GlobalKeys::shared() {
     if (installedKeys) return *installedKeys;
     static GlobalKeys* desktop = []() -> GlobalKeys* {
-        if (auto* client = linux_desktop::XClient::shared()) return new linux_desktop::XGlobalKeys(client);
-        return new NoGlobalKeys();
+        using linux_desktop::DesktopKind;
+        auto* client = linux_desktop::XClient::shared();
+        if (!client) return new NoGlobalKeys();
+        // Under Wayland an X grab hears keys only while an X window has the keyboard; GNOME and Plasma
+        // take the shortcut themselves and hand its presses on, whichever window has it.
+        const auto& session = linux_desktop::DesktopSession::current();
+        if (session.isWayland() &&
+            (session.kind == DesktopKind::gnome || session.kind == DesktopKind::plasma))
+            return new linux_desktop::DesktopGlobalKeys(client, session.kind);
+        return new linux_desktop::XGlobalKeys(client);
     }();
     return *desktop;
 }
@@ -172,13 +182,19 @@ void XGlobalKeys::handle(const xcb_generic_event_t& event) {
     if (onPressed) onPressed();
 }
 
-std::optional<QString> XGlobalKeys::keyName(std::uint32_t keyCode) const {
-    const auto native = nativeKeyCodeForMac(keyCode);
+std::optional<std::uint32_t> XGlobalKeys::keysymOf(std::uint32_t macKeyCode) const {
+    const auto native = nativeKeyCodeForMac(macKeyCode);
     if (!native || *native > 255) return std::nullopt;
     const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols_, static_cast<xcb_keycode_t>(*native), 0);
     if (sym == XCB_NO_SYMBOL) return std::nullopt;
+    return sym;
+}
+
+std::optional<QString> XGlobalKeys::keyName(std::uint32_t keyCode) const {
+    const auto sym = keysymOf(keyCode);
+    if (!sym) return std::nullopt;
     char text[16] = {};
-    if (xkb_keysym_to_utf8(sym, text, sizeof text) <= 1) return std::nullopt;
+    if (xkb_keysym_to_utf8(*sym, text, sizeof text) <= 1) return std::nullopt;
     const QString name = QString::fromUtf8(text);
     if (name.isEmpty() || !name.at(0).isPrint()) return std::nullopt;
     return name;

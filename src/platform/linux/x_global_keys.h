@@ -22,6 +22,8 @@ class XGlobalKeys final : public GlobalKeys {
     std::optional<QString> keyName(std::uint32_t keyCode) const override;
     std::vector<DesktopShortcut> desktopShortcuts() const override;
 
+    // The keysym of the key's first level in this display's layout; nothing for a key without one.
+    std::optional<std::uint32_t> keysymOf(std::uint32_t macKeyCode) const;
     // X's modifier bits for the Mac's mask, with this display's Super and Alt.
     std::uint16_t nativeModifiers(std::uint32_t macModifiers) const;
     // An accelerator text ("<Primary><Alt>t") in the Mac's numbers; nothing when the key has no Mac code.
