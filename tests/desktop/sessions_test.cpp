@@ -275,3 +275,22 @@ TEST(SessionsFullScreen, TheLightHidesOverAFullScreenWindowWhereTheDisplayTellsO
         },
         5000));
 }
+
+// Under X11 the light grabs the pull shortcut's keys on the display: they pull while another program's window
+// has the keyboard, and that window hears them not. (The Wayland sessions hand the keys to the desktop
+// itself; their own tests check them there.)
+TEST_F(Sessions, UnderX11TheShortcutPullsWhileAnotherWindowHasTheKeyboard) {
+    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty()) GTEST_SKIP() << "the Wayland sessions' own tests";
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["fidget"],
+              "PullShortcut": {"keyCode": 35, "modifiers": 6144, "label": "⌃⌥P"}})");
+    probe.mark();
+    input({"key", "b"});
+    ASSERT_TRUE(waitUntil([&] { return probe.keysSinceMark().contains(QStringLiteral("key b")); }))
+        << "the other window has the keyboard";
+    input({"key", "ctrl+alt+p"});
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains("pull pull shortcut"); }, scaled(5000)))
+        << program.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, scaled(5000)));
+    const QStringList heard = probe.keysSinceMark();
+    EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << heard.join(' ').toStdString();
+}
