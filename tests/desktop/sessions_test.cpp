@@ -108,6 +108,13 @@ class Sessions : public ::testing::Test {
         ASSERT_GT(light.widestRow, 0) << "the light is drawn";
     }
     QPoint bodyMiddle() const { return {(light.left + light.right) / 2, light.widestRow}; }
+    // A right-click on the light's body, as a person opens the settings; whether the panel came.
+    bool openPanelFromTheLight() {
+        input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
+        desktop::settle(200);
+        input({"click", "3"});
+        return waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000));
+    }
 
     ProbeWindow probe;
     Program program;
@@ -133,11 +140,7 @@ TEST_F(Sessions, AClickBesideTheLightAtRestReachesTheWindowBeneath) {
     }
     // On the light, a right-click is the light's: it opens the settings, and the window beneath hears none.
     probe.mark();
-    input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
-    desktop::settle(200);
-    input({"click", "3"});
-    EXPECT_TRUE(
-        waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
+    EXPECT_TRUE(openPanelFromTheLight());
     EXPECT_TRUE(probe.clicksSinceMark().isEmpty());
 }
 
@@ -192,11 +195,7 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["website"],
               "WebsiteAddress": ""})");
     probe.mark();
-    input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
-    desktop::settle(200);
-    input({"click", "3"});
-    ASSERT_TRUE(
-        waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
+    ASSERT_TRUE(openPanelFromTheLight());
     const QString panel =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
     EXPECT_TRUE(waitUntil([&] { return desktop::run("xdotool", {"getwindowfocus"}).trimmed() == panel; }));
