@@ -16,6 +16,8 @@ class ProbeWindow {
 
     // Shown, with the keyboard.
     bool ready();
+    // It has the keyboard, as it last heard.
+    bool hasKeyboard();
     // Its lines so far: "click X Y BUTTON", "key NAME", "motion X Y", "focus in".
     QStringList lines();
     // The clicks and keys it heard since the last mark.

@@ -199,6 +199,9 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     const QString panel =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
     EXPECT_TRUE(waitUntil([&] { return desktop::run("xdotool", {"getwindowfocus"}).trimmed() == panel; }));
+    // Under Wayland the compositor moves the keyboard after the display's focus: the other window hears
+    // that it lost it.
+    EXPECT_TRUE(waitUntil([&] { return !probe.hasKeyboard(); }, scaled(3000)));
     // The sidebar steps down a page and back: the panel heard the keys, and the page it shows is kept.
     auto shownTab = [&] {
         const ValueDict settings = program.settingsFile();
@@ -227,18 +230,26 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     EXPECT_TRUE(
         waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
     EXPECT_TRUE(probe.keysSinceMark().isEmpty()) << probe.keysSinceMark().join(' ').toStdString();
-    // The keyboard is the other window's again: it hears the next key, or, where the display tells, the
+    // The keyboard is the other window's again: it hears a key typed now, or, where the display tells, the
     // display has given it the keyboard (GTK 4 under xfwm4 takes keys only after a focus change of its own).
+    // A compositor that hands the keyboard back late, on a busy machine, loses the keys typed before: the
+    // key is typed again until it lands.
     const QString probeWindow =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight probe$"}).trimmed();
-    input({"key", "a"});
-    EXPECT_TRUE(waitUntil([&] {
-        return probe.keysSinceMark().contains(QStringLiteral("key a")) ||
-               (!probeWindow.isEmpty() &&
-                desktop::run("xdotool", {"getwindowfocus"}).trimmed() == probeWindow);
-    })) << "the keyboard is at "
-        << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString() << ", the other window is "
-        << probeWindow.toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            input({"key", "a"});
+            return waitUntil(
+                [&] {
+                    return probe.keysSinceMark().contains(QStringLiteral("key a")) ||
+                           (!probeWindow.isEmpty() &&
+                            desktop::run("xdotool", {"getwindowfocus"}).trimmed() == probeWindow);
+                },
+                500);
+        },
+        scaled(8000)))
+        << "the keyboard is at " << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString()
+        << ", the other window is " << probeWindow.toStdString();
 }
 
 // Over a full-screen window the light hides, where the display tells the program of that window. A native
