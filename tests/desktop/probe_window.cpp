@@ -73,6 +73,14 @@ QStringList ProbeWindow::keysSinceMark() {
 
 bool ProbeWindow::pointerSeenAt(int x, int y) {
     const QString wanted = QStringLiteral("motion %1 %2").arg(x - origin_.x()).arg(y - origin_.y());
-    desktop::input({"mousemove", QString::number(x), QString::number(y)});
-    return desktop::waitUntil([&] { return lines().contains(wanted); }, 3000);
+    // A window above it that gives the place up a moment after the pointer came (the light's own input
+    // region follows its hover) leaves it no motion to hear: the pointer steps a pixel down and back, as a
+    // hand that goes on moving would, until it does.
+    return desktop::waitUntil(
+        [&] {
+            desktop::input({"mousemove", QString::number(x), QString::number(y + 1)});
+            desktop::input({"mousemove", QString::number(x), QString::number(y)});
+            return desktop::waitUntil([&] { return lines().contains(wanted); }, 500);
+        },
+        4000);
 }

@@ -26,7 +26,8 @@ class ProbeWindow {
     void mark();
     // Where it stands on the screen, in pixels: its own coordinates count from there.
     QPoint origin() const { return origin_; }
-    // Moves the pointer over it to (x, y) of the screen and waits until it saw the pointer there.
+    // Moves the pointer over it to (x, y) of the screen, by way of the pixel below, and waits until it saw
+    // the pointer there.
     bool pointerSeenAt(int x, int y);
 
   private:
