@@ -15,9 +15,10 @@ namespace pelm::designlook {
 void scaleTo(Design& design, const DesignChoices& choices);
 
 // Hangs a knob's or tassel's handle on its pull string at the art scale that scaleTo set: the handle's
-// own scales, the ring beside the art when the art stands in the string's way, the handle top at most
-// `cordLength` design points (and at least half a point) below the pull anchor, the string's rest length
-// and how far the light hangs. The design has its handle box, handle top and pull string.
+// own scales; the ring beside the art when the art stands in the string's way; the handle top
+// `cordLength` design points (at least half a point) below the pull anchor, and at least half a point
+// below where the string hangs from; the string's rest length; and how far the light hangs. The design
+// has its handle box, handle top and pull string.
 void hangHandle(Design& design, double cordLength);
 
 }  // namespace pelm::designlook
