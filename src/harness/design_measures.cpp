@@ -64,7 +64,7 @@ void switchWhilePulling(PullController& pull, const std::shared_ptr<SwitchRun>& 
     SwitchesSummary& summary = run->summary;
     if (index >= summary.count) {
         pull.setMeasuringFrames(false);
-        pull.releaseHeld(false, true);
+        pull.release(false, true);
         summary.seconds = Clock::shared().uptime() - run->start;
         summary.frames = pull.frameLog;
         summary.lean = pull.view().pose.angle;

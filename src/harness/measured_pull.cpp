@@ -87,7 +87,7 @@ void measuredPull(PullController& pull, const QString& label, std::function<void
     pull.holdPulled(120, 0);
     later(0.4, [&pull, label, then = std::move(then)] {
         const double t0 = Clock::shared().uptime();
-        pull.releaseHeld(true, false);
+        pull.release(true, false);
         const double took = Clock::shared().uptime() - t0;
         later(1.6, [&pull, label, then, t0, took] {
             pull.setMeasuringFrames(false);

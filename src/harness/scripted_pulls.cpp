@@ -114,7 +114,7 @@ class ScriptedPulls {
         }
         timer_.cancel();
         releasedAt_ = Clock::shared().uptime();
-        pull_.releaseHeld(false, false);
+        pull_.release(false, false);
         pull_.updateMotionGating();
         reportWork_ = Clock::shared().schedule(script.wait, [this, index] { report(index); });
     }

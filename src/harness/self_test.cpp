@@ -68,8 +68,7 @@ class SelfTest {
         releaseTime_ = Clock::shared().uptime();
         track_ = {};
         if (pull_.clickMode() == ClickMode::on) {
-            pull_.bounce();
-            pull_.performPullAction(true);
+            pull_.clickPull(true);
         } else {
             // Straight into a full pull, without the way down, and let go from there as a counted pull.
             const MotionTargets targets = pull_.targetsFor(testPullDown, 0);
@@ -79,8 +78,7 @@ class SelfTest {
             pose.handleOffset = targets.knob;
             pose.leverPull = targets.lever;
             pull_.holdStill(pose, targets.knob);
-            pull_.letGoStill();
-            pull_.performPullAction(true);
+            pull_.release(true, true);
         }
         pull_.visibility().scheduleRestingFade();
     }
