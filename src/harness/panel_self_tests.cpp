@@ -440,8 +440,7 @@ QString statusItemState(const SettingsController& controller) {
     auto number = [](double value) { return QString::number(value, 'f', 1); };
     return QStringLiteral("menu bar icon: frame (%1, %2, %3, %4), visible: %5, statusItem.isVisible: %6")
         .arg(number(frame.origin.x), number(frame.origin.y), number(frame.size.width),
-             number(frame.size.height), tray->isVisible() ? QStringLiteral("yes") : QStringLiteral("no"),
-             tray->isVisible() ? QStringLiteral("true") : QStringLiteral("false"));
+             number(frame.size.height), yesNo(tray->isVisible()), trueFalse(tray->isVisible()));
 }
 
 }  // namespace pelm::harness
