@@ -5,7 +5,6 @@
 
 #include "harness/frame_gaps.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
 #include "platform/color_scheme.h"
@@ -24,7 +23,7 @@ bool storeConnectionOpen() {
 
 void finishMeasure() {
     printLine("Pelmlight measure: done");
-    quitApp();
+    quit();
 }
 
 // Waits up to the deadline for the connection to be gone, checking every 0.1 s, then 0.5 s more.
