@@ -225,6 +225,8 @@ struct Design {
         bool capped = false;  // the screen's cap lowered the scale
     };
     ShownScale shownScale(double percent) const;
+    // The same on a screen `screenHeight` points high.
+    ShownScale shownScale(double percent, double screenHeight) const;
 
     // A copy with the choices applied. Give it the design as loaded, never a configured copy: some values
     // (objectHang, glowMargin) are multiplied by the scale each time.

@@ -33,7 +33,10 @@ void hidePullCord(Design& copy) {
 }  // namespace
 
 Design::ShownScale Design::shownScale(double percent) const {
-    const double screenHeight = refreshPrimaryScreenHeight();
+    return shownScale(percent, refreshPrimaryScreenHeight());
+}
+
+Design::ShownScale Design::shownScale(double percent, double screenHeight) const {
     ShownScale shown;
     shown.percent = clampNumber(percent, 50, 150);
     const double wanted = 0.66 * shown.percent / 100;

@@ -126,10 +126,8 @@ std::optional<Rect> estimatedDockFrame(const ScreenInfo& screen, bool isFirstScr
 }
 
 double fixedHalfWidthOf(const Design& loaded, double screenHeight, double sizeScale) {
-    // The art scale that size 150 % gives, capped at 40 % of the screen's height.
-    double largest = 0.4 * screenHeight;
-    if (loaded.size.height > 1) largest /= loaded.size.height;
-    const double scale = std::floor(100 * std::min(0.99, largest)) / 100;
+    // The art scale of the largest size, 150 %, on this screen.
+    const double scale = loaded.shownScale(150, screenHeight).scale;
     const double reach = std::max(loaded.cordAnchor.x, loaded.size.width - loaded.cordAnchor.x);
     return std::ceil(reach * scale * sizeScale);
 }
