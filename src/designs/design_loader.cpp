@@ -1,6 +1,6 @@
-// Design::load and Design::loadAll: the checks, in order, each refusing the design with its one message,
-// then every value derived from the folder. The designs folder is read once at start-up; the records are
-// never changed afterwards.
+// Design::load and Design::loadAll. Loading one folder runs the steps of Design::load in order: the
+// checks, each refusing the design with its one message, then the values derived from design.json and
+// the pictures. The designs folder is read once at start-up; the records are never changed afterwards.
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "designs/design.h"
+#include "designs/design_look.h"
 #include "designs/pictures.h"
 #include "platform/bundle.h"
 #include "platform/free_memory.h"
@@ -24,9 +25,15 @@ using designfile::File;
 using designfile::FileFailure;
 using pictures::Picture;
 using pictures::PixelBounds;
+using PullType = Design::PullType;
+using Problem = Design::Problem;
 
-Design::Problem problem(const QString& message) {
-    return Design::Problem{message};
+// A step's value, or the problem that refuses the design.
+template <typename T>
+using Checked = std::variant<T, Problem>;
+
+Problem problem(const QString& message) {
+    return Problem{message};
 }
 
 // A pixel position as a pre-fit point: y upwards from the bottom edge of a picture H pixels high.
@@ -49,18 +56,6 @@ double percent(double value) {
 // The top-cord default that lets a light of that hang reach down to `reach` points.
 double topCordDefault(double reach, double hang, double maxExtraPx) {
     return percent((std::max(reach - hang, 20.0) - 20) / (maxExtraPx * 0.5) * 100);
-}
-
-// The off or on picture: the slot machine's resting picture when it can be composed, else the file.
-std::optional<Picture> designPicture(const std::optional<SlotMachine::Spec>& slot, bool lit,
-                                     const QDir& folder, const char* fileName) {
-    if (slot) {
-        if (auto composed = slot->restingPicture(lit, false)) {
-            Picture picture = pictures::alphaMask(*composed);
-            if (picture.width > 0 && picture.height > 0) return picture;
-        }
-    }
-    return pictures::readPicture(folder.filePath(QLatin1String(fileName)));
 }
 
 QString folderName(const QString& folder) {
@@ -94,12 +89,29 @@ QString asOneLine(const QString& text) {
     return line;
 }
 
-}  // namespace
+// The pictures that checks 5 to 8 let through, and handle.png where the folder has one.
+struct Art {
+    Picture off;
+    Picture on;
+    PixelBounds bounds;  // of off.png's visible art
+    std::optional<Picture> handle;
+    std::optional<PixelBounds> handleBounds;
+};
 
-Design::LoadResult Design::load(const QString& folderPath) {
-    const QDir folder(folderPath);
+// The geometry in pre-fit points, before the fit scale is known.
+struct Prefit {
+    double pictureHeight = 0;  // off.png's, in pixels
+    double artBottom = 0;
+    Point cordAnchor;
+    Point pullAnchor;
+    Rect handleRect;  // knob or tassel only, like handleTop
+    Point handleTop;
+    double restString = 0;  // from the pull anchor down to the handle top; 0 for an object
+    double hang = 0;        // from the cord anchor down to the lowest point, art or handle
+};
 
-    // Checks 1 and 2: design.json.
+// Checks 1 and 2: design.json is there, readable and valid.
+Checked<File> readDesignFile(const QDir& folder) {
     auto read = designfile::readFileAt(folder.filePath(QStringLiteral("design.json")));
     if (const auto* failure = std::get_if<FileFailure>(&read)) {
         if (failure->kind == FileFailure::Kind::notValid) {
@@ -109,129 +121,174 @@ Design::LoadResult Design::load(const QString& folderPath) {
         return problem(QStringLiteral("design.json is missing or not readable (") + failure->description +
                        QLatin1Char(')'));
     }
-    const File& file = std::get<File>(read);
+    return std::get<File>(std::move(read));
+}
 
-    // Check 3.
-    if (file.status == Status::held) return problem(QStringLiteral("held (not part of the app)"));
+// Check 3: a held design is not part of the app.
+std::optional<Problem> refusalOfHeld(const File& file) {
+    if (file.status == Design::Status::held) return problem(QStringLiteral("held (not part of the app)"));
+    return std::nullopt;
+}
 
-    // Check 4.
-    std::optional<SlotMachine::Spec> slot;
-    if (file.slot) {
-        slot = SlotMachine::Spec::load(*file.slot, folder.absolutePath());
-        if (!slot)
-            return problem(
-                QStringLiteral("a slot machine picture is missing or design.json \"slot\" is wrong"));
+// Check 4: a slot machine's pictures and layout, when design.json has "slot".
+Checked<std::optional<SlotMachine::Spec>> readSlotMachine(const File& file, const QDir& folder) {
+    if (!file.slot) return std::optional<SlotMachine::Spec>{};
+    auto slot = SlotMachine::Spec::load(*file.slot, folder.absolutePath());
+    if (!slot) {
+        return problem(QStringLiteral("a slot machine picture is missing or design.json \"slot\" is wrong"));
     }
+    return slot;
+}
 
-    // Checks 5 to 8: the pictures.
+// The off or on picture: the slot machine's resting picture when it can be composed, else the file.
+std::optional<Picture> designPicture(const std::optional<SlotMachine::Spec>& slot, bool lit,
+                                     const QDir& folder, const char* fileName) {
+    if (slot) {
+        if (auto composed = slot->restingPicture(lit, false)) {
+            Picture picture = pictures::alphaMask(*composed);
+            if (picture.width > 0 && picture.height > 0) return picture;
+        }
+    }
+    return pictures::readPicture(folder.filePath(QLatin1String(fileName)));
+}
+
+// Checks 5 to 8: off.png and on.png read, match in size, and off.png shows art; handle.png is optional.
+Checked<Art> readPictures(const std::optional<SlotMachine::Spec>& slot, const QDir& folder) {
     // The two pictures are read side by side.
     auto onRead = std::async(std::launch::async,
                              [&slot, &folder] { return designPicture(slot, true, folder, "on.png"); });
-    const auto off = designPicture(slot, false, folder, "off.png");
+    auto off = designPicture(slot, false, folder, "off.png");
     if (!off) return problem(QStringLiteral("off.png is missing or not a PNG"));
-    const auto on = onRead.get();
+    auto on = onRead.get();
     if (!on) return problem(QStringLiteral("on.png is missing or not a PNG"));
     if (off->width != on->width || off->height != on->height) {
         return problem(QStringLiteral("off.png and on.png are not the same size"));
     }
     const auto bounds = pictures::visibleBounds(off->mask, off->width, off->height);
     if (!bounds) return problem(QStringLiteral("off.png is fully transparent"));
-    const auto handle = pictures::readPicture(folder.filePath(QStringLiteral("handle.png")));
+    auto handle = pictures::readPicture(folder.filePath(QStringLiteral("handle.png")));
+    const auto handleBounds =
+        handle ? pictures::visibleBounds(handle->mask, handle->width, handle->height) : std::nullopt;
+    return Art{std::move(*off), std::move(*on), *bounds, std::move(handle), handleBounds};
+}
 
-    const double W = off->width, H = off->height;
+// The record's name, place and standing in the list.
+Design identified(const QString& folderPath, const QDir& folder, const File& file) {
     Design d;
     d.id = folderName(folderPath);
     d.folder = folder.absolutePath();
     d.name = file.name;
     d.festival = file.festival;
-    d.status = file.status.value_or(Status::draft);
+    d.status = file.status.value_or(Design::Status::draft);
     d.available = true;
     d.order = file.order.value_or(100);
+    return d;
+}
 
-    // Pull type: a knob or tassel needs visible handle art.
-    d.pullType = file.pullType.value_or(handle ? PullType::knob : PullType::object);
-    const auto handleBounds =
-        handle ? pictures::visibleBounds(handle->mask, handle->width, handle->height) : std::nullopt;
-    if (!handleBounds && d.pullType != PullType::object) {
+// The pull type: design.json's or a knob with handle.png; without visible handle art, the whole object.
+void choosePullType(Design& d, const File& file, const Art& art) {
+    d.pullType = file.pullType.value_or(art.handle ? PullType::knob : PullType::object);
+    if (!art.handleBounds && d.pullType != PullType::object) {
         d.notes << QStringLiteral("pull type %1 needs handle.png, so the whole object is pulled")
                        .arg(d.pullType == PullType::tassel ? QStringLiteral("tassel")
                                                            : QStringLiteral("knob"));
         d.pullType = PullType::object;
     }
-    const bool hasHandle = d.pullType != PullType::object;
+}
 
-    // Anchors, in pre-fit points.
-    const Rect art = prefitRect(*bounds, H);
-    const double artBottom = art.minY();
-    Point cordAnchor;
+// The cord and pull anchors: design.json's, else points of off.png's visible art.
+void placeAnchors(Prefit& geometry, const File& file, const Art& art, bool hasHandle, QStringList& notes) {
+    const double H = geometry.pictureHeight;
+    const PixelBounds& bounds = art.bounds;
+    const Rect artRect = prefitRect(bounds, H);
+    geometry.artBottom = artRect.minY();
     if (file.cordAnchor) {
-        cordAnchor = prefit(*file.cordAnchor, H);
+        geometry.cordAnchor = prefit(*file.cordAnchor, H);
     } else {
-        cordAnchor = prefit({bounds->left + bounds->width / 2.0, static_cast<double>(bounds->top)}, H);
-        d.notes << QStringLiteral("cord anchor not given: top centre of off.png's visible art");
+        geometry.cordAnchor = prefit({bounds.left + bounds.width / 2.0, static_cast<double>(bounds.top)}, H);
+        notes << QStringLiteral("cord anchor not given: top centre of off.png's visible art");
     }
-    Point pullAnchor{art.midX(), art.midY()};
-    if (hasHandle) {
-        if (file.handleAnchor) {
-            pullAnchor = prefit(*file.handleAnchor, H);
-        } else {
-            pullAnchor = prefit(
-                {bounds->left + bounds->width / 2.0, static_cast<double>(bounds->top + bounds->height)}, H);
-            d.notes << QStringLiteral("handle anchor not given: bottom centre of off.png's visible art");
-        }
+    geometry.pullAnchor = Point{artRect.midX(), artRect.midY()};
+    if (!hasHandle) return;
+    if (file.handleAnchor) {
+        geometry.pullAnchor = prefit(*file.handleAnchor, H);
+    } else {
+        geometry.pullAnchor =
+            prefit({bounds.left + bounds.width / 2.0, static_cast<double>(bounds.top + bounds.height)}, H);
+        notes << QStringLiteral("handle anchor not given: bottom centre of off.png's visible art");
     }
+}
 
-    // The handle: on the off picture's canvas, or a picture of its own hanging from the pull string.
-    Rect handleRect;
-    Point handleTop;
-    double restString = 0;
-    if (hasHandle) {
-        if (handle->width == off->width && handle->height == off->height) {
-            handleRect = prefitRect(*handleBounds, H);
-            handleTop =
-                file.handleTop ? prefit(*file.handleTop, H) : Point{handleRect.midX(), handleRect.maxY()};
+// The handle of a knob or tassel: on off.png's canvas, or a picture of its own hung from the pull string.
+void placeHandle(Prefit& geometry, const File& file, const Art& art, QStringList& notes) {
+    const Picture& handle = *art.handle;
+    const Point pullAnchor = geometry.pullAnchor;
+    if (handle.width == art.off.width && handle.height == art.off.height) {
+        const double H = geometry.pictureHeight;
+        geometry.handleRect = prefitRect(*art.handleBounds, H);
+        geometry.handleTop = file.handleTop ? prefit(*file.handleTop, H)
+                                            : Point{geometry.handleRect.midX(), geometry.handleRect.maxY()};
+    } else {
+        const double ownHeight = handle.height;
+        const Rect own = prefitRect(*art.handleBounds, ownHeight);
+        Point ownTop;
+        if (file.handleTop) {
+            ownTop = prefit(*file.handleTop, ownHeight);
         } else {
-            const double ownHeight = handle->height;
-            const Rect own = prefitRect(*handleBounds, ownHeight);
-            Point ownTop;
-            if (file.handleTop) {
-                ownTop = prefit(*file.handleTop, ownHeight);
-            } else {
-                ownTop = {own.midX(), own.maxY()};
-                d.notes << QStringLiteral("handle top not given: top centre of handle.png's visible art");
-            }
-            const double stringLength = file.stringLength ? std::max(*file.stringLength * 0.5, 0.5) : 4;
-            handleRect = own.offsetBy(pullAnchor.x - ownTop.x, pullAnchor.y - stringLength - ownTop.y);
-            handleTop = {pullAnchor.x, pullAnchor.y - stringLength};
+            ownTop = {own.midX(), own.maxY()};
+            notes << QStringLiteral("handle top not given: top centre of handle.png's visible art");
         }
-        restString = std::max(pullAnchor.y - handleTop.y, 0.5);
+        const double stringLength = file.stringLength ? std::max(*file.stringLength * 0.5, 0.5) : 4;
+        geometry.handleRect = own.offsetBy(pullAnchor.x - ownTop.x, pullAnchor.y - stringLength - ownTop.y);
+        geometry.handleTop = {pullAnchor.x, pullAnchor.y - stringLength};
     }
+    geometry.restString = std::max(pullAnchor.y - geometry.handleTop.y, 0.5);
+}
 
-    // Hang and fit scale.
-    double hang = cordAnchor.y - artBottom;
-    if (hasHandle) {
-        hang = std::max(hang, (handleTop.y - handleRect.minY()) + (cordAnchor.y - pullAnchor.y + restString));
-    }
+// How far the light reaches below its cord anchor: to the bottom of its art, or of its handle if lower.
+double hangOf(const Prefit& geometry, bool hasHandle) {
+    const double artHang = geometry.cordAnchor.y - geometry.artBottom;
+    if (!hasHandle) return artHang;
+    return std::max(artHang, (geometry.handleTop.y - geometry.handleRect.minY()) +
+                                 (geometry.cordAnchor.y - geometry.pullAnchor.y + geometry.restString));
+}
+
+// All the geometry in pre-fit points: the anchors, the handle and the hang.
+Prefit prefitGeometry(const File& file, const Art& art, bool hasHandle, QStringList& notes) {
+    Prefit geometry;
+    geometry.pictureHeight = art.off.height;
+    placeAnchors(geometry, file, art, hasHandle, notes);
+    if (hasHandle) placeHandle(geometry, file, art, notes);
+    geometry.hang = hangOf(geometry, hasHandle);
+    return geometry;
+}
+
+// The fit scale: a light over 100 points wide or 180 deep (times the file's size limit) is shown smaller.
+double fitScaleOf(const File& file, double hang, double pointsWide, QStringList& notes) {
     const double limitScale = std::max(1.0, file.sizeLimitScale.value_or(1));
-    const double pointsWide = W * 0.5;
     const double f = std::min({180 * limitScale / std::max(hang, 1.0), 100 * limitScale / pointsWide, 1.0});
-    d.fitScale = f;
     if (f < 1) {
-        d.notes << QString::asprintf("too large (%.0f pt wide, hangs %.0f pt): shown at %.0f%%", pointsWide,
-                                     hang, 100 * f);
+        notes << QString::asprintf("too large (%.0f pt wide, hangs %.0f pt): shown at %.0f%%", pointsWide,
+                                   hang, 100 * f);
     }
+    return f;
+}
 
-    // Solid mask.
-    const auto solid = pictures::solidMask(off->mask, off->width, off->height);
+// The solid mask: which cells of 2 x 2 pixels of off.png hold visible art.
+void takeSolidMask(Design& d, const Picture& off) {
+    const auto solid = pictures::solidMask(off.mask, off.width, off.height);
     d.solid = solid.cells;
     d.solidWidth = solid.width;
     d.solidHeight = solid.height;
+}
 
-    // Values taken from the file.
+// The values that design.json gives, with their defaults; positions in design points.
+void takeFileValues(Design& d, const File& file, double H) {
+    const double f = d.fitScale;
     d.lightOn.warmUp = file.warmUp.value_or(0);
     d.lightOn.flickerDips = 2;
-    d.stringColor = colour(file.stringColor).value_or(QColor::fromRgbF(0.42f, 0.42f, 0.44f, 1.0f));
-    d.wireColor = colour(file.wireColor);
+    d.stringColor = Design::colour(file.stringColor).value_or(QColor::fromRgbF(0.42f, 0.42f, 0.44f, 1.0f));
+    d.wireColor = Design::colour(file.wireColor);
     d.wireWidthGiven = file.wireWidth ? *file.wireWidth * 0.5 : 2;
     d.stringWidth = file.stringWidth ? *file.stringWidth * 0.5 : 1.5;
     d.reviewed = file.reviewed.value_or(true);
@@ -243,7 +300,7 @@ Design::LoadResult Design::load(const QString& folderPath) {
     d.glowColours = file.glow;
     d.glowColoursLight = file.glowLight;
     d.coffeeLook = file.coffeeLook;
-    d.lights = file.lights.value_or(std::vector<LightSpot>{});
+    d.lights = file.lights.value_or(std::vector<Design::LightSpot>{});
     d.drawnPullSideIsLeft = d.pullSideIsLeft = file.pullSide == QStringLiteral("left");
     d.pullSideChoice = file.pullSideChoice.value_or(false);
     d.canIdleFlicker = file.idleFlicker.value_or(true);
@@ -254,164 +311,188 @@ Design::LoadResult Design::load(const QString& folderPath) {
     if (file.cordTop) d.cordTop = (H - *file.cordTop) * 0.5 * f;
     if (file.knot) d.knot = prefit(*file.knot, H) * f;
     if (file.chain)
-        d.chainJoints = ChainJoints{(H - file.chain->chillies) * 0.5 * f, (H - file.chain->lemon) * 0.5 * f};
+        d.chainJoints =
+            Design::ChainJoints{(H - file.chain->chillies) * 0.5 * f, (H - file.chain->lemon) * 0.5 * f};
     d.pullAll = file.pull;
     d.pullNatural = file.pullNatural;
     d.socketRegion = file.socketRegion;
     d.topCordMaxExtraPx = file.topCordMaxExtraPx ? std::max(*file.topCordMaxExtraPx, 2.0) : 240;
     d.cordMaxPx = file.cordMaxPx ? std::max(*file.cordMaxPx, 1.0) : 80;
+}
 
-    // Geometry at load, in design points.
-    d.size = d.artSize = Size{W * 0.5 * f, H * 0.5 * f};
-    d.cordAnchor = cordAnchor * f;
-    d.pullAnchor = pullAnchor * f;
-    if (hasHandle) {
-        d.handleBox = scaledRect(handleRect, f);
-        d.handleTop = handleTop * f;
+// The geometry at the fit scale, in design points: size, anchors, handle and string, hangs and pictures.
+void placeAtFitScale(Design& d, const File& file, const Prefit& geometry, const Art& art) {
+    const double f = d.fitScale, H = geometry.pictureHeight;
+    d.size = d.artSize = Size{art.off.width * 0.5 * f, H * 0.5 * f};
+    d.cordAnchor = geometry.cordAnchor * f;
+    d.pullAnchor = geometry.pullAnchor * f;
+    if (d.pullType != PullType::object) {
+        const Picture& handle = *art.handle;
+        const PixelBounds& handleBounds = *art.handleBounds;
+        d.handleBox = scaledRect(geometry.handleRect, f);
+        d.handleTop = geometry.handleTop * f;
         d.bottomPad = 0;
         d.maxDip = 10;
-        d.pullString = PullString{restString * f, 48};
-        d.handleImage = handle->image.copy(handleBounds->left, handleBounds->top, handleBounds->width,
-                                           handleBounds->height);
-        const auto string = pictures::measureHandleString(handle->mask, *handleBounds, handle->width);
+        d.pullString = Design::PullString{geometry.restString * f, 48};
+        d.handleImage =
+            handle.image.copy(handleBounds.left, handleBounds.top, handleBounds.width, handleBounds.height);
+        const auto string = pictures::measureHandleString(handle.mask, handleBounds, handle.width);
         d.handleStringHeight = string.rows * 0.5 * f;
         d.handleStringWidth = string.width * 0.5 * f;
     } else {
-        d.bottomPad = artBottom * f;
+        d.bottomPad = geometry.artBottom * f;
         d.maxDip = 20;
     }
-    d.objectHang = d.unscaledObjectHang = (cordAnchor.y - artBottom) * f;
-    d.hangHeight = d.unscaledHang = hang * f;
-    d.artBottomGap = artBottom * f;
-    d.offImage = off->image;
-    d.onImage = on->image;
+    d.objectHang = d.unscaledObjectHang = (geometry.cordAnchor.y - geometry.artBottom) * f;
+    d.hangHeight = d.unscaledHang = geometry.hang * f;
+    d.artBottomGap = geometry.artBottom * f;
+    d.offImage = art.off.image;
+    d.onImage = art.on.image;
     d.clearBelowY = file.socketRegion ? (H - (file.socketRegion->y + file.socketRegion->height)) * 0.5 * f
                                       : d.pullAnchor.y;
+}
 
-    // Glow shape, in pixels as the file gives them.
-    if (file.glow) {
-        if (!file.glowCentre || !file.glowRadii) {
-            systemLog(asOneLine(
-                QStringLiteral(
-                    "Pelmlight: design %1 has glow colours but no glowCentre and glowRadii: no glow")
-                    .arg(d.id)));
-        } else {
-            GlowShape glow;
-            glow.centre = *file.glowCentre;
-            glow.rx = std::max(file.glowRadii->rx, 1.0);
-            glow.ry = std::max(file.glowRadii->ry, 1.0);
-            const Radii glass =
-                file.glowGlass.value_or(Radii{0.4 * file.glowRadii->rx, 0.4 * file.glowRadii->ry});
-            // Cut to the radii already raised to 1, so that radii of 0 or less still give a real ellipse.
-            glow.gx = std::min(std::max(glass.rx, 1.0), glow.rx);
-            glow.gy = std::min(std::max(glass.ry, 1.0), glow.ry);
-            glow.top = file.glowTop.value_or(0);
-            glow.bottom = file.glowBottom;
-            glow.fade = std::max(file.glowFade.value_or(30), 1.0);
-            glow.limitTop = file.socketRegion
-                                ? std::min(glow.top, file.socketRegion->y + file.socketRegion->height)
-                                : glow.top;
-            d.glowShape = glow;
-        }
+// The glow ellipse in the file's pixels; none, with a line in the log, for colours without centre and radii.
+std::optional<Design::GlowShape> glowShapeOf(const File& file, const QString& id) {
+    if (!file.glow) return std::nullopt;
+    if (!file.glowCentre || !file.glowRadii) {
+        systemLog(asOneLine(
+            QStringLiteral("Pelmlight: design %1 has glow colours but no glowCentre and glowRadii: no glow")
+                .arg(id)));
+        return std::nullopt;
     }
+    Design::GlowShape glow;
+    glow.centre = *file.glowCentre;
+    glow.rx = std::max(file.glowRadii->rx, 1.0);
+    glow.ry = std::max(file.glowRadii->ry, 1.0);
+    const Design::Radii glass =
+        file.glowGlass.value_or(Design::Radii{0.4 * file.glowRadii->rx, 0.4 * file.glowRadii->ry});
+    // Cut to the radii already raised to 1, so that radii of 0 or less still give a real ellipse.
+    glow.gx = std::min(std::max(glass.rx, 1.0), glow.rx);
+    glow.gy = std::min(std::max(glass.ry, 1.0), glow.ry);
+    glow.top = file.glowTop.value_or(0);
+    glow.bottom = file.glowBottom;
+    glow.fade = std::max(file.glowFade.value_or(30), 1.0);
+    glow.limitTop =
+        file.socketRegion ? std::min(glow.top, file.socketRegion->y + file.socketRegion->height) : glow.top;
+    return glow;
+}
 
-    // Glow margin, cord and top-cord defaults.
+// The large glow's margin, and the defaults of the top cord and of the pull cord.
+void setCordDefaults(Design& d, const Prefit& geometry) {
+    const bool hasHandle = d.pullType != PullType::object;
     d.glowMargin = d.glowMarginAt(GlowSize::large);
-    d.defaultTopCord = d.topCord = topCordDefault(hasHandle ? 190 : 159, hang * f, d.topCordMaxExtraPx);
-    d.defaultCord = d.cord = hasHandle ? percent(restString * 2 / d.cordMaxPx * 100) : 0;
+    d.defaultTopCord = d.topCord =
+        topCordDefault(hasHandle ? 190 : 159, geometry.hang * d.fitScale, d.topCordMaxExtraPx);
+    d.defaultCord = d.cord = hasHandle ? percent(geometry.restString * 2 / d.cordMaxPx * 100) : 0;
+}
 
-    // The look of the largest size with the default choices.
-    {
-        double a = 0.4 * refreshPrimaryScreenHeight();
-        if (d.size.height > 1) a /= d.size.height;
-        d.sizePercent = 150;
-        d.sizeCapped = a < 0.99;
-        // At least 0.01: the scale is divided by.
-        d.artScale = std::max(std::floor(std::min(a, 0.99) * 100) / 100, 0.01);
-        d.cordStyle = CordStyle::classic;
-        d.glowSize = GlowSize::large;
-        d.glowMargin = d.glowMarginAt(GlowSize::large) * d.artScale;
-        d.topCord = percent(d.defaultTopCord);
-        d.objectHang = d.objectHang * d.artScale;
-        if (hasHandle) {
-            const double scale = d.artScale;
-            d.cord = percent(d.defaultCord);
-            double rest = d.cordMaxPx * d.cord / 100 * 0.5 * f;
-            const double boxWidth = d.handleBox->width();
-            d.handleScale = std::max(scale, boxWidth <= 0.1 ? 1.0 : std::min(5 / boxWidth, 1.0));
-            d.handleStringWidthScale =
-                d.handleStringWidth > 0 ? std::max(scale, std::min(1 / d.handleStringWidth, 1.0)) : scale;
-            rest = std::max(rest, 0.5);
-            d.ringRadius = std::max(2.5 * scale, 1.5) / scale;
-            Point hangsFrom = d.pullAnchor;
-            if (!d.sideClearance(d.pullAnchor.x, d.pullAnchor.y, 0)) {
-                d.ringCentre.reset();
-                d.stringHang.reset();
-            } else {
-                const double offset = std::max(1.5 * scale, 1.0) / scale + d.ringRadius;
-                const double x =
-                    d.pullAnchor.x >= d.cordAnchor.x ? d.pullAnchor.x + offset : d.pullAnchor.x - offset;
-                d.ringCentre = Point{x, d.pullAnchor.y};
-                d.stringHang = Point{x, d.pullAnchor.y - d.ringRadius};
-                hangsFrom = *d.stringHang;
-            }
-            const Point newTop{hangsFrom.x, std::min(hangsFrom.y - 0.5, d.pullAnchor.y - rest)};
-            d.handleBox = d.handleBox->offsetBy(newTop.x - d.handleTop->x, newTop.y - d.handleTop->y);
-            d.handleTop = newTop;
-            d.pullString = PullString{(hangsFrom.y - newTop.y) * scale, 48};
-            d.hangHeight =
-                std::max(d.objectHang, d.handleSize().height + (d.cordAnchor.y - newTop.y) * scale);
-        }
-        if (std::abs(d.hangHeight - hang * f) > 0.01) {
-            d.unscaledHang = d.hangHeight;
-            d.defaultTopCord = d.topCord = topCordDefault(190, d.hangHeight, d.topCordMaxExtraPx);
-        }
+// The look of the largest size with the default choices; the top cord's default follows a changed hang.
+void giveLargestLook(Design& d, double fittedHang) {
+    designlook::scaleTo(d, DesignChoices{});
+    if (d.pullType != PullType::object) {
+        d.cord = percent(d.defaultCord);
+        // cordMaxPx times the cord first: the order of the products fixes the last bit of the handle's
+        // place.
+        designlook::hangHandle(d, d.cordMaxPx * d.cord / 100 * 0.5 * d.fitScale);
     }
-
-    // Moving pieces, in file order: checks 9 and 10.
-    for (const Layer& layer : file.layers.value_or(std::vector<Layer>{})) {
-        const auto picture = pictures::readPicture(folder.filePath(layer.file));
-        if (!picture) return problem(QStringLiteral("layer %1 is missing or not a PNG").arg(layer.file));
-        designfile::PixelPoint centre;
-        if (layer.center) {
-            centre = *layer.center;
-        } else if (layer.frame) {
-            centre = {layer.frame->x + layer.frame->width / 2, layer.frame->y + layer.frame->height / 2};
-        } else {
-            return problem(QStringLiteral("layer %1 needs a frame or a center").arg(layer.file));
-        }
-        MovingPiece piece;
-        piece.image = picture->image;
-        piece.centre = prefit(centre, H) * f;
-        piece.anchor = layer.anchor ? prefit(*layer.anchor, H) * f : piece.centre;
-        piece.size = Size{picture->width * 0.5 * f, picture->height * 0.5 * f};
-        piece.rotation = -layer.rotation.value_or(0) * std::numbers::pi / 180;
-        piece.flipX = layer.flipX.value_or(false);
-        piece.flipY = layer.flipY.value_or(false);
-        piece.scale = layer.scale.value_or(1);
-        piece.motion = layer.motion;
-        piece.part = layer.part;
-        d.pieces.push_back(std::move(piece));
+    if (std::abs(d.hangHeight - fittedHang) > 0.01) {
+        d.unscaledHang = d.hangHeight;
+        d.defaultTopCord = d.topCord = topCordDefault(190, d.hangHeight, d.topCordMaxExtraPx);
     }
+}
 
-    // A slot machine, or the cord sampled where it enters the off and on pictures.
-    if (slot) {
-        d.slot = std::move(slot);
-        d.defaultTopCord = d.topCord = 33;
+// Checks 9 and 10 for one "layers" entry, its picture and its centre; then the piece it makes.
+Checked<Design::MovingPiece> movingPiece(const Design::Layer& layer, const QDir& folder, double H, double f) {
+    const auto picture = pictures::readPicture(folder.filePath(layer.file));
+    if (!picture) return problem(QStringLiteral("layer %1 is missing or not a PNG").arg(layer.file));
+    designfile::PixelPoint centre;
+    if (layer.center) {
+        centre = *layer.center;
+    } else if (layer.frame) {
+        centre = {layer.frame->x + layer.frame->width / 2, layer.frame->y + layer.frame->height / 2};
     } else {
-        const double x = file.cordAnchor ? file.cordAnchor->x : bounds->left + bounds->width / 2.0;
-        if (const auto offSample = pictures::sampleWire(*off, x)) {
-            d.wireColorOff = offSample->colour;
-            d.wireStripOff = offSample->strip;
-            d.wireWidthSampled = offSample->width * 0.5 * f;
-            d.cordAnchor.x = offSample->centre * 0.5 * f;
-            if (const auto onSample = pictures::sampleWire(*on, offSample->centre)) {
-                d.wireColorOn = onSample->colour;
-                d.wireStripOn = onSample->strip;
-                d.wireWidthOn = onSample->width * 0.5 * f;
-                d.wireShiftOn = (onSample->centre - offSample->centre) * 0.5 * f;
-            }
-        }
+        return problem(QStringLiteral("layer %1 needs a frame or a center").arg(layer.file));
+    }
+    Design::MovingPiece piece;
+    piece.image = picture->image;
+    piece.centre = prefit(centre, H) * f;
+    piece.anchor = layer.anchor ? prefit(*layer.anchor, H) * f : piece.centre;
+    piece.size = Size{picture->width * 0.5 * f, picture->height * 0.5 * f};
+    piece.rotation = -layer.rotation.value_or(0) * std::numbers::pi / 180;
+    piece.flipX = layer.flipX.value_or(false);
+    piece.flipY = layer.flipY.value_or(false);
+    piece.scale = layer.scale.value_or(1);
+    piece.motion = layer.motion;
+    piece.part = layer.part;
+    return piece;
+}
+
+// The moving pieces, in file order, each entry checked as it comes.
+std::optional<Problem> addMovingPieces(Design& d, const File& file, const QDir& folder, double H) {
+    for (const Design::Layer& layer : file.layers.value_or(std::vector<Design::Layer>{})) {
+        auto piece = movingPiece(layer, folder, H, d.fitScale);
+        if (auto* refused = std::get_if<Problem>(&piece)) return std::move(*refused);
+        d.pieces.push_back(std::get<Design::MovingPiece>(std::move(piece)));
+    }
+    return std::nullopt;
+}
+
+// The cord's colour, width and centre where it enters the off and on pictures, where they can be told.
+void sampleCord(Design& d, const File& file, const Art& art) {
+    const double f = d.fitScale;
+    const double x = file.cordAnchor ? file.cordAnchor->x : art.bounds.left + art.bounds.width / 2.0;
+    const auto offSample = pictures::sampleWire(art.off, x);
+    if (!offSample) return;
+    d.wireColorOff = offSample->colour;
+    d.wireStripOff = offSample->strip;
+    d.wireWidthSampled = offSample->width * 0.5 * f;
+    d.cordAnchor.x = offSample->centre * 0.5 * f;
+    if (const auto onSample = pictures::sampleWire(art.on, offSample->centre)) {
+        d.wireColorOn = onSample->colour;
+        d.wireStripOn = onSample->strip;
+        d.wireWidthOn = onSample->width * 0.5 * f;
+        d.wireShiftOn = (onSample->centre - offSample->centre) * 0.5 * f;
+    }
+}
+
+// A slot machine hangs on a top cord of its own length; its cord is not sampled.
+void takeSlotMachine(Design& d, SlotMachine::Spec slot) {
+    d.slot = std::move(slot);
+    d.defaultTopCord = d.topCord = 33;
+}
+
+}  // namespace
+
+Design::LoadResult Design::load(const QString& folderPath) {
+    const QDir folder(folderPath);
+    auto fileRead = readDesignFile(folder);
+    if (const auto* refused = std::get_if<Problem>(&fileRead)) return *refused;
+    const File& file = std::get<File>(fileRead);
+    if (const auto refused = refusalOfHeld(file)) return *refused;
+    auto slotRead = readSlotMachine(file, folder);
+    if (const auto* refused = std::get_if<Problem>(&slotRead)) return *refused;
+    auto& slot = std::get<std::optional<SlotMachine::Spec>>(slotRead);
+    const auto artRead = readPictures(slot, folder);
+    if (const auto* refused = std::get_if<Problem>(&artRead)) return *refused;
+    const Art& art = std::get<Art>(artRead);
+
+    Design d = identified(folderPath, folder, file);
+    choosePullType(d, file, art);
+    const bool hasHandle = d.pullType != PullType::object;
+    const Prefit geometry = prefitGeometry(file, art, hasHandle, d.notes);
+    d.fitScale = fitScaleOf(file, geometry.hang, art.off.width * 0.5, d.notes);
+    takeSolidMask(d, art.off);
+    takeFileValues(d, file, geometry.pictureHeight);
+    placeAtFitScale(d, file, geometry, art);
+    d.glowShape = glowShapeOf(file, d.id);
+    setCordDefaults(d, geometry);
+    giveLargestLook(d, geometry.hang * d.fitScale);
+    if (auto refused = addMovingPieces(d, file, folder, geometry.pictureHeight)) return *std::move(refused);
+    if (slot) {
+        takeSlotMachine(d, std::move(*slot));
+    } else {
+        sampleCord(d, file, art);
     }
     return d;
 }

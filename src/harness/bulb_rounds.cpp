@@ -6,10 +6,10 @@
 #include "designs/image_art.h"
 #include "harness/light_stage.h"
 #include "harness/picture_files.h"
+#include "harness/runner_tools.h"
 #include "harness/swing_frames.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
-#include "platform/application.h"
 #include "platform/system_log.h"
 #include "store/settings.h"
 
@@ -18,10 +18,6 @@ namespace {
 
 QString fixed(double value, int decimals) {
     return QString::number(value, 'f', decimals);
-}
-
-void quitWith(int status) {
-    if (auto* application = Application::instance()) application->quit(status);
 }
 
 std::vector<Design> undrafted(const std::vector<Design>& designs) {
@@ -100,7 +96,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
     if (edison == pull.designs().end()) {
         systemLog(QStringLiteral("Pelmlight: no design ") + edisonID + QStringLiteral(" to picture in ") +
                   folder);
-        return quitWith(1);
+        return quit(1);
     }
     auto round = std::shared_ptr<EdisonRound>(new EdisonRound{LightStage(pull),
                                                               {},
@@ -182,8 +178,8 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
             stored.setSizePercent(levelPercent(round->sizeBefore));
             stored.setPullCordShown(edisonID, !round->cordHiddenBefore);
             round->stage.putBack();
-            quitWith(round->files.finish(QStringLiteral("Pelmlight round 18 pictures written to ") +
-                                         round->folder));
+            quit(round->files.finish(QStringLiteral("Pelmlight round 18 pictures written to ") +
+                                     round->folder));
         });
 }
 
@@ -206,7 +202,7 @@ void finishLeanRound(const std::shared_ptr<LeanRound>& round) {
                           round->dir.filePath(QStringLiteral("lean-swing-frames.png")));
     round->stage.settings().setSizePercent(levelPercent(round->sizeBefore));
     round->stage.putBack();
-    quitWith(round->files.finish(QStringLiteral("Pelmlight round 19 pictures written to ") + round->folder));
+    quit(round->files.finish(QStringLiteral("Pelmlight round 19 pictures written to ") + round->folder));
 }
 
 void swingDesign(const std::shared_ptr<LeanRound>& round, std::size_t index) {

@@ -7,7 +7,6 @@
 
 #include "harness/frame_gaps.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -19,14 +18,19 @@
 
 namespace pelm::harness {
 
-const Design& nextDesign(const PullController& pull) {
+const Design* designAfterShown(const PullController& pull) {
     const std::vector<Design>& designs = pull.designs();
     const QString& shown = pull.view().design().id;
     const auto found =
         std::find_if(designs.begin(), designs.end(), [&](const Design& d) { return d.id == shown; });
-    if (found == designs.end()) return pull.view().design();
+    if (found == designs.end()) return nullptr;
     const auto next = std::next(found);
-    return next == designs.end() ? designs.front() : *next;
+    return next == designs.end() ? &designs.front() : &*next;
+}
+
+const Design& nextDesign(const PullController& pull) {
+    const Design* next = designAfterShown(pull);
+    return next ? *next : pull.view().design();
 }
 
 namespace {
@@ -64,12 +68,12 @@ void switchWhilePulling(PullController& pull, const std::shared_ptr<SwitchRun>& 
     SwitchesSummary& summary = run->summary;
     if (index >= summary.count) {
         pull.setMeasuringFrames(false);
-        pull.releaseHeld(false, true);
+        pull.release(false, true);
         summary.seconds = Clock::shared().uptime() - run->start;
         summary.frames = pull.frameLog;
         summary.lean = pull.view().pose.angle;
         printLine(switchesLine(summary));
-        quitApp();
+        quit();
         return;
     }
     const Design next = nextDesign(pull);

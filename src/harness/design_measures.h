@@ -29,7 +29,9 @@ struct SwitchesSummary {
 };
 QString switchesLine(const SwitchesSummary& summary);
 
-// The next loaded design after the one on show, wrapping; the one on show when it is not among them.
+// The next loaded design after the one on show, wrapping; none when the one on show is not among them.
+const Design* designAfterShown(const PullController& pull);
+// The same, or the one on show when it is not among them.
 const Design& nextDesign(const PullController& pull);
 
 void measureSwitches(PullController& pull, std::int64_t count);

@@ -1,8 +1,9 @@
 #pragma once
 
-// A runner's hold on the controller's per-frame observer. A run can outlive its controller (the runs are
-// kept until the next one replaces them, and until exit), and another run can take the observer over:
-// letting go then must touch neither the gone controller nor the other run's observer.
+// A runner's hold on the controller's per-frame observer. A run can outlive its controller (a run lasts
+// as long as its next step is pending, and the clock that holds that step may outlast the controller),
+// and another run can take the observer over: letting go then must touch neither the gone controller
+// nor the other run's observer.
 
 #include <functional>
 #include <memory>

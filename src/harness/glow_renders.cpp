@@ -11,6 +11,7 @@
 #include "designs/image_art.h"
 #include "harness/light_stage.h"
 #include "harness/picture_files.h"
+#include "harness/runner_tools.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
 #include "platform/system_log.h"
@@ -22,18 +23,6 @@ namespace {
 
 QString fixed(double value, int decimals) {
     return QString::number(value, 'f', decimals);
-}
-
-// An empty picture of that many points at `scale` pixels a point, or null when none can be made.
-QImage blankPicture(double width, double height, double scale) {
-    const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
-    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
-    QImage image(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    return image;
 }
 
 double pointWidth(const QImage& image) {
@@ -196,11 +185,7 @@ int renderDesignPreviews(PullController& pull, const QString& folder) {
     }
     stage.putBack();
     const QString sheetPath = dir.filePath(QStringLiteral("contact_sheet.png"));
-    const QImage sheet = previewSheet(previews);
-    if (sheet.isNull())
-        files.missed(sheetPath, QStringLiteral("no design could be pictured"));
-    else
-        files.writePNG(sheet, sheetPath);
+    files.writeSheet(previewSheet(previews), sheetPath, QStringLiteral("no design could be pictured"));
     return files.finish(QStringLiteral("Pelmlight design previews written to ") + folder);
 }
 
@@ -334,11 +319,7 @@ int renderGlowSheet(PullController& pull, const QString& path, const QString& na
     }
     look.restore();
     stage.putBack();
-    const QImage sheet = glowSheet(rows);
-    if (sheet.isNull())
-        files.missed(path, QStringLiteral("no design to picture"));
-    else
-        files.writePNG(sheet, path);
+    files.writeSheet(glowSheet(rows), path, QStringLiteral("no design to picture"));
     return files.finish(QStringLiteral("Pelmlight glow sheet written to ") + path);
 }
 

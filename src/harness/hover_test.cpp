@@ -1,10 +1,8 @@
 #include "harness/hover_test.h"
 
 #include <QString>
-#include <vector>
 
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -30,15 +28,14 @@ void runHoverTest(PullController& pull) {
     // The simulated pointer stays 30 points left of the light's middle.
     const double pointerX = pull.panel().window().frame().midX() - 30;
     const Seconds start = Clock::shared().uptime();
-    static std::vector<WorkItem> steps;
     for (const HoverStep& step : schedule) {
-        steps.push_back(Clock::shared().schedule(step.at, [&pull, step, start, pointerX] {
+        later(step.at, [&pull, step, start, pointerX] {
             printLine(QStringLiteral("Pelmlight hover test: pointer %1 at %2 s (actual %3 s)")
                           .arg(step.enters ? QStringLiteral("enters") : QStringLiteral("leaves"),
                                QString::number(step.at, 'f', 2),
                                QString::number(Clock::shared().uptime() - start, 'f', 2)));
             pull.visibility().setHovering(step.enters, pointerX);
-        }));
+        });
     }
     quitAfter(testLength);
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <chrono>
 
-#include "harness/switch_table.h"
+#include "harness/runner_tools.h"
 #include "platform/system_log.h"
 
 namespace pelm::harness {
@@ -22,7 +22,7 @@ class FirstPaint : public QObject {
         printLine(firstFrameLine(std::chrono::duration<double>(since).count()));
         watched->removeEventFilter(this);
         deleteLater();
-        quitApp();
+        quit();
         return false;
     }
 };

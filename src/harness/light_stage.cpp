@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
 #include "designs/glow_pictures.h"
 #include "designs/image_art.h"
@@ -33,15 +32,6 @@ ArtSize levelOf(double percent) {
     if (percent < 75) return ArtSize::small;
     if (percent < 125) return ArtSize::medium;
     return ArtSize::large;
-}
-
-QString capitalised(const QString& name) {
-    if (name.isEmpty()) return name;
-    return name.left(1).toUpper() + name.mid(1);
-}
-
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
 }
 
 LightStage::LightStage(PullController& pull) : pull_(pull), design_(pull.view().design()) {}
@@ -134,12 +124,8 @@ QImage LightStage::framedPicture(const Backdrop& backdrop, double margin, double
                                  double outlineAlpha) const {
     const double w = view().width(), h = view().height();
     const double width = w + 2 * margin, height = h + 2 * margin;
-    const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
-    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
-    QImage framed(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
-                  QImage::Format_ARGB32_Premultiplied);
+    QImage framed = blankPicture(width, height, scale);
     if (framed.isNull()) return {};
-    framed.setDevicePixelRatio(scale);
     const QImage window = picture(scale);
 
     QPainter painter(&framed);

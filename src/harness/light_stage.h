@@ -26,10 +26,6 @@ inline constexpr std::array<GlowSize, 3> glowLevels{GlowSize::small, GlowSize::m
 double levelPercent(ArtSize level);
 // Small below 75 percent, medium below 125, large otherwise.
 ArtSize levelOf(double percent);
-// "small" as "Small".
-QString capitalised(const QString& name);
-// Radians in degrees.
-double degrees(double radians);
 
 class LightStage {
   public:

@@ -6,7 +6,6 @@
 #include "harness/design_measures.h"
 #include "harness/holdings.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/pull_controller.h"
 #include "platform/system_log.h"
 
@@ -66,7 +65,7 @@ class LongUse : public std::enable_shared_from_this<LongUse> {
     void finish() {
         later(settle, [] {
             report(QStringLiteral("settled"));
-            quitApp();
+            quit();
         });
     }
 

@@ -8,6 +8,7 @@
 #include "harness/measured_pull.h"
 #include "harness/panel_measure.h"
 #include "harness/pause_test.h"
+#include "harness/runner_tools.h"
 #include "harness/scripted_pulls.h"
 #include "harness/self_test.h"
 #include "harness/small_runners.h"
@@ -34,7 +35,7 @@ Then measureSwitchesRow(Scan& scan) {
 Then measureLoadRow(Scan& scan) {
     if (!scan.app().pull()) return Then::readOn;
     measureLoad(*scan.app().pull());
-    quitApp();
+    quit();
     return Then::stop;
 }
 
@@ -50,14 +51,14 @@ Then testHoverRow(Scan& scan) {
 }
 
 Then testPauseRow(Scan& scan) {
-    scan.after(2.0, [](PelmApp& app) {
+    later(2.0, [&app = scan.app()] {
         if (app.pull()) runPauseTest(*app.pull());
     });
     return Then::readOn;
 }
 
 Then measureIdleFlickerRow(Scan& scan) {
-    scan.after(1.0, [](PelmApp& app) {
+    later(1.0, [&app = scan.app()] {
         if (app.pull()) beginFlickerMeasure(*app.pull());
     });
     return Then::readOn;

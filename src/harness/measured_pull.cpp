@@ -5,7 +5,6 @@
 
 #include "harness/frame_gaps.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
 #include "platform/color_scheme.h"
@@ -24,7 +23,7 @@ bool storeConnectionOpen() {
 
 void finishMeasure() {
     printLine("Pelmlight measure: done");
-    quitApp();
+    quit();
 }
 
 // Waits up to the deadline for the connection to be gone, checking every 0.1 s, then 0.5 s more.
@@ -87,7 +86,7 @@ void measuredPull(PullController& pull, const QString& label, std::function<void
     pull.holdPulled(120, 0);
     later(0.4, [&pull, label, then = std::move(then)] {
         const double t0 = Clock::shared().uptime();
-        pull.releaseHeld(true, false);
+        pull.release(true, false);
         const double took = Clock::shared().uptime() - t0;
         later(1.6, [&pull, label, then, t0, took] {
             pull.setMeasuringFrames(false);

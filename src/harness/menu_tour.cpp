@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "harness/runner_tools.h"
 #include "platform/appearance_mode.h"
 #include "platform/clock.h"
 #include "platform/system_log.h"
@@ -90,7 +91,7 @@ class MenuTour {
   private:
     static void runStep(const std::shared_ptr<MenuTour>& self, std::size_t index) {
         self->steps_[index].setup();
-        Clock::shared().after(settleTime, nullptr, [self, index] { shot(self, index); });
+        later(settleTime, [self, index] { shot(self, index); });
     }
 
     static void shot(const std::shared_ptr<MenuTour>& self, std::size_t index) {
@@ -107,8 +108,7 @@ class MenuTour {
                      Seconds since) {
         if (QFileInfo::exists(file) || Clock::shared().uptime() - since > pictureWait)
             return goOn(self, index);
-        Clock::shared().after(pictureCheck, nullptr,
-                              [self, index, file, since] { wait(self, index, file, since); });
+        later(pictureCheck, [self, index, file, since] { wait(self, index, file, since); });
     }
 
     static void goOn(const std::shared_ptr<MenuTour>& self, std::size_t index) {
@@ -142,7 +142,7 @@ void runMenuTour(SettingsController& controller, SettingsModel& model, const QSt
     tour->build();
     controller.show(
         [&controller, lightFrame](Size size) { return controller.placeBesideLight(size, lightFrame); });
-    Clock::shared().after(firstStepAfter, nullptr, [tour] { MenuTour::start(tour); });
+    later(firstStepAfter, [tour] { MenuTour::start(tour); });
 }
 
 }  // namespace pelm::harness

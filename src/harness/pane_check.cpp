@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "harness/runner_tools.h"
 #include "settings_panel/pages/pages.h"
 #include "settings_panel/panel_geometry.h"
 #include "settings_panel/settings_content.h"
@@ -46,11 +47,6 @@ double pageHeight(SettingsModel& model, Updates& updates, MenuTab tab) {
                                  return pages::buildPage(tab, host, kit, parent);
                              })};
     return fittingHeight(area, pages::pageWidth + 40);
-}
-
-QString capitalised(QString name) {
-    if (!name.isEmpty()) name[0] = name[0].toUpper();
-    return name;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -96,7 +95,7 @@ void beginFlickerMeasure(PullController& pull) {
     pull.panel().window().setAlpha(1);
     pull.updateMotionGating();
     printLine(QStringLiteral("Pelmlight measure: bulb lit on screen; idle flicker scheduled: ") +
-              (pull.idleFlickerArmed() ? QStringLiteral("true") : QStringLiteral("false")));
+              trueFalse(pull.idleFlickerArmed()));
 }
 
 }  // namespace pelm::harness

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/pelm_app.h"
+#include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "platform/floating_window.h"
@@ -31,13 +32,6 @@
 namespace pelm::harness {
 namespace {
 
-const char* trueFalse(bool value) {
-    return value ? "true" : "false";
-}
-const char* yesNo(bool value) {
-    return value ? "yes" : "no";
-}
-
 // A delay and what then happens; a list of them runs in order, each delay counted from the step before.
 struct TimedStep {
     Seconds delay;
@@ -47,7 +41,7 @@ struct TimedStep {
 void runTimedSteps(const std::shared_ptr<std::vector<TimedStep>>& steps, std::size_t index,
                    std::function<void()> end) {
     if (index >= steps->size()) return end();
-    Clock::shared().after((*steps)[index].delay, nullptr, [steps, index, end = std::move(end)] {
+    later((*steps)[index].delay, [steps, index, end = std::move(end)] {
         (*steps)[index].action();
         runTimedSteps(steps, index + 1, end);
     });
@@ -98,8 +92,8 @@ void takeScreenshot(const QString& path) {
 
 class PickerTest : public std::enable_shared_from_this<PickerTest> {
   public:
-    PickerTest(PelmApp& app, std::optional<QString> folder, Rect light)
-        : app_(app),
+    PickerTest(PelmApp& app, std::optional<QString> folder, Rect light, std::shared_ptr<PanelTestTurn> turn)
+        : turn_(std::move(turn)),
           controller_(*app.settingsController()),
           model_(*app.settingsModel()),
           folder_(std::move(folder)),
@@ -107,8 +101,6 @@ class PickerTest : public std::enable_shared_from_this<PickerTest> {
           actions_(model_.actions().value()),
           tab_(model_.menuTab.value()),
           scale_(model_.menuScale().value()) {}
-
-    static bool running;
 
     void start() { prepare(0); }
 
@@ -125,15 +117,13 @@ class PickerTest : public std::enable_shared_from_this<PickerTest> {
         model_.setMenuScale(true, menuSizeScale(sizes[size]));
         selectTab(model_, MenuTab::pullAction);
         model_.setActions({Settings::Action::openItem});
-        Clock::shared().after(0.6, &app_, [self = shared_from_this(), size] { self->pass(size); });
+        later(0.6, [self = shared_from_this(), size] { self->pass(size); });
     }
 
     void pass(std::size_t size) {
         const int repeatsBefore = model_.pickerRepeats;
         for (int click = 0; click < 5; ++click) model_.chooseOpenItem();
-        Clock::shared().after(1.2, &app_, [self = shared_from_this(), size, repeatsBefore] {
-            self->check(size, repeatsBefore);
-        });
+        later(1.2, [self = shared_from_this(), size, repeatsBefore] { self->check(size, repeatsBefore); });
     }
 
     void check(std::size_t size, int repeatsBefore) {
@@ -175,7 +165,7 @@ class PickerTest : public std::enable_shared_from_this<PickerTest> {
         model_.chooseOpenItem();
         print(name + QStringLiteral("6th click while open: pickers open %1").arg(visibleOpenPanels().size()));
         cancel(picker);
-        Clock::shared().after(0.8, &app_, [self = shared_from_this(), size] { self->afterCancel(size); });
+        later(0.8, [self = shared_from_this(), size] { self->afterCancel(size); });
     }
 
     void afterCancel(std::size_t size) {
@@ -193,10 +183,10 @@ class PickerTest : public std::enable_shared_from_this<PickerTest> {
         selectTab(model_, tab_);
         print(QStringLiteral("done; menu size, tab and pull action shown put back"));
         controller_.close();
-        running = false;
+        turn_->running = false;
     }
 
-    PelmApp& app_;
+    std::shared_ptr<PanelTestTurn> turn_;
     SettingsController& controller_;
     SettingsModel& model_;
     std::optional<QString> folder_;
@@ -205,7 +195,6 @@ class PickerTest : public std::enable_shared_from_this<PickerTest> {
     MenuTab tab_;
     double scale_;
 };
-bool PickerTest::running = false;
 
 // ---- The editing keys of the Open Website field ----
 
@@ -219,10 +208,12 @@ std::unique_ptr<QMimeData> copyOf(const QMimeData* data) {
 
 class EditKeysTest : public std::enable_shared_from_this<EditKeysTest> {
   public:
-    EditKeysTest(PelmApp& app, Rect light)
-        : app_(app), controller_(*app.settingsController()), model_(*app.settingsModel()), light_(light) {}
-
-    static bool running;
+    EditKeysTest(PelmApp& app, Rect light, std::shared_ptr<PanelTestTurn> turn)
+        : app_(app),
+          turn_(std::move(turn)),
+          controller_(*app.settingsController()),
+          model_(*app.settingsModel()),
+          light_(light) {}
 
     void start() {
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -233,7 +224,7 @@ class EditKeysTest : public std::enable_shared_from_this<EditKeysTest> {
         showBesideLight(controller_, light_);
         selectTab(model_, MenuTab::pullAction);
         model_.setActions({Settings::Action::website});
-        Clock::shared().after(0.8, &app_, [self = shared_from_this()] { self->type(); });
+        later(0.8, [self = shared_from_this()] { self->type(); });
     }
 
   private:
@@ -308,7 +299,7 @@ class EditKeysTest : public std::enable_shared_from_this<EditKeysTest> {
         }
         model_.setWebsiteText(website_);
         model_.setActions(actions_);
-        Clock::shared().after(0.6, &app_, [self = shared_from_this()] { self->putBack(); });
+        later(0.6, [self = shared_from_this()] { self->putBack(); });
     }
 
     void putBack() {
@@ -317,10 +308,11 @@ class EditKeysTest : public std::enable_shared_from_this<EditKeysTest> {
         QGuiApplication::clipboard()->setMimeData(clipboard_.release());
         print(QStringLiteral("site put back: ") + trueFalse(storedWebsite() == website_.trimmed()));
         controller_.close();
-        running = false;
+        turn_->running = false;
     }
 
     PelmApp& app_;
+    std::shared_ptr<PanelTestTurn> turn_;
     SettingsController& controller_;
     SettingsModel& model_;
     Rect light_;
@@ -329,7 +321,6 @@ class EditKeysTest : public std::enable_shared_from_this<EditKeysTest> {
     Settings::Actions actions_;
     MenuTab tab_ = MenuTab::pullAction;
 };
-bool EditKeysTest::running = false;
 
 // ---- The wallpaper chooser of the Dark & Light options ----
 
@@ -352,23 +343,23 @@ void printPickerTestLine(const QString& line) {
 
 }  // namespace
 
-void runPickerTest(PelmApp& app, const std::optional<QString>& folder, const Rect& lightFrame) {
-    // A second request while one runs would take the test's own choices for the user's.
-    if (PickerTest::running || EditKeysTest::running) return;
-    PickerTest::running = true;
-    std::make_shared<PickerTest>(app, folder, lightFrame)->start();
+void runPickerTest(PelmApp& app, const std::optional<QString>& folder, const Rect& lightFrame,
+                   const std::shared_ptr<PanelTestTurn>& turn) {
+    if (turn->running) return;
+    turn->running = true;
+    std::make_shared<PickerTest>(app, folder, lightFrame, turn)->start();
 }
 
-void runEditKeysTest(PelmApp& app, const Rect& lightFrame) {
-    if (PickerTest::running || EditKeysTest::running) return;
-    EditKeysTest::running = true;
-    std::make_shared<EditKeysTest>(app, lightFrame)->start();
+void runEditKeysTest(PelmApp& app, const Rect& lightFrame, const std::shared_ptr<PanelTestTurn>& turn) {
+    if (turn->running) return;
+    turn->running = true;
+    std::make_shared<EditKeysTest>(app, lightFrame, turn)->start();
 }
 
 Then wallpaperPickerTest(Scan& scan) {
     const auto file = scan.path(u"--test-picker");
     if (!file) return Then::readOn;
-    scan.after(1.5, [file = *file](PelmApp& app) {
+    later(1.5, [&app = scan.app(), file = *file] {
         SettingsController& controller = *app.settingsController();
         SettingsModel& model = *app.settingsModel();
         const Rect light = app.panel()->window().frame();
@@ -436,7 +427,7 @@ Then wallpaperPickerTest(Scan& scan) {
                  printPickerTestLine(QStringLiteral("after losing focus (click elsewhere): ") + state());
              }},
         });
-        runTimedSteps(steps, 0, quitApp);
+        runTimedSteps(steps, 0, [] { quit(); });
     });
     return Then::readOn;
 }
@@ -449,8 +440,7 @@ QString statusItemState(const SettingsController& controller) {
     auto number = [](double value) { return QString::number(value, 'f', 1); };
     return QStringLiteral("menu bar icon: frame (%1, %2, %3, %4), visible: %5, statusItem.isVisible: %6")
         .arg(number(frame.origin.x), number(frame.origin.y), number(frame.size.width),
-             number(frame.size.height), tray->isVisible() ? QStringLiteral("yes") : QStringLiteral("no"),
-             tray->isVisible() ? QStringLiteral("true") : QStringLiteral("false"));
+             number(frame.size.height), yesNo(tray->isVisible()), trueFalse(tray->isVisible()));
 }
 
 }  // namespace pelm::harness

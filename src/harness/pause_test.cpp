@@ -6,7 +6,6 @@
 
 #include "designs/image_art.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/floating_window.h"
@@ -98,7 +97,7 @@ void printState(PullController& pull, std::size_t index) {
 void runStep(PullController& pull, std::size_t index) {
     if (index >= pauseSteps().size()) {
         printLine("Pelmlight pause test: done");
-        quitApp();
+        quit();
         return;
     }
     pauseSteps()[index].action(pull);
@@ -111,7 +110,6 @@ void runPauseTest(PullController& pull) {
     pull.view().setLit(true, 0, 0);
     pull.panel().window().setAlpha(1);
     pull.updateMotionGating();
-    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("yes") : QStringLiteral("no"); };
     printLine(
         QStringLiteral("Pelmlight pause test: real power state now: Low Power Mode %1, battery under 20% %2")
             .arg(pull.power().lowPowerMode() ? QStringLiteral("on") : QStringLiteral("off"),

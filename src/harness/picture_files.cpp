@@ -43,6 +43,17 @@ bool sheetSizeAllowed(double pixelWidth, double pixelHeight) {
            pixelWidth * pixelHeight <= largestPixels;
 }
 
+QImage blankPicture(double width, double height, double scale) {
+    const double pixelWidth = std::floor(scale * width), pixelHeight = std::floor(scale * height);
+    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
+    QImage image(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return {};
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 QImage contactSheet(const std::vector<SheetRow>& rows) {
     double cell = 0;
     std::size_t columns = rows.empty() ? 1 : 0;
@@ -64,12 +75,8 @@ QImage contactSheet(const std::vector<SheetRow>& rows) {
     double height = 10;
     for (double rowHeight : rowHeights) height += rowHeight;
 
-    const double pixelWidth = std::floor(sheetScale * width), pixelHeight = std::floor(sheetScale * height);
-    if (!sheetSizeAllowed(pixelWidth, pixelHeight)) return {};
-    QImage sheet(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage sheet = blankPicture(width, height, sheetScale);
     if (sheet.isNull()) return {};
-    sheet.setDevicePixelRatio(sheetScale);
     sheet.fill(QColor::fromRgbF(0.96f, 0.96f, 0.96f));
 
     QPainter painter(&sheet);
@@ -141,6 +148,11 @@ bool PictureFiles::writeFile(const QByteArray& bytes, const QString& path) {
         return false;
     }
     return true;
+}
+
+void PictureFiles::writeSheet(const QImage& sheet, const QString& path, const QString& why) {
+    if (sheet.isNull()) return missed(path, why);
+    writePNG(sheet, path);
 }
 
 void PictureFiles::missed(const QString& path, const QString& why) {

@@ -44,6 +44,8 @@ inline constexpr double frameMargin = 24;
 // Whether a sheet of that many pixels may be made: far larger than a design's pictures may be, as a
 // sheet of every design's frames is.
 bool sheetSizeAllowed(double pixelWidth, double pixelHeight);
+// A clear picture of that many points at `scale` pixels a point, or null when none can be made.
+QImage blankPicture(double width, double height, double scale);
 
 // The sheet as a picture: rows from the top, the widest row deciding the width. Null when no bitmap of
 // that size can be made.
@@ -60,7 +62,10 @@ class PictureFiles {
     bool writePNG(const QImage& picture, const QString& path);
     // Plain bytes, written whole or not at all.
     bool writeFile(const QByteArray& bytes, const QString& path);
-    // A file the render meant to write but could not make at all (an empty sheet).
+    // A sheet as writePNG() writes it; a null one, which the render could not make at all, is counted as
+    // missed for `why`.
+    void writeSheet(const QImage& sheet, const QString& path, const QString& why);
+    // A file the render meant to write but could not make at all.
     void missed(const QString& path, const QString& why);
 
     bool failed() const { return !failures_.isEmpty(); }

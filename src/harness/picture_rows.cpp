@@ -5,20 +5,16 @@
 #include "harness/glow_renders.h"
 #include "harness/menu_tour.h"
 #include "harness/panel_renders.h"
+#include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
-#include "platform/application.h"
 #include "platform/floating_window.h"
 #include "platform/system_log.h"
 #include "settings_panel/welcome_view.h"
 
 namespace pelm::harness {
 namespace {
-
-void quitWith(int status) {
-    if (auto* application = Application::instance()) application->quit(status);
-}
 
 // A render of every design that shows them one by one with saving on: the user's choice is stored back.
 Then keepingDesignChoice(Scan& scan, QStringView name, int (*render)(PullController&, const QString&)) {
@@ -27,7 +23,7 @@ Then keepingDesignChoice(Scan& scan, QStringView name, int (*render)(PullControl
     if (!folder || !pull) return Then::readOn;
     int status = 0;
     keepingSavedDesign(scan.app(), [&] { status = render(*pull, *folder); });
-    quitWith(status);
+    quit(status);
     return Then::stop;
 }
 
@@ -45,44 +41,43 @@ Then renderGlowSheetRow(Scan& scan) {
     const auto path = scan.path(u"--render-glow-sheet");
     if (!path) return Then::readOn;
     const QString name = scan.optionalValue(u"--render-glow-sheet", 2).value_or(QStringLiteral("glow"));
-    scan.after(1.0,
-               [path = *path, name](PelmApp& app) { quitWith(renderGlowSheet(*app.pull(), path, name)); });
+    later(1.0, [&app = scan.app(), path = *path, name] { quit(renderGlowSheet(*app.pull(), path, name)); });
     return Then::readOn;
 }
 
 Then glowEdgesRow(Scan& scan) {
     const auto path = scan.path(u"--glow-edges");
     if (!path) return Then::readOn;
-    scan.after(1.0, [path = *path](PelmApp& app) { quitWith(checkGlowEdges(*app.pull(), path)); });
+    later(1.0, [&app = scan.app(), path = *path] { quit(checkGlowEdges(*app.pull(), path)); });
     return Then::readOn;
 }
 
 Then renderRound19Row(Scan& scan) {
     const auto folder = scan.path(u"--render-round19");
     if (!folder) return Then::readOn;
-    scan.after(1.0, [folder = *folder](PelmApp& app) { renderGlowAndLeanRound(*app.pull(), folder); });
+    later(1.0, [&app = scan.app(), folder = *folder] { renderGlowAndLeanRound(*app.pull(), folder); });
     return Then::readOn;
 }
 
 Then renderRound18Row(Scan& scan) {
     const auto folder = scan.path(u"--render-round18");
     if (!folder) return Then::readOn;
-    scan.after(1.0, [folder = *folder](PelmApp& app) { renderEdisonRound(*app.pull(), folder); });
+    later(1.0, [&app = scan.app(), folder = *folder] { renderEdisonRound(*app.pull(), folder); });
     return Then::readOn;
 }
 
 Then renderMenuIconsRow(Scan& scan) {
     const auto folder = scan.path(u"--render-menu-icons");
     if (!folder) return Then::readOn;
-    quitWith(renderMenuBarIcons(*folder));
+    quit(renderMenuBarIcons(*folder));
     return Then::stop;
 }
 
 Then renderMenuRow(Scan& scan) {
     const auto folder = scan.path(u"--render-menu");
     if (!folder) return Then::readOn;
-    scan.after(1.0, [folder = *folder](PelmApp& app) {
-        quitWith(app.settingsModel() ? renderMenu(*app.settingsModel(), folder) : 1);
+    later(1.0, [&app = scan.app(), folder = *folder] {
+        quit(app.settingsModel() ? renderMenu(*app.settingsModel(), folder) : 1);
     });
     return Then::readOn;
 }
@@ -90,10 +85,11 @@ Then renderMenuRow(Scan& scan) {
 Then menuTourRow(Scan& scan) {
     const auto folder = scan.path(u"--menu-tour");
     if (!folder) return Then::readOn;
-    scan.after(2.0, [folder = *folder](PelmApp& app) {
+    later(2.0, [&app = scan.app(), folder = *folder] {
         if (!app.settingsController() || !app.settingsModel()) return;
-        runMenuTour(*app.settingsController(), *app.settingsModel(), folder, quitApp,
-                    app.panel()->window().frame());
+        runMenuTour(
+            *app.settingsController(), *app.settingsModel(), folder, [] { quit(); },
+            app.panel()->window().frame());
     });
     return Then::readOn;
 }
@@ -103,7 +99,7 @@ Then renderRound20Row(Scan& scan) {
     if (!folder) return Then::readOn;
     const QStringList missed = WelcomeView::renderRound20(*folder);
     for (const QString& path : missed) systemLog(QStringLiteral("Pelmlight: could not write ") + path);
-    quitWith(missed.isEmpty() ? 0 : 1);
+    quit(missed.isEmpty() ? 0 : 1);
     return Then::stop;
 }
 

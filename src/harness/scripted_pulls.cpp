@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "harness/frame_observer.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/arguments.h"
@@ -19,12 +17,9 @@
 namespace pelm::harness {
 namespace {
 
+constexpr Seconds startDelay = 2.0;
 constexpr Seconds rampTime = 0.25;
 constexpr Seconds frameInterval = 1.0 / 60;
-
-double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
-}
 
 int sideOf(double value, double threshold) {
     return value > threshold ? 1 : value < -threshold ? -1 : 0;
@@ -64,7 +59,8 @@ PullFrame frameOf(const PullController& pull, const LightMotion::Outcome& outcom
     return frame;
 }
 
-class ScriptedPulls {
+// Kept alive by its next step, which is always pending until the last pull has been reported.
+class ScriptedPulls : public std::enable_shared_from_this<ScriptedPulls> {
   public:
     ScriptedPulls(PullController& pull, std::vector<ScriptedPull> pulls)
         : pull_(pull), frames_(pull), pulls_(std::move(pulls)) {
@@ -78,10 +74,15 @@ class ScriptedPulls {
     ScriptedPulls(const ScriptedPulls&) = delete;
     ScriptedPulls& operator=(const ScriptedPulls&) = delete;
 
+    void start() {
+        later(startDelay, [self = shared_from_this()] { self->startPull(0); });
+    }
+
+  private:
     void startPull(std::size_t index) {
         if (index >= pulls_.size()) {
             printLine("Pelmlight scripted pulls: done");
-            quitApp();
+            quit();
             return;
         }
         const ScriptedPull& script = pulls_[index];
@@ -98,25 +99,27 @@ class ScriptedPulls {
         printLine(QStringLiteral("Pelmlight scripted pull %1 starts at %2 (uptime %3)")
                       .arg(index + 1)
                       .arg(QString::number(0.0, 'f', 3), QString::number(Clock::shared().uptime(), 'f', 3)));
-        const Seconds start = Clock::shared().uptime();
-        timer_ = Clock::shared().every(frameInterval, [this, index, start] { frame(index, start); });
+        nextFrame(index, Clock::shared().uptime());
     }
 
-  private:
+    void nextFrame(std::size_t index, Seconds start) {
+        later(frameInterval, [self = shared_from_this(), index, start] { self->frame(index, start); });
+    }
+
     void frame(std::size_t index, Seconds start) {
         const ScriptedPull& script = pulls_[index];
         const Seconds elapsed = Clock::shared().uptime() - start;
         if (elapsed < script.hold + rampTime) {
+            nextFrame(index, start);
             const double r = std::min(1.0, elapsed / rampTime);
             const double share = r * r * (3 - 2 * r);
             pull_.holdPulled(script.down * share, script.sideways * share);
             return;
         }
-        timer_.cancel();
         releasedAt_ = Clock::shared().uptime();
-        pull_.releaseHeld(false, false);
+        pull_.release(false, false);
         pull_.updateMotionGating();
-        reportWork_ = Clock::shared().schedule(script.wait, [this, index] { report(index); });
+        later(script.wait, [self = shared_from_this(), index] { self->report(index); });
     }
 
     void report(std::size_t index) {
@@ -141,8 +144,6 @@ class ScriptedPulls {
     std::vector<ScriptedPull> pulls_;
     std::optional<PullStats> stats_;
     std::optional<Seconds> releasedAt_;
-    RepeatingTimer timer_;
-    WorkItem reportWork_;
 };
 
 }  // namespace
@@ -222,12 +223,7 @@ void runScriptedPulls(PullController& pull, const QString& script) {
     const Arguments arguments(Arguments::process());
     if (arguments.has(u"--simulate-reduce-motion")) pull.reduceMotionOverride = true;
     if (arguments.has(u"--simulate-low-power")) pull.power().testOverride = true;
-    // One run at a time: a new one replaces the last, whose timers go with it.
-    static std::unique_ptr<ScriptedPulls> running;
-    static WorkItem starting;
-    running.reset();
-    running = std::make_unique<ScriptedPulls>(pull, parseScript(script));
-    starting = Clock::shared().schedule(2.0, [] { running->startPull(0); });
+    std::make_shared<ScriptedPulls>(pull, parseScript(script))->start();
 }
 
 }  // namespace pelm::harness

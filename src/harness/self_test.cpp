@@ -6,9 +6,9 @@
 #include <numeric>
 #include <optional>
 
+#include "harness/design_measures.h"
 #include "harness/frame_observer.h"
 #include "harness/runner_tools.h"
-#include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -20,6 +20,7 @@ namespace {
 
 // How far the self-test pulls, content points: far past any design's threshold.
 constexpr double testPullDown = 120;
+constexpr Seconds pullSpacing = 1.6;
 
 // Follows the pull handle after a test release: how far it was pulled, how far it flew past rest, how
 // often it crossed rest and when it last moved.
@@ -43,7 +44,8 @@ struct HandleTrack {
     }
 };
 
-class SelfTest {
+// Kept alive by its next pull, which is always pending until the run ends.
+class SelfTest : public std::enable_shared_from_this<SelfTest> {
   public:
     SelfTest(PullController& pull, std::int64_t count, bool switchDesigns)
         : pull_(pull), frames_(pull), remaining_(count), total_(count), switchDesigns_(switchDesigns) {}
@@ -55,21 +57,26 @@ class SelfTest {
             QStringLiteral("Pelmlight self-test: starting %1 simulated pulls (system appearance not touched)")
                 .arg(total_));
         frames_.attach([this](const LightMotion::Outcome& outcome) { frame(outcome); });
-        timer_ = Clock::shared().every(1.6, [this] { tick(); });
+        nextTick();
     }
 
   private:
+    void nextTick() {
+        later(pullSpacing, [self = shared_from_this()] { self->tick(); });
+    }
+
     void tick() {
         if (remaining_ < 1) return finish();
+        nextTick();
         --remaining_;
-        if (switchDesigns_) showNextDesign();
+        if (const Design* next = switchDesigns_ ? designAfterShown(pull_) : nullptr)
+            pull_.switchDesign(*next, true);
         pull_.holdUntil(Clock::shared().uptime() + 0.3);
         pull_.panel().fade(1, 0.25);
         releaseTime_ = Clock::shared().uptime();
         track_ = {};
         if (pull_.clickMode() == ClickMode::on) {
-            pull_.bounce();
-            pull_.performPullAction(true);
+            pull_.clickPull(true);
         } else {
             // Straight into a full pull, without the way down, and let go from there as a counted pull.
             const MotionTargets targets = pull_.targetsFor(testPullDown, 0);
@@ -79,20 +86,9 @@ class SelfTest {
             pose.handleOffset = targets.knob;
             pose.leverPull = targets.lever;
             pull_.holdStill(pose, targets.knob);
-            pull_.letGoStill();
-            pull_.performPullAction(true);
+            pull_.release(true, true);
         }
         pull_.visibility().scheduleRestingFade();
-    }
-
-    void showNextDesign() {
-        const std::vector<Design>& designs = pull_.designs();
-        const QString& shown = pull_.view().design().id;
-        const auto found =
-            std::find_if(designs.begin(), designs.end(), [&](const Design& d) { return d.id == shown; });
-        if (found == designs.end()) return;
-        const auto next = std::next(found) == designs.end() ? designs.begin() : std::next(found);
-        pull_.switchDesign(*next, true);
     }
 
     void frame(const LightMotion::Outcome& outcome) {
@@ -112,11 +108,10 @@ class SelfTest {
     }
 
     void finish() {
-        timer_.cancel();
         frames_.detach();
         printLine(QStringLiteral("Pelmlight self-test: finished. ") + selfTestSummary(settleTimes_, total_));
         systemLog("Pelmlight self-test: finished");
-        quitApp();
+        quit();
     }
 
     PullController& pull_;
@@ -124,7 +119,6 @@ class SelfTest {
     std::int64_t remaining_;
     std::int64_t total_;
     bool switchDesigns_;
-    RepeatingTimer timer_;
     std::optional<double> releaseTime_;
     std::vector<double> settleTimes_;
     HandleTrack track_;
@@ -147,11 +141,7 @@ QString selfTestSummary(const std::vector<double>& settleTimes, std::int64_t tot
 }
 
 void startSelfTest(PullController& pull, std::int64_t count, bool switchDesigns) {
-    // One run at a time: a new one replaces the last, whose timer goes with it.
-    static std::unique_ptr<SelfTest> running;
-    running.reset();
-    running = std::make_unique<SelfTest>(pull, count, switchDesigns);
-    running->start();
+    std::make_shared<SelfTest>(pull, count, switchDesigns)->start();
 }
 
 }  // namespace pelm::harness

@@ -12,12 +12,12 @@
 #include "designs/glow_pictures.h"
 #include "harness/pane_check.h"
 #include "harness/panel_self_tests.h"
+#include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/pull_controller.h"
 #include "onboarding/updates.h"
-#include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/floating_window.h"
 #include "platform/system_log.h"
@@ -29,10 +29,6 @@
 
 namespace pelm::harness {
 namespace {
-
-const char* trueFalse(bool value) {
-    return value ? "true" : "false";
-}
 
 // Halves away from zero, as the report's percentages are written.
 QString percent(double share) {
@@ -88,7 +84,7 @@ QString settingsLine(PelmApp& app) {
 
 Then resetTest(Scan& scan) {
     SettingsModel* model = scan.app().settingsModel();
-    Clock::shared().after(1.0, model, [model] {
+    later(1.0, [model] {
         model->resetToDefaults();
         printLine(QStringLiteral("Pelmlight reset test: note shown: ") + trueFalse(model->resetNote.value()));
         quitAfter(1.0);
@@ -101,7 +97,7 @@ Then holdLight(Scan& scan) {
     scan.app().pull()->actions().testHeldLit = lit;
     // Once start-up has set the light, and again once its first changes are done.
     for (const double at : {0.5, 1.8}) {
-        scan.after(at, [lit](PelmApp& app) {
+        later(at, [&app = scan.app(), lit] {
             app.panel()->view().setLit(lit, 0, 0);
             app.pull()->updateMotionGating();
         });
@@ -110,7 +106,7 @@ Then holdLight(Scan& scan) {
 }
 
 Then playPauseTest(Scan& scan) {
-    scan.after(1.0, [](PelmApp& app) {
+    later(1.0, [&app = scan.app()] {
         MusicKey& music = app.pull()->music();
         printLine(QStringLiteral("Pelmlight play/pause test: allowed to press keys: ") +
                   trueFalse(music.isAllowed()));
@@ -128,7 +124,7 @@ Then printDesign(Scan& scan) {
 }
 
 Then pulseCheck(Scan& scan) {
-    scan.after(1.5, [](PelmApp& app) { app.panel()->view().pulseCheck(); });
+    later(1.5, [&app = scan.app()] { app.panel()->view().pulseCheck(); });
     return Then::readOn;
 }
 
@@ -163,7 +159,8 @@ Then dumpGlows(Scan& scan) {
             }
         }
     }
-    Application::exitNow(allWritten ? 0 : 1);
+    quit(allWritten ? 0 : 1);
+    return Then::stop;
 }
 
 Then panelHeightShare(Scan& scan) {
@@ -174,22 +171,22 @@ Then panelHeightShare(Scan& scan) {
 }
 
 Then panelHeight(Scan& scan) {
-    scan.after(2.5, [](PelmApp& app) {
+    later(2.5, [&app = scan.app()] {
         selectTab(app, MenuTab::guide);
         openBesideLight(app);
-        Clock::shared().after(1.0, &app, [&app] {
+        later(1.0, [&app] {
             printLine(QStringLiteral("Pelmlight panel with the guide open: ") +
                       app.settingsController()->sizeReport());
-            quitApp();
+            quit();
         });
     });
     return Then::readOn;
 }
 
 Then showPanel(Scan& scan) {
-    scan.after(2.5, [](PelmApp& app) {
+    later(2.5, [&app = scan.app()] {
         openBesideLight(app);
-        Clock::shared().after(0.5, &app, [&app] {
+        later(0.5, [&app] {
             printLine(QStringLiteral("Pelmlight panel: ") + app.settingsController()->sizeReport());
         });
     });
@@ -197,24 +194,24 @@ Then showPanel(Scan& scan) {
 }
 
 Then reportSettings(Scan& scan) {
-    scan.after(1.5, [](PelmApp& app) {
+    later(1.5, [&app = scan.app()] {
         printLine(settingsLine(app));
-        quitApp();
+        quit();
     });
     return Then::readOn;
 }
 
 Then checkPanes(Scan& scan) {
-    scan.after(1.0, [](PelmApp& app) {
+    later(1.0, [&app = scan.app()] {
         for (const QString& line : paneCheck(*app.settingsModel(), Updates::shared()))
             printLine(QStringLiteral("Pelmlight pane: ") + line);
-        quitApp();
+        quit();
     });
     return Then::readOn;
 }
 
 void scheduleStatusItemMeasure(Scan& scan) {
-    scan.after(1.0, [](PelmApp& app) {
+    later(1.0, [&app = scan.app()] {
         printLine(QStringLiteral("Pelmlight measure: ") + statusItemState(*app.settingsController()));
     });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "harness/runner_tools.h"
+
 namespace pelm::harness {
 
 SwingFrames::SwingFrames(std::vector<Seconds> times, std::function<void(int, Seconds)> capture,
@@ -22,10 +24,10 @@ void SwingFrames::next(const std::shared_ptr<SwingFrames>& self) {
         self->done_();
         return;
     }
-    Clock& clock = Clock::shared();
-    const Seconds delay = std::max(0.0, self->releasedAt_ + self->times_[self->index_] - clock.uptime());
+    const Seconds delay =
+        std::max(0.0, self->releasedAt_ + self->times_[self->index_] - Clock::shared().uptime());
     // The pending frame alone keeps the capture alive.
-    clock.after(delay, nullptr, [self] {
+    later(delay, [self] {
         const int index = static_cast<int>(self->index_);
         self->capture_(index, Clock::shared().uptime() - self->releasedAt_);
         ++self->index_;

@@ -11,9 +11,7 @@
 #include "harness/test_listening.h"
 #include "harness/timed_events.h"
 #include "light/pull_controller.h"
-#include "platform/application.h"
 #include "platform/arguments.h"
-#include "platform/main_thread.h"
 #include "system/coffee_mode.h"
 
 namespace pelm::harness {
@@ -46,25 +44,6 @@ std::optional<QString> Scan::optionalValue(QStringView name, qsizetype offset) c
     auto text = value(name, offset);
     if (text && text->startsWith(u"--")) return std::nullopt;
     return text;
-}
-
-void Scan::after(Seconds delay, std::function<void(PelmApp&)> work) const {
-    PelmApp* app = &app_;
-    Clock::shared().after(delay, app, [app, work = std::move(work)] {
-        assertMainThread();
-        work(*app);
-    });
-}
-
-void quitApp() {
-    if (auto* application = Application::instance()) application->quit();
-}
-
-void quitAfter(Seconds delay) {
-    Clock::shared().after(delay, nullptr, [] {
-        assertMainThread();
-        quitApp();
-    });
 }
 
 void keepingSavedDesign(PelmApp& app, const std::function<void()>& render) {

@@ -11,8 +11,6 @@
 #include <optional>
 #include <span>
 
-#include "platform/clock.h"
-
 namespace pelm {
 
 class Arguments;
@@ -42,18 +40,10 @@ class Scan {
     // A value that may be left out: nothing when the next argument is missing or is another switch.
     std::optional<QString> optionalValue(QStringView name, qsizetype offset = 1) const;
 
-    // Runs `work` on the main thread `delay` seconds from now; skipped when the application is gone.
-    void after(Seconds delay, std::function<void(PelmApp&)> work) const;
-
   private:
     PelmApp& app_;
     const Arguments& arguments_;
 };
-
-// Ends the program through the application's ordinary quit, keeping every setting and printed line.
-void quitApp();
-// Quits `delay` seconds from now.
-void quitAfter(Seconds delay);
 
 // Runs `render` and then stores back the saved design choice, which a render that shows each design in
 // turn changes.

@@ -21,6 +21,7 @@ Then listenForTestNotifications(Scan& scan) {
         scan.optionalValue(u"--listen-test-pulls") ? scan.path(u"--listen-test-pulls") : std::nullopt;
     const QPointer<PelmApp> app(&scan.app());
     auto lightFrame = [app] { return app->panel()->window().frame(); };
+    const auto panelTest = std::make_shared<PanelTestTurn>();
     const std::pair<QString, std::function<void()>> notifications[] = {
         {QStringLiteral("site.pelm.test.pull"),
          [app] {
@@ -29,12 +30,12 @@ Then listenForTestNotifications(Scan& scan) {
         // The same install as the update card's button, with the same check of the download's signature.
         {QStringLiteral("site.pelm.test.update-install"), [] { Updates::shared().install(); }},
         {QStringLiteral("site.pelm.test.edit-keys"),
-         [app, lightFrame] {
-             if (app) runEditKeysTest(*app, lightFrame());
+         [app, lightFrame, panelTest] {
+             if (app) runEditKeysTest(*app, lightFrame(), panelTest);
          }},
         {QStringLiteral("site.pelm.test.picker"),
-         [app, folder, lightFrame] {
-             if (app) runPickerTest(*app, folder, lightFrame());
+         [app, folder, lightFrame, panelTest] {
+             if (app) runPickerTest(*app, folder, lightFrame(), panelTest);
          }},
         {QStringLiteral("site.pelm.test.log"),
          [app, folder] {

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/pelm_app.h"
+#include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
@@ -40,7 +41,8 @@ constexpr TimedEvent timedEvents[] = {
 Then scheduleTimedEvent(Scan& scan, QStringView name) {
     for (const TimedEvent& event : timedEvents) {
         if (event.name != name) continue;
-        for (const double at : moments(scan, name)) scan.after(at, event.handler);
+        for (const double at : moments(scan, name))
+            later(at, [&app = scan.app(), handler = event.handler] { handler(app); });
     }
     return Then::readOn;
 }
@@ -81,8 +83,7 @@ Then typeKeyAt(Scan& scan) {
     const auto code = scan.value(u"--type-key-at", 2);
     const auto keyCode = code ? parseKeyCode(*code) : std::nullopt;
     if (!keyCode) return Then::readOn;
-    for (const double at : moments(scan, u"--type-key-at"))
-        Clock::shared().after(at, nullptr, [code = *keyCode] { typeKey(code); });
+    for (const double at : moments(scan, u"--type-key-at")) later(at, [code = *keyCode] { typeKey(code); });
     return Then::readOn;
 }
 
@@ -93,12 +94,13 @@ Then setActionAt(Scan& scan) {
     // Any text that names no action, "fidget" among them, leaves none: a pull then only moves the light.
     Settings::Actions actions;
     if (const auto action = Settings::actionNames.named(*name)) actions.insert(*action);
-    scan.after(*at, [actions](PelmApp& app) { app.pull()->setPullActions(actions); });
+    later(*at, [&app = scan.app(), actions] { app.pull()->setPullActions(actions); });
     return Then::readOn;
 }
 
 Then simulateLowBatteryAt(Scan& scan) {
-    if (const auto at = scan.number(u"--simulate-low-battery-at")) scan.after(*at, simulateLowBattery);
+    if (const auto at = scan.number(u"--simulate-low-battery-at"))
+        later(*at, [&app = scan.app()] { simulateLowBattery(app); });
     return Then::readOn;
 }
 
@@ -113,7 +115,7 @@ Then saveReportAt(Scan& scan) {
     const auto at = scan.number(u"--save-report-at");
     const auto folder = scan.path(u"--save-report-at", 2);
     if (!at || !folder) return Then::readOn;
-    scan.after(*at, [folder](PelmApp& app) { saveReport(app, folder); });
+    later(*at, [&app = scan.app(), folder] { saveReport(app, folder); });
     return Then::readOn;
 }
 
@@ -122,14 +124,14 @@ Then musicPulls(Scan& scan) {
     const QList<double> times = moments(scan, u"--music-pulls");
     for (qsizetype i = 0; i < times.size(); ++i) {
         const QString number = QString::number(i + 1);
-        Clock::shared().after(times[i], nullptr, [number, app = QPointer<PelmApp>(&scan.app())] {
+        later(times[i], [number, app = QPointer<PelmApp>(&scan.app())] {
             printLine(QStringLiteral("Pelmlight music test: pull ") + number);
             // A real pull: the saved pull actions run as for the user's own.
             if (app) app->pull()->performPullAction(false);
         });
-        scan.after(times[i] + 3, [number](PelmApp& app) {
+        later(times[i] + 3, [&app = scan.app(), number] {
             printLine(QStringLiteral("Pelmlight music test: 3 s after pull ") + number + ": bulb lit " +
-                      (app.panel()->view().isLit() ? "true" : "false"));
+                      trueFalse(app.panel()->view().isLit()));
         });
     }
     // The last moment as given, not the latest one.

@@ -8,6 +8,7 @@
 
 #include "app/pelm_app.h"
 #include "designs/desktop_state.h"
+#include "harness/runner_tools.h"
 #include "harness/small_runners.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
@@ -31,7 +32,7 @@ struct Step {
 class WallpaperTest : public std::enable_shared_from_this<WallpaperTest> {
   public:
     WallpaperTest(PelmApp& app, const QString& lightPicture, const QString& darkPicture)
-        : app_(app), wallpaper_(app.pull()->wallpaper()), screens_(Screens::all()) {
+        : wallpaper_(app.pull()->wallpaper()), screens_(Screens::all()) {
         const Rect light = app.panel()->window().frame();
         const ScreenInfo* screen = Screens::containing({light.midX(), light.midY()}, screens_);
         if (screen) lightScreen_ = screen->frame;
@@ -78,7 +79,7 @@ class WallpaperTest : public std::enable_shared_from_this<WallpaperTest> {
     void run(std::size_t index) {
         if (index == steps_.size()) return quitAfter(1.0);
         steps_[index].action();
-        Clock::shared().after(1.5, &app_, [self = shared_from_this(), index] { self->finish(index); });
+        later(1.5, [self = shared_from_this(), index] { self->finish(index); });
     }
 
   private:
@@ -97,7 +98,7 @@ class WallpaperTest : public std::enable_shared_from_this<WallpaperTest> {
         for (const ScreenInfo& screen : screens_) shown << pictureName(screen.frame, places);
         printLine(QStringLiteral("Pelmlight wallpaper test: ") + label + QStringLiteral(": ") +
                   shown.join(QStringLiteral(" | ")) + QStringLiteral("; saved original: ") +
-                  (wallpaper_.hasOriginal() ? "true" : "false"));
+                  trueFalse(wallpaper_.hasOriginal()));
     }
 
     static QString pictureName(const Rect& screen, const std::optional<DesktopPictures::Places>& places) {
@@ -115,7 +116,6 @@ class WallpaperTest : public std::enable_shared_from_this<WallpaperTest> {
         return QStringLiteral("?");
     }
 
-    PelmApp& app_;
     Wallpaper& wallpaper_;
     std::vector<ScreenInfo> screens_;
     std::optional<Rect> lightScreen_;
@@ -128,7 +128,7 @@ Then wallpaperTest(Scan& scan) {
     const auto light = scan.path(u"--test-wallpaper");
     const auto dark = scan.path(u"--test-wallpaper", 2);
     if (!light || !dark) return Then::readOn;
-    scan.after(1.0, [light = *light, dark = *dark](PelmApp& app) {
+    later(1.0, [&app = scan.app(), light = *light, dark = *dark] {
         std::make_shared<WallpaperTest>(app, light, dark)->run(0);
     });
     return Then::readOn;

@@ -22,9 +22,6 @@ std::optional<double> saneNumber(std::optional<double> value) {
     return saneNumber(*value);
 }
 
-// A hang taller than this hides the pull string in Click mode: the light then hangs as an object.
-constexpr double tallestClickString = 149;
-
 }  // namespace
 
 double cordScale(const Design& design) {
@@ -35,6 +32,18 @@ double knotTopExtra(const Design& design) {
     if (!design.knot) return 0;
     const double extra = (design.topCord - design.defaultTopCord) / 100 * design.topCordMaxExtraPx * 0.5;
     return clampNumber(extra, 0, design.topCordMaxExtraPx * 0.5) * cordScale(design);
+}
+
+double leverReach(const Design& design) {
+    if (!design.slot) return 0;
+    return SlotMachine::leverTravel(*design.slot) * 0.5 * design.fitScale * design.artScale;
+}
+
+bool clickModeHidesPullString(const Design& design) {
+    // The tallest hang, in unscaled points, at which a pull string still shows in Click mode.
+    constexpr double tallestClickString = 149;
+    return design.pullType != Design::PullType::object && design.pullString &&
+           design.unscaledHang > tallestClickString;
 }
 
 const std::optional<designfile::SwingScale>& swingFactors(const Design& design) {
@@ -68,7 +77,7 @@ BulbGeometry BulbGeometry::of(const Design& d, ClickMode clickMode) {
     BulbGeometry g;
     g.isClickMode = click;
 
-    const bool tallClickString = click && !object && d.pullString && d.unscaledHang > tallestClickString;
+    const bool tallClickString = click && clickModeHidesPullString(d);
     const double hang = tallClickString ? d.objectHang : d.hangHeight;
     g.hangHeight = E + hang;
 

@@ -40,6 +40,13 @@ double cordScale(const Design& design);
 // The extra top cord of a charm on a chain, in content points; 0 without a knot.
 double knotTopExtra(const Design& design);
 
+// How far a slot machine's lever reaches, in content points; 0 for any other design.
+double leverReach(const Design& design);
+
+// Whether Click mode hides the design's pull string, so that the light hangs as an object: it hangs
+// too tall for the string to show.
+bool clickModeHidesPullString(const Design& design);
+
 // The swing factors in force for a design: its natural ones under natural swing when it has them, else
 // the ones for every preset.
 const std::optional<designfile::SwingScale>& swingFactors(const Design& design);

@@ -202,9 +202,7 @@ void BulbView::updateLayers() {
     }
 
     if (SlotMachineArt* slot = art_->slot()) {
-        const double reach =
-            design_.slot ? SlotMachine::leverTravel(*design_.slot) * 0.5 * design_.fitScale * artScale : 0;
-        slot->setLeverFrame(pose.leverPull / std::max(1.0, reach));
+        slot->setLeverFrame(pose.leverPull / std::max(1.0, leverReach(design_)));
         slot->layoutChain((std::max(0.0, pose.stretch) + geometry_.restCordLength) /
                               std::max(0.01, artScale) +
                           design_.cordAnchor.y + 4);

@@ -11,10 +11,6 @@ constexpr double countingShare = 0.55;
 // ...and never before this many screen points of drag.
 constexpr double shortestCountingPull = 25;
 
-double finiteOr(double value, double fallback) {
-    return std::isfinite(value) ? value : fallback;
-}
-
 }  // namespace
 
 double pullTravel(const BulbGeometry& geometry) {
@@ -25,11 +21,6 @@ double softenedPull(double distance, double travel) {
     const double d = std::max(0.0, finiteOr(distance, 0));
     if (!(d + travel > 0)) return 0;
     return d * travel / (d + travel);
-}
-
-double leverReach(const Design& design) {
-    if (!design.slot) return 0;
-    return SlotMachine::leverTravel(*design.slot) * 0.5 * design.fitScale * design.artScale;
 }
 
 double pullThreshold(const ViewGeometry& view) {

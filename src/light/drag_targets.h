@@ -29,8 +29,6 @@ struct DragSetting {
 double pullTravel(const BulbGeometry& geometry);
 // A distance softened toward the travel: like the distance for short pulls, never reaching the travel.
 double softenedPull(double distance, double travel);
-// How far a slot machine's lever reaches, in content points; 0 for any other design.
-double leverReach(const Design& design);
 // The drag, in content points, at which a pull counts: never under 25 screen points.
 double pullThreshold(const ViewGeometry& view);
 // The lean toward the pointer: its angle from the cord's top, limited softly to the lean limit.

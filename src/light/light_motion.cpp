@@ -57,7 +57,7 @@ void LightMotion::letGo(double swingVelocity) {
     angleVelocity_ = stretchVelocity_ = leverVelocity_ = 0;
     targets_.lever = 0;
     knobVelocity_ = {};
-    swingVelocity_ = std::isfinite(swingVelocity) ? swingVelocity : 0;
+    swingVelocity_ = finiteOr(swingVelocity, 0);
 }
 
 void LightMotion::place(const LightPose& pose, Point knobOffset) {

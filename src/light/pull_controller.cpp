@@ -147,11 +147,7 @@ void PullController::pointerDragged() {
     const Point pointer = pointerSource();
     switch (gesture_.mode()) {
         case Mode::pulling:
-            if (const auto drag = gesture_.pullTo(pointer, dragSetting())) {
-                if (drag->slotDing) playSlotDing();
-                motion_.follow(drag->targets);
-                startSwing();
-            }
+            if (const auto drag = gesture_.pullTo(pointer, dragSetting())) followDrag(*drag);
             break;
         case Mode::moving:
             moveTo(pointer);
@@ -185,13 +181,7 @@ void PullController::pointerReleased(const PointerEvent& event) {
         case Mode::idle:
             return;
         case Mode::clicking:
-            if (ended.counts) {
-                holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
-                motion_.bounce();
-                startSwing();
-                if (ended.slotDing) playSlotDing();
-                performPullAction(false);
-            }
+            if (ended.counts) clickPull(false);
             break;
         case Mode::moving:
             if (ended.move == PullGesture::Release::Move::positionReset) {
@@ -207,36 +197,49 @@ void PullController::pointerReleased(const PointerEvent& event) {
             }
             break;
         case Mode::pulling:
-            holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
+            keepFullOpacity();
             letGo(ended.counts, ended.slotDing, false);
             break;
     }
+    gestureEnded();
+}
+
+void PullController::gestureEnded() {
     refreshHover();
     if (!isHovering()) visibility_->scheduleRestingFade();
     updateMotionGating();
 }
 
+void PullController::keepFullOpacity() {
+    holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
+}
+
+void PullController::followDrag(const PullGesture::PullDrag& drag) {
+    if (drag.slotDing) playSlotDing();
+    motion_.follow(drag.targets);
+    startSwing();
+}
+
+void PullController::holdPulled(double pulledDown, double sideways) {
+    // A held pull never rings the slot machine's ding, neither here nor at its release.
+    motion_.follow(gesture_.hold(pulledDown, sideways, dragSetting()).targets);
+    startSwing();
+}
+
 void PullController::release(bool counted, bool test) {
+    gesture_.drop();
+    keepFullOpacity();
     const bool ding = gesture_.finishPull(counted, test ? PullGesture::Kind::test : PullGesture::Kind::user,
                                           view_.design());
     letGo(counted, ding, test);
 }
 
-void PullController::holdPulled(double pulledDown, double sideways) {
-    const PullGesture::PullDrag drag = gesture_.hold(pulledDown, sideways, dragSetting());
-    motion_.follow(drag.targets);
-    startSwing();
-}
-
-void PullController::bounce() {
+void PullController::clickPull(bool test) {
+    keepFullOpacity();
     motion_.bounce();
     startSwing();
-}
-
-void PullController::releaseHeld(bool counted, bool test) {
-    gesture_.drop();
-    holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
-    release(counted, test);
+    if (!test && view_.design().slot) playSlotDing();
+    performPullAction(test);
 }
 
 MotionTargets PullController::targetsFor(double pulledDown, double sideways) const {
@@ -289,11 +292,7 @@ void PullController::pullShortcut() {
     }
     EventLog::shared().add(QStringLiteral("pull"), QStringLiteral("pull shortcut"));
     if (clickMode() == ClickMode::on) {
-        holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
-        motion_.bounce();
-        startSwing();
-        if (view_.design().slot) playSlotDing();
-        performPullAction(false);
+        clickPull(false);
         if (!isHovering()) visibility_->scheduleRestingFade();
         return;
     }
@@ -304,19 +303,13 @@ void PullController::pullShortcut() {
     startSwing();
     shortcut_.start(
         [this] {
-            if (const auto drag = gesture_.shortcutDip(dragSetting())) {
-                if (drag->slotDing) playSlotDing();
-                motion_.follow(drag->targets);
-                startSwing();
-            }
+            if (const auto drag = gesture_.shortcutDip(dragSetting())) followDrag(*drag);
         },
         [this] {
             if (const auto ended = gesture_.shortcutRelease(view_.design())) {
-                holdUntil_ = Clock::shared().uptime() + holdAfterGesture;
-                letGo(true, ended->slotDing, false);
-                refreshHover();
-                if (!isHovering()) visibility_->scheduleRestingFade();
-                updateMotionGating();
+                keepFullOpacity();
+                letGo(ended->counts, ended->slotDing, false);
+                gestureEnded();
             }
         });
 }

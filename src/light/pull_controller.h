@@ -96,14 +96,14 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void openSettings() override;
     // The global pull shortcut's pull: a short scripted dip and release, or a click in Click mode.
     void pullShortcut();
-    // A pull that reaches the action without the hand: counted, and for a test pull without actions.
-    void release(bool counted, bool test);
-    // A pull that measurements script: the light held `pulledDown` points down and `sideways` across,
-    // then let go as the hand would.
+    // The light follows a pull that measurements script, held `pulledDown` points down and `sideways`
+    // across, until release().
     void holdPulled(double pulledDown, double sideways);
-    void releaseHeld(bool counted, bool test);
-    // A click's small bounce, without the click.
-    void bounce();
+    // The held light is let go as the hand would let it go: full opacity a moment, the release swing,
+    // and for a counted pull the pull action (a test pull's without the actions).
+    void release(bool counted, bool test);
+    // A pull in Click mode: the light's small bounce and the pull action (a test pull's without them).
+    void clickPull(bool test);
     // The bottom of the pull handle on the screens, where the hint points.
     Point handleScreenPoint() const;
     Mode mode() const { return gesture_.mode(); }
@@ -224,8 +224,10 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // Where a drag `pulledDown` content points down and `sideways` across would take the light.
     MotionTargets targetsFor(double pulledDown, double sideways) const;
     // The light shown still in `pose`, its handle springs at `knobOffset`: the frame loop stops until
-    // letGoStill() lets it swing back from there, as a pull that does not count.
+    // letGoStill().
     void holdStill(const LightPose& pose, Point knobOffset);
+    // The light held still swings back from its pose, as a pull that does not count; unlike release(), it
+    // keeps no full opacity after.
     void letGoStill();
 
     // ---- What the collaborators ask of the engine ----
@@ -253,7 +255,15 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
   private:
     void step(Seconds timestamp);
     void rebuildLight(const Design& base);
+    // Every pull ends here: the slot machine's ding when due, the release swing from the pose the light
+    // has, the design's pieces swaying, and a counted pull's action.
     void letGo(bool counted, bool slotDing, bool test);
+    // A drag's targets for the light to follow, with the slot machine's ding when the drag brings it.
+    void followDrag(const PullGesture::PullDrag& drag);
+    // The light stays at full opacity a moment after a pull or a click (see holdUntil).
+    void keepFullOpacity();
+    // A gesture ended: the hover as the pointer now finds it, the resting fade, the motion gating.
+    void gestureEnded();
     void setLookValue(void (Settings::*writer)(const QString&, double), double value);
     void actionsChanged(const Settings::Actions& actions, bool hadDarkLight);
     void idleConditionChanged();

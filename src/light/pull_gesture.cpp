@@ -29,7 +29,7 @@ PullGesture::Mode PullGesture::press(Point pointer, Modifiers modifiers, ClickMo
     slotDingPlayed_ = false;
     if (modifiers.has(Modifiers::option)) {
         mode_ = Mode::moving;
-        startOffset_ = movedOffset_ = std::isfinite(savedCordOffset) ? savedCordOffset : 0;
+        startOffset_ = movedOffset_ = finiteOr(savedCordOffset, 0);
     } else if (clickMode == ClickMode::on) {
         mode_ = Mode::clicking;
     } else {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/geometry.h"
+
 namespace pelm {
 namespace {
 
@@ -14,10 +16,6 @@ constexpr int mostPieces = 64;
 
 double nonNegative(double value) {
     return std::isfinite(value) && value > 0 ? value : 0;
-}
-
-double finiteOr(double value, double fallback) {
-    return std::isfinite(value) ? value : fallback;
 }
 
 struct Plan {

@@ -6,8 +6,6 @@
 namespace pelm {
 namespace {
 
-// A hang taller than this hides the pull string in Click mode (as in BulbGeometry).
-constexpr double tallestClickString = 149;
 // A fit within this much counts: the handle may sit exactly at the margin.
 constexpr double fitTolerance = 0.01;
 // The halvings that look for the largest swing at which the handle fits.
@@ -34,7 +32,7 @@ ViewGeometry::ViewGeometry(const Design& design, const BulbGeometry& geometry, d
 bool ViewGeometry::showsPullString() const {
     if (design_.pullType == Design::PullType::object || !design_.pullString || design_.pullCordHidden)
         return false;
-    return !geometry_.isClickMode || design_.unscaledHang <= tallestClickString;
+    return !geometry_.isClickMode || !clickModeHidesPullString(design_);
 }
 
 Size ViewGeometry::preferredSize() const {

@@ -66,4 +66,9 @@ inline double clampNumber(double value, double low, double high) {
     return value;
 }
 
+// The number, or the fallback when it is NaN or infinite.
+inline double finiteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
 }  // namespace pelm

@@ -18,10 +18,11 @@
 namespace desktop {
 
 bool waitUntil(const std::function<bool()>& done, int milliseconds) {
+    const double limit = milliseconds * timingScale();
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > milliseconds) return false;
+        if (double(timer.elapsed()) > limit) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }

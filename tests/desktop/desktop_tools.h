@@ -19,7 +19,8 @@
 
 namespace desktop {
 
-// Lets the event loop run until `done` holds or the time is up; answers `done`.
+// Lets the event loop run until `done` holds or the time is up; answers `done`. The time is the usual one:
+// it grows by `timingScale()`.
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 3000);
 // Lets the event loop run for a while: for things that must not happen.
 void settle(int milliseconds = 300);

@@ -24,24 +24,30 @@ bool ProbeWindow::ready() {
     // stands: its coordinates count from its own top-left corner.
     const QString size = desktop::input({"getdisplaygeometry"}).trimmed();
     const int middleX = size.section(' ', 0, 0).toInt() / 2, middleY = size.section(' ', 1, 1).toInt() / 2;
-    // The first click may only close an overview that the desktop opened with.
-    mark();
-    const bool heard = desktop::waitUntil(
+    // The first click may only close an overview that the desktop opened with, and a desktop still
+    // starting up may take the keyboard away again: it is clicked until it holds the keyboard.
+    bool heard = false;
+    const bool held = desktop::waitUntil(
         [&] {
+            mark();
             desktop::input({"mousemove", QString::number(middleX), QString::number(middleY), "click", "1"});
-            return desktop::waitUntil([&] { return !clicksSinceMark().isEmpty(); }, 1500);
+            if (!desktop::waitUntil([&] { return !clicksSinceMark().isEmpty(); }, 1500)) return false;
+            if (!heard) {
+                heard = true;
+                const QStringList click = clicksSinceMark().constFirst().split(' ');
+                origin_ = QPoint(middleX - click.value(1).toInt(), middleY - click.value(2).toInt());
+            }
+            return desktop::waitUntil([&] { return hasKeyboard(); }, 1500);
         },
-        8000);
-    if (!heard) return false;
-    const QStringList click = clicksSinceMark().constFirst().split(' ');
-    origin_ = QPoint(middleX - click.value(1).toInt(), middleY - click.value(2).toInt());
-    const bool focused = desktop::waitUntil([&] {
-        const QStringList all = lines();
-        const auto in = all.lastIndexOf(QStringLiteral("focus in"));
-        return in >= 0 && in > all.lastIndexOf(QStringLiteral("focus out"));
-    });
+        12000);
     mark();
-    return focused;
+    return held;
+}
+
+bool ProbeWindow::hasKeyboard() {
+    const QStringList all = lines();
+    const auto in = all.lastIndexOf(QStringLiteral("focus in"));
+    return in >= 0 && in > all.lastIndexOf(QStringLiteral("focus out"));
 }
 
 void ProbeWindow::mark() {
@@ -67,6 +73,14 @@ QStringList ProbeWindow::keysSinceMark() {
 
 bool ProbeWindow::pointerSeenAt(int x, int y) {
     const QString wanted = QStringLiteral("motion %1 %2").arg(x - origin_.x()).arg(y - origin_.y());
-    desktop::input({"mousemove", QString::number(x), QString::number(y)});
-    return desktop::waitUntil([&] { return lines().contains(wanted); }, 3000);
+    // A window above it that gives the place up a moment after the pointer came (the light's own input
+    // region follows its hover) leaves it no motion to hear: the pointer steps a pixel down and back, as a
+    // hand that goes on moving would, until it does.
+    return desktop::waitUntil(
+        [&] {
+            desktop::input({"mousemove", QString::number(x), QString::number(y + 1)});
+            desktop::input({"mousemove", QString::number(x), QString::number(y)});
+            return desktop::waitUntil([&] { return lines().contains(wanted); }, 500);
+        },
+        4000);
 }

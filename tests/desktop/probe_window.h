@@ -16,6 +16,8 @@ class ProbeWindow {
 
     // Shown, with the keyboard.
     bool ready();
+    // It has the keyboard, as it last heard.
+    bool hasKeyboard();
     // Its lines so far: "click X Y BUTTON", "key NAME", "motion X Y", "focus in".
     QStringList lines();
     // The clicks and keys it heard since the last mark.
@@ -24,7 +26,8 @@ class ProbeWindow {
     void mark();
     // Where it stands on the screen, in pixels: its own coordinates count from there.
     QPoint origin() const { return origin_; }
-    // Moves the pointer over it to (x, y) of the screen and waits until it saw the pointer there.
+    // Moves the pointer over it to (x, y) of the screen, by way of the pixel below, and waits until it saw
+    // the pointer there.
     bool pointerSeenAt(int x, int y);
 
   private:

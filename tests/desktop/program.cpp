@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "desktop_tools.h"
+
 Program::Program() : environment_(QProcessEnvironment::systemEnvironment()) {
     environment_.insert(QStringLiteral("HOME"), home_.path());
     environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
@@ -65,10 +67,11 @@ bool Program::waitForExit(int milliseconds) {
 }
 
 bool Program::waitForOutput(const QString& text, int milliseconds) {
+    const double limit = milliseconds * desktop::timingScale();
     QElapsedTimer timer;
     timer.start();
     while (!output().contains(text)) {
-        if (timer.elapsed() > milliseconds || !running()) return output().contains(text);
+        if (double(timer.elapsed()) > limit || !running()) return output().contains(text);
         process_.waitForReadyRead(50);
     }
     return true;

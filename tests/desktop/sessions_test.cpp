@@ -20,11 +20,6 @@ using pelm::ValueDict;
 
 namespace {
 
-// The program under the sanitizers answers more slowly.
-int scaled(int milliseconds) {
-    return int(milliseconds * desktop::timingScale());
-}
-
 bool plasma() {
     return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"));
 }
@@ -89,9 +84,9 @@ class Sessions : public ::testing::Test {
     void start(const QByteArray& settings) {
         program.writeFile(program.settingsPath(), settings);
         program.start({"--log-events"});
-        ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, scaled(8000)))
+        ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000))
             << program.errors().toStdString();
-        ASSERT_TRUE(program.waitForOutput("Pelm started", scaled(8000)));
+        ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
         // Still: two pictures in a row the same.
         QImage last;
         ASSERT_TRUE(waitUntil(
@@ -113,7 +108,7 @@ class Sessions : public ::testing::Test {
         input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
         desktop::settle(200);
         input({"click", "3"});
-        return waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000));
+        return waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, 5000);
     }
 
     ProbeWindow probe;
@@ -132,7 +127,9 @@ TEST_F(Sessions, AClickBesideTheLightAtRestReachesTheWindowBeneath) {
     for (const QPoint beside : {QPoint(light.right + 6, y), QPoint(light.left - 6, y),
                                 QPoint(bodyMiddle().x(), light.box.bottom() + 12)}) {
         probe.mark();
-        ASSERT_TRUE(probe.pointerSeenAt(beside.x(), beside.y())) << beside.x() << "," << beside.y();
+        ASSERT_TRUE(probe.pointerSeenAt(beside.x(), beside.y()))
+            << beside.x() << "," << beside.y() << "\n"
+            << probe.lines().mid(probe.lines().size() - 8).join('\n').toStdString();
         input({"click", "1"});
         EXPECT_TRUE(waitUntil([&] { return !probe.clicksSinceMark().isEmpty(); }))
             << "a click at " << beside.x() << "," << beside.y() << " beside the light at " << light.box.x()
@@ -185,10 +182,9 @@ TEST_F(Sessions, APullSwitchesTheDesktopsSchemeAsAnotherProgramReadsIt) {
     for (int down = 6; down <= 90; down += 6)
         input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
     input({"mouseup", "1"});
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, scaled(5000)))
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000))
         << program.output().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, scaled(5000)))
-        << before.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, 5000)) << before.toStdString();
 }
 
 TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
@@ -199,6 +195,9 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     const QString panel =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight settings$"}).trimmed();
     EXPECT_TRUE(waitUntil([&] { return desktop::run("xdotool", {"getwindowfocus"}).trimmed() == panel; }));
+    // Under Wayland the compositor moves the keyboard after the display's focus: the other window hears
+    // that it lost it.
+    EXPECT_TRUE(waitUntil([&] { return !probe.hasKeyboard(); }, 3000));
     // The sidebar steps down a page and back: the panel heard the keys, and the page it shows is kept.
     auto shownTab = [&] {
         const ValueDict settings = program.settingsFile();
@@ -224,21 +223,28 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     }
     EXPECT_TRUE(typed) << "no typed letter reached the website box";
     input({"key", "Escape"});
-    EXPECT_TRUE(
-        waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, scaled(5000)));
+    EXPECT_TRUE(waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
     EXPECT_TRUE(probe.keysSinceMark().isEmpty()) << probe.keysSinceMark().join(' ').toStdString();
-    // The keyboard is the other window's again: it hears the next key, or, where the display tells, the
+    // The keyboard is the other window's again: it hears a key typed now, or, where the display tells, the
     // display has given it the keyboard (GTK 4 under xfwm4 takes keys only after a focus change of its own).
+    // A compositor that hands the keyboard back late, on a busy machine, loses the keys typed before: the
+    // key is typed again until it lands.
     const QString probeWindow =
         desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight probe$"}).trimmed();
-    input({"key", "a"});
-    EXPECT_TRUE(waitUntil([&] {
-        return probe.keysSinceMark().contains(QStringLiteral("key a")) ||
-               (!probeWindow.isEmpty() &&
-                desktop::run("xdotool", {"getwindowfocus"}).trimmed() == probeWindow);
-    })) << "the keyboard is at "
-        << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString() << ", the other window is "
-        << probeWindow.toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            input({"key", "a"});
+            return waitUntil(
+                [&] {
+                    return probe.keysSinceMark().contains(QStringLiteral("key a")) ||
+                           (!probeWindow.isEmpty() &&
+                            desktop::run("xdotool", {"getwindowfocus"}).trimmed() == probeWindow);
+                },
+                500);
+        },
+        8000))
+        << "the keyboard is at " << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString()
+        << ", the other window is " << probeWindow.toStdString();
 }
 
 // Over a full-screen window the light hides, where the display tells the program of that window. A native
@@ -250,14 +256,12 @@ TEST(SessionsFullScreen, TheLightHidesOverAFullScreenWindowWhereTheDisplayTellsO
     program.writeFile(program.settingsPath(),
                       R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
     program.start({"--log-events"});
-    ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, scaled(8000)))
-        << program.errors().toStdString();
-    ASSERT_TRUE(program.waitForOutput("Pelm started", scaled(8000)));
+    ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000)) << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
     // A window goes full screen in front of the desktop that the light hung over.
     ProbeWindow probe(ProbeWindow::Size::fullScreen);
     ASSERT_TRUE(probe.ready());
-    EXPECT_TRUE(
-        waitUntil([&] { return program.output().contains("full screen: fade out starts"); }, scaled(8000)))
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains("full screen: fade out starts"); }, 8000))
         << program.output().toStdString();
     // Nothing of it shows once the fade is over: the screen is the full-screen window's alone.
     const QRect window = findLight()->frame;
@@ -287,9 +291,9 @@ TEST_F(Sessions, UnderX11TheShortcutPullsWhileAnotherWindowHasTheKeyboard) {
     ASSERT_TRUE(waitUntil([&] { return probe.keysSinceMark().contains(QStringLiteral("key b")); }))
         << "the other window has the keyboard";
     input({"key", "ctrl+alt+p"});
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains("pull pull shortcut"); }, scaled(5000)))
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains("pull pull shortcut"); }, 5000))
         << program.output().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, scaled(5000)));
+    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000));
     const QStringList heard = probe.keysSinceMark();
     EXPECT_FALSE(heard.contains("key p") || heard.contains("key P")) << heard.join(' ').toStdString();
 }

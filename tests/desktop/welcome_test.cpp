@@ -80,7 +80,7 @@ TEST_F(WelcomeOnDesktop, AFirstLaunchAsksThenTheHintWaitsAtTheLightForTheFirstPu
     launch();
     // Shown 0.6 s after launch; the light hangs a little before that.
     EXPECT_GT(welcomeAfter, 250);
-    EXPECT_LT(welcomeAfter, 1500);
+    EXPECT_LT(welcomeAfter, 1500 * desktop::timingScale());
     EXPECT_EQ(welcome, QRect(390, 280, 820, 440)) << "centred on the 1600 × 1000 screen";
     EXPECT_FALSE(shownWindow("Pelmlight hint")) << "the hint waits for the answer";
     // The keyboard is the welcome's at once.

@@ -115,3 +115,8 @@ QString post(const QString& name) {
     return "dbus-send --session --type=signal /site/pelm/Test site.pelm.Test.Post string:site.pelm.test." +
            name;
 }
+
+QString postUntil(const QString& name, const QString& text) {
+    return "for i in $(seq 60); do grep -q '" + text + "' \"$FOLDER/out\" && break; " + post(name) +
+           "; sleep 0.25; done; ";
+}

@@ -27,3 +27,6 @@ void runSideBySide(const std::vector<SwitchRun>& runs, std::size_t together = 6)
 QString ready(const QString& switches);
 // A script line that posts the test notification "site.pelm.test." + `name`.
 QString post(const QString& name);
+// Posts it again and again until the program's output holds `text`, for at most 15 s: the program listens
+// only once its switches are read, which a busy machine may take a while to do after it has started.
+QString postUntil(const QString& name, const QString& text);

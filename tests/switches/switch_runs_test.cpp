@@ -179,7 +179,8 @@ TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
     runSideBySide({
         {.name = "test notifications",
          .script = ready("--listen-test-pulls \"$FOLDER\" --set-action-at 0 fidget --quit-at 4") +
-                   "for n in pull log update-install; do " + post("$n") + "; done; wait",
+                   postUntil("pull", " pull ") + postUntil("log", "Pelmlight report") +
+                   post("update-install") + "; wait",
          .expected = {"Pelmlight event: t=.* pull .*", "Pelmlight report: /.*\\.txt"},
          .files = {".*\\.txt"}},
         {.name = "no notifications without listening",

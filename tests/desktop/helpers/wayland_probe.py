@@ -40,15 +40,20 @@ def activate(app):
     window.add_controller(keys)
 
     window.connect("notify::is-active", lambda w, _p: say("focus in" if w.is_active() else "focus out"))
+    full_screen = "--full-screen" in sys.argv
     shown = []
 
-    def mapped(_w):
-        if not shown:
+    # Ready once it is shown in its final state: a desktop may map it first at another size and place.
+    def settled(*_args):
+        done = window.is_fullscreen() if full_screen else window.is_maximized()
+        if window.get_mapped() and done and not shown:
             shown.append(True)
             GLib.timeout_add(50, lambda: say("ready") and False)
 
-    window.connect("map", mapped)
-    if "--full-screen" in sys.argv:
+    window.connect("map", settled)
+    window.connect("notify::maximized", settled)
+    window.connect("notify::fullscreened", settled)
+    if full_screen:
         window.fullscreen()
     else:
         window.maximize()
