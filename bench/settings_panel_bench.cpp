@@ -19,7 +19,6 @@
 #include "platform/bundle.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_model.h"
 #include "settings_panel/settings_panel.h"
@@ -50,7 +49,10 @@ struct RealPanel {
                     }};
     SettingsModel model{
         settings, Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath(QStringLiteral("Designs"))).designs};
-    SettingsController controller{panelModelOf(model, updates)};
+    SettingsController controller{[this]() -> SettingsModel& {
+        model.setUpdates(&updates);
+        return model;
+    }()};
 };
 
 // The whole window painted, as the display would get it.

@@ -23,7 +23,6 @@
 #include "platform/system_log.h"
 #include "platform/user_defaults.h"
 #include "platform/window_list.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_model.h"
 #include "store/event_log.h"
@@ -141,7 +140,7 @@ bool PelmApp::finishLaunching() {
     // 9 and 10. The settings panel's model and its controller, with the tray icon.
     model_ = std::make_unique<SettingsModel>(settings_, designs_);
     model_->setPull(pull_.get());
-    settingsController_ = std::make_unique<SettingsController>(panelModelOf(*model_, Updates::shared()));
+    settingsController_ = std::make_unique<SettingsController>(*model_);
 
     // 11 and 12. The browser watch and the update driver.
     BrowserWatch::shared().start();

@@ -108,7 +108,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
     LightStage& stage = round->stage;
     PictureFiles& files = round->files;
     const Design& design = *edison;
-    settings.setPullCordHidden(edisonID, true);
+    settings.setPullCordShown(edisonID, true);
 
     struct Pose {
         double share;
@@ -137,7 +137,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
                    round->dir.filePath(QStringLiteral("edison-pull-small-medium-large.png")));
 
     settings.setSizePercent(150);
-    settings.setPullCordHidden(edisonID, false);
+    settings.setPullCordShown(edisonID, false);
     stage.show(design);
     stage.light();
     stage.holdPull(0);
@@ -152,7 +152,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
                     hidden);
     files.writePNG(contactSheet({hidden}), round->dir.filePath(QStringLiteral("edison-cord-hidden.png")));
 
-    settings.setPullCordHidden(edisonID, true);
+    settings.setPullCordShown(edisonID, true);
     stage.show(design);
     stage.light();
     stage.holdPull(1.0);
@@ -176,7 +176,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
                                   round->dir.filePath(QStringLiteral("edison-swing-frames.png")));
             Settings& stored = round->stage.settings();
             stored.setSizePercent(levelPercent(round->sizeBefore));
-            stored.setPullCordHidden(edisonID, !round->cordHiddenBefore);
+            stored.setPullCordShown(edisonID, !round->cordHiddenBefore);
             round->stage.putBack();
             quit(round->files.finish(QStringLiteral("Pelmlight round 18 pictures written to ") +
                                      round->folder));

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "harness/runner_tools.h"
-#include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
 #include "platform/clock.h"
 #include "platform/system_log.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_model.h"
 #include "settings_panel/settings_panel.h"
@@ -38,7 +36,6 @@ class MenuTour {
              std::function<void()> end)
         : controller_(controller),
           model_(model),
-          link_(panelModelOf(model, Updates::shared())),
           folder_(folder),
           end_(std::move(end)),
           tabBefore_(model.menuTab()),
@@ -49,7 +46,7 @@ class MenuTour {
         const auto look = [this](bool dark, MenuSize size, MenuTab tab) {
             AppearanceMode::shared().setFixed(dark);
             model_.setMenuScale(true, menuSizeScale(size));
-            link_.selectTab(tab);
+            model_.selectTab(tab);
         };
         for (const bool dark : {true, false}) {
             for (const MenuTab tab : menuTabOrder()) {
@@ -120,7 +117,7 @@ class MenuTour {
     }
 
     static void finish(const std::shared_ptr<MenuTour>& self) {
-        self->link_.selectTab(self->tabBefore_);
+        self->model_.selectTab(self->tabBefore_);
         self->model_.setMenuScale(true, self->scaleBefore_);
         AppearanceMode::shared().setFixed(self->lookBefore_);
         self->controller_.close();
@@ -129,7 +126,6 @@ class MenuTour {
 
     SettingsController& controller_;
     SettingsModel& model_;
-    PanelModel link_;
     QString folder_;
     std::function<void()> end_;
     MenuTab tabBefore_;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "harness/runner_tools.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/pages/pages.h"
 #include "settings_panel/panel_geometry.h"
 #include "settings_panel/settings_content.h"
@@ -104,8 +103,7 @@ QStringList paneCheck(SettingsModel& model, Updates& updates) {
     lines << verdict(QStringLiteral("Design"), pageHeight(model, updates, MenuTab::design));
     lines << verdict(QStringLiteral("Help"), pageHeight(model, updates, MenuTab::guide));
 
-    PanelModel panel = panelModelOf(model, updates);
-    const double sidebar = fittingHeight(settingsSidebar(panel), 228);
+    const double sidebar = fittingHeight(settingsSidebar(model), 228);
     lines << QStringLiteral("Sidebar: needs %1 of %2 pt: %3")
                  .arg(sidebar, 0, 'f', 0)
                  .arg(body, 0, 'f', 0)

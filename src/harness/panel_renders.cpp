@@ -6,10 +6,8 @@
 #include <memory>
 
 #include "harness/picture_files.h"
-#include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
 #include "platform/system_log.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/settings_content.h"
 #include "settings_panel/settings_model.h"
 #include "ui/menu_bar_icon.h"
@@ -57,10 +55,9 @@ class FixedLook {
 
 class MenuRenderer {
   public:
-    MenuRenderer(SettingsModel& model, const QString& folder)
-        : model_(model), link_(panelModelOf(model, Updates::shared())), dir_(folder) {}
+    MenuRenderer(SettingsModel& model, const QString& folder) : model_(model), dir_(folder) {}
 
-    void selectTab(MenuTab tab) { link_.selectTab(tab); }
+    void selectTab(MenuTab tab) { model_.selectTab(tab); }
 
     // The body drawn once in one look to name + ".png".
     void renderPage(const QString& name, bool dark) {
@@ -69,7 +66,7 @@ class MenuRenderer {
         model_.shownScale.set(1.0);
         {
             BodyHost host;
-            host.layout()->addWidget(makeSettingsContent(link_, &host));
+            host.layout()->addWidget(makeSettingsContent(model_, &host));
             host.resize(bodyWidth, bodyHeight);
             host.show();
             host.layout()->activate();
@@ -88,7 +85,6 @@ class MenuRenderer {
 
   private:
     SettingsModel& model_;
-    PanelModel link_;
     QDir dir_;
     PictureFiles files_;
 };

@@ -67,21 +67,21 @@ class TabRow final : public KitButton {
         setAccessibleName(tabLook(tab).title);
         setAction([this] { model_.selectTab(tab_); });
         const auto refresh = [this] {
-            setChosen(model_.menuTab->value() == tab_);
+            setChosen(model_.menuTab.value() == tab_);
             update();
         };
-        model.menuTab->onChange(this, refresh);
+        model.menuTab.onChange(this, refresh);
         // The painted arrow is told to screen readers too.
         const auto markNew = [this] {
             setAccessibleDescription(model_.tabHasNew(tab_) ? QStringLiteral("New") : QString());
             update();
         };
-        if (model.whatsNew) model.whatsNew->onChange(this, markNew);
+        model.whatsNewUnseen.onChange(this, markNew);
         markNew();
         refresh();
         followKit(this, kit());
         RingLayer::highlight(
-            this, Watch<bool>([&model, tab] { return model.tourPointsAtTab(tab); }, {model.tourStep}), 9);
+            this, Watch<bool>([&model, tab] { return model.tourPointsAtTab(tab); }, {&model.tourStep}), 9);
     }
     QSize sizeHint() const override { return QSize(int(px(208)), int(std::ceil(px(30)))); }
 
@@ -139,11 +139,11 @@ class TabList final : public QWidget, public RingShape {
         const auto spacing = [this, column] { column->setSpacing(int(std::round(model_.kit().px(2)))); };
         for (MenuTab tab : tabOrder) column->addWidget(new TabRow(model, tab, this));
         spacing();
-        model.shownScale->onChange(this, spacing);
-        model.keyboardUsed->onChange(this, [this] { update(); });
+        model.shownScale.onChange(this, spacing);
+        model.keyboardUsed.onChange(this, [this] { update(); });
     }
     Ring focusRing() const override {
-        return ringAround(QRectF(rect()), model_.kit().px(8), 3, 2, 0.5, model_.shownScale->value());
+        return ringAround(QRectF(rect()), model_.kit().px(8), 3, 2, 0.5, model_.shownScale.value());
     }
 
   protected:
@@ -153,7 +153,7 @@ class TabList final : public QWidget, public RingShape {
     void keyPressEvent(QKeyEvent* event) override {
         const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
         if (step == 0) return QWidget::keyPressEvent(event);
-        model_.keyboardUsed->set(true);
+        model_.keyboardUsed.set(true);
         model_.stepTab(step);
         event->accept();
     }
@@ -175,11 +175,11 @@ class FooterTile final : public KitButton {
                 setToolTip(waiting ? QStringLiteral("Help (an update is waiting)") : QStringLiteral("Help"));
                 setAccessibleName(waiting ? QStringLiteral("Help, an update is waiting")
                                           : QStringLiteral("Help"));
-                setChosen(model_.menuTab->value() == MenuTab::guide);
+                setChosen(model_.menuTab.value() == MenuTab::guide);
                 update();
             };
-            model.menuTab->onChange(this, refresh);
-            if (model.updates) model.updates->available().onChange(this, refresh);
+            model.menuTab.onChange(this, refresh);
+            if (Updates* updates = model.updates()) updates->available().onChange(this, refresh);
             refresh();
         } else {
             setAction([] { QApplication::quit(); });
@@ -232,7 +232,10 @@ class FooterTile final : public KitButton {
         const double inset = px(3);
         return QRectF(inset - px(1), height() - px(28) - inset + px(1), px(28), px(28));
     }
-    bool updateWaits() const { return model_.updates && model_.updates->available().value().has_value(); }
+    bool updateWaits() const {
+        const Updates* updates = model_.updates();
+        return updates && updates->available().value().has_value();
+    }
     PanelModel& model_;
     Kind kind_;
 };
@@ -255,8 +258,8 @@ class SidebarBackdrop final : public QWidget {
 
 Item positionLine(PanelModel& model) {
     const auto& style = PanelStyle::shared();
-    const Published<bool>& note = *model.resetNote;
-    const Published<bool>& moved = *model.isMoved;
+    const Published<bool>& note = model.resetNote;
+    const Published<bool>& moved = model.isMoved();
     const Watch<bool> showsNote = note;
     const Watch<bool> showsReset =
         computed([&note, &moved] { return !note.value() && moved.value(); }, note, moved);
@@ -320,13 +323,12 @@ namespace {
 // wants it (the Pull action page keeps its last row at the foot) takes it, the others stay at the top.
 Item pageArea(PanelModel& model) {
     const auto& style = PanelStyle::shared();
-    const Published<MenuTab>& tab = *model.menuTab;
+    const Published<MenuTab>& tab = model.menuTab;
     std::vector<Item> pages;
     for (MenuTab t : tabOrder) {
         const Watch<bool> shown = computed([&tab, t] { return tab.value() == t; }, tab);
-        pages.push_back(Widget([&model, t](const KitContext& kit, QWidget* parent) -> QWidget* {
-                            if (model.makePage) return model.makePage(t, kit, parent);
-                            return new QWidget(parent);
+        pages.push_back(Widget([&model, t](const KitContext& kit, QWidget* parent) {
+                            return model.makePage(t, kit, parent);
                         })
                             .shown(shown)
                             .stretch(1));

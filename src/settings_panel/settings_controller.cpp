@@ -50,25 +50,24 @@ Point mouseLocation() {
 
 }  // namespace
 
-SettingsController::SettingsController(PanelModel model, double heightShare)
-    : model_(std::move(model)), heightShare_(heightShare) {
+SettingsController::SettingsController(PanelModel& model, double heightShare)
+    : model_(model), heightShare_(heightShare) {
     // The panel's content is built on first use, at the latest by the warm-up: the launch does not wait
     // for it.
     panel_ = std::make_unique<SettingsPanel>(QStringLiteral("Pelmlight settings"));
-    watchKeyboardUse(panel_.get(), *model_.keyboardUsed);
+    watchKeyboardUse(panel_.get(), model_.keyboardUsed);
 
-    if (model_.close) *model_.close = [this] { close(); };
-    if (model_.holdOpen) *model_.holdOpen = [this](bool held) { holdOpen(held); };
-    if (model_.onLayoutChange) *model_.onLayoutChange = [this] { scheduleResize(); };
-    if (model_.onMenuSizeChange) *model_.onMenuSizeChange = [this] { scheduleResize(); };
-    if (model_.gripDragged) *model_.gripDragged = [this](bool ended) { gripDragged(ended); };
-    if (model_.updates) {
+    model_.close = [this] { close(); };
+    model_.holdOpen = [this](bool held) { holdOpen(held); };
+    model_.onLayoutChange = [this] { scheduleResize(); };
+    model_.onMenuSizeChange = [this] { scheduleResize(); };
+    if (Updates* updates = model_.updates()) {
         const auto resize = [this] { scheduleResize(); };
-        model_.updates->available().onChange(this, resize);
-        model_.updates->cardHidden().onChange(this, resize);
-        model_.updates->phase().onChange(this, resize);
+        updates->available().onChange(this, resize);
+        updates->cardHidden().onChange(this, resize);
+        updates->phase().onChange(this, resize);
     }
-    model_.tourStep->onChange(this, [this] { scheduleResize(); });
+    model_.tourStep.onChange(this, [this] { scheduleResize(); });
 
     tray_ = std::make_unique<QSystemTrayIcon>();
     tray_->setToolTip(QStringLiteral("Pelmlight settings"));
@@ -91,7 +90,7 @@ SettingsController::SettingsController(PanelModel model, double heightShare)
         if (holdEndedAt_ >= 0 && Clock::shared().uptime() - holdEndedAt_ < 0.5) return panel_->makeKey();
         close();
     };
-    model_.reload();
+    model_.reloadForPanel();
     panelSize_ = sizeForScreen(nullptr);
     panel_->resize(int(panelSize_.width), int(panelSize_.height));
     Clock::shared().after(1.5, this, [this] { warmUp(); });
@@ -99,16 +98,16 @@ SettingsController::SettingsController(PanelModel model, double heightShare)
 
 SettingsController::~SettingsController() {
     // The model outlives the panel: its callbacks must not reach a controller that is gone.
-    if (model_.close) *model_.close = [] {};
-    if (model_.holdOpen) *model_.holdOpen = [](bool) {};
-    if (model_.onLayoutChange) *model_.onLayoutChange = [] {};
-    if (model_.onMenuSizeChange) *model_.onMenuSizeChange = [] {};
-    if (model_.gripDragged) *model_.gripDragged = [](bool) {};
+    model_.close = [] {};
+    model_.holdOpen = [](bool) {};
+    model_.onLayoutChange = [] {};
+    model_.onMenuSizeChange = [] {};
 }
 
 SettingsPanel& SettingsController::panel() {
     if (!view_) {
         view_ = new SettingsView(model_);
+        view_->grip()->onDrag = [this](bool ended) { gripDragged(ended); };
         panel_->background().setContent(view_);
     }
     return *panel_;
@@ -119,7 +118,8 @@ bool SettingsController::isShown() const {
 }
 
 double SettingsController::designedHeight() const {
-    return geometry::designedHeight(model_.updates && model_.updates->showsCard(), model_.tourStripShown());
+    const Updates* updates = model_.updates();
+    return geometry::designedHeight(updates && updates->showsCard(), model_.tourStripShown());
 }
 
 std::optional<ScreenInfo> SettingsController::panelScreen() const {
@@ -136,12 +136,12 @@ double SettingsController::scaleLimit(const ScreenInfo* screen) const {
     else
         chosen = panelScreen();
     const double visible = chosen ? chosen->visibleFrame.height() : geometry::screenlessHeight;
-    return geometry::shownScale(model_.menuScale->value(), visible, heightShare_, designedHeight());
+    return geometry::shownScale(model_.menuScale().value(), visible, heightShare_, designedHeight());
 }
 
 Size SettingsController::sizeForScreen(const ScreenInfo* screen) {
     const double scale = scaleLimit(screen);
-    model_.shownScale->set(scale);
+    model_.shownScale.set(scale);
     return geometry::panelSize(scale, designedHeight());
 }
 
@@ -151,9 +151,9 @@ void SettingsController::show(const Placement& placement) {
     model_.setTourHidMenu(false);
     // A fade for the tour may have been under way.
     panel_->setWindowOpacity(1);
-    model_.reload();
-    model_.keyboardUsed->set(false);
-    model_.opening();
+    model_.reloadForPanel();
+    model_.keyboardUsed.set(false);
+    model_.panelOpened();
 
     const auto screens = Screens::all();
     const ScreenInfo* sizing = Screens::containing(mouseLocation(), screens);
@@ -165,7 +165,7 @@ void SettingsController::show(const Placement& placement) {
         origin = geometry::fitPanelFrame(light, {origin, panelSize_}, visible);
         if (light) opensLeftOfBulb_ = light->midX() >= origin.x + panelSize_.width;
     }
-    model_.menuLeftOfBulb->set(opensLeftOfBulb_);
+    model_.menuLeftOfBulb.set(opensLeftOfBulb_);
     panel().setFrame({origin, panelSize_});
     panel_->orderFront();
     onFrameChange();
@@ -310,7 +310,7 @@ void SettingsController::applyPanelSize() {
 void SettingsController::gripDragged(bool ended) {
     const Point mouse = mouseLocation();
     if (!gripStart_)
-        gripStart_ = geometry::GripStart{mouse, model_.shownScale->value(), panel_->frame().minX()};
+        gripStart_ = geometry::GripStart{mouse, model_.shownScale.value(), panel_->frame().minX()};
     const auto screen = panelScreen();
     const double visible = screen ? screen->visibleFrame.height() : geometry::screenlessHeight;
     const double scale =
@@ -336,7 +336,7 @@ void SettingsController::gripEnded() {
     if (light) opensLeftOfBulb_ = light->midX() >= origin.x + frame.width();
     EventLog::shared().add(
         QStringLiteral("menu"),
-        QStringLiteral("menu size dragged to %1%").arg(std::lround(model_.menuScale->value() * 100)));
+        QStringLiteral("menu size dragged to %1%").arg(std::lround(model_.menuScale().value() * 100)));
 }
 
 void SettingsController::setMenuBarLit(bool lit) {
@@ -379,8 +379,8 @@ QString SettingsController::sizeReport() const {
     return QStringLiteral("menu %1 × %2 pt (chosen %3%, shown at %4; limit %5 pt = %6% of the screen)")
         .arg(panelSize_.width, 0, 'f', 0)
         .arg(panelSize_.height, 0, 'f', 0)
-        .arg(model_.menuScale->value() * 100, 0, 'f', 0)
-        .arg(model_.shownScale->value(), 0, 'f', 2)
+        .arg(model_.menuScale().value() * 100, 0, 'f', 0)
+        .arg(model_.shownScale.value(), 0, 'f', 2)
         .arg(heightShare_ * visible, 0, 'f', 0)
         .arg(heightShare_ * 100, 0, 'f', 0);
 }

@@ -28,7 +28,8 @@ class SettingsController final : public QObject {
     // From the panel's size to its origin.
     using Placement = std::function<Point(Size)>;
 
-    explicit SettingsController(PanelModel model, double heightShare = panel_geometry::defaultHeightShare);
+    // The model outlives the controller.
+    explicit SettingsController(PanelModel& model, double heightShare = panel_geometry::defaultHeightShare);
     ~SettingsController() override;
 
     void show(const Placement& placement);
@@ -86,7 +87,7 @@ class SettingsController final : public QObject {
     void installClickWatch();
     std::optional<ScreenInfo> panelScreen() const;
 
-    PanelModel model_;
+    PanelModel& model_;
     double heightShare_;
     std::unique_ptr<SettingsPanel> panel_;
     // Made by the first use of the panel.

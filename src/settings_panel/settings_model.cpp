@@ -1,5 +1,5 @@
-// The model's creation, its relayout-on-change setters and the reading of every mirror from the store and
-// the light.
+// The model's creation, its relayout-on-change setters, what it offers the panel's frame, and the reading
+// of every mirror from the store and the light.
 
 #include "settings_panel/settings_model.h"
 
@@ -12,9 +12,12 @@
 #include <cmath>
 
 #include "light/pull_controller.h"
+#include "onboarding/updates.h"
 #include "platform/clock.h"
 #include "platform/user_defaults.h"
 #include "settings_panel/key_monitor.h"
+#include "settings_panel/pages/pages.h"
+#include "settings_panel/tour_strip.h"
 #include "store/keys.h"
 #include "store/web_addresses.h"
 #include "system/wallpaper.h"
@@ -25,7 +28,6 @@ namespace {
 
 // Real mirrors are republished only for a change a control could show.
 constexpr double reloadTolerance = 0.001;
-constexpr double cordTolerance = 0.01;
 constexpr int wallpaperThumbPixels = 160;
 constexpr int itemIconPixels = 64;
 
@@ -167,6 +169,28 @@ void SettingsModel::setPullActionShowsDarkLight(bool shown) {
 void SettingsModel::setLookPart(LookPart part) {
     if (part != lookPart_()) markVisibleWhatsNewSeen();
     lookPart_.set(part);
+}
+
+Updates* SettingsModel::updates() const {
+    return updates_ ? updates_ : &Updates::shared();
+}
+
+void SettingsModel::reloadForPanel() {
+    reload();
+    loadThumbnails();
+}
+
+void SettingsModel::panelOpened() {
+    refreshWhatsNew();
+    if (tourStep()) showTourStepTab();
+}
+
+QWidget* SettingsModel::makePage(MenuTab tab, const KitContext& kit, QWidget* parent) {
+    return pages::buildPage(tab, pages::PageHost{*this, *updates()}, kit, parent);
+}
+
+QWidget* SettingsModel::makeTourStrip(const KitContext& kit, QWidget* parent) {
+    return pelm::makeTourStrip(*this, kit, parent);
 }
 
 void SettingsModel::reload() {

@@ -2,8 +2,9 @@
 
 // The one model behind the settings panel. It mirrors the stored settings and the light's live state in
 // published values that the panel's views follow, keeps the panel's own state (tab, sub-page, scale,
-// notes, shortcut recording, open pickers), and offers every operation a page calls. A setting the light
-// uses is written first, then the light is rebuilt, then the mirror is published. Main thread only.
+// notes, shortcut recording, open pickers; what the panel's frame shares is in `PanelModel`), and offers
+// every operation a page calls: a page changes a setting only through them. A setting the light uses is
+// written first, then the light is brought in line, then the mirror is published. Main thread only.
 
 #include <QImage>
 #include <QObject>
@@ -22,6 +23,7 @@
 #include "designs/design.h"
 #include "onboarding/whats_new.h"
 #include "platform/enum_names.h"
+#include "settings_panel/panel_model.h"
 #include "store/settings.h"
 #include "system/hot_key.h"
 #include "ui/observable.h"
@@ -60,7 +62,7 @@ using FilePickerFactory = std::function<std::unique_ptr<FilePicker>(const Picker
 // Qt's file dialog in a window that stands above the settings panel and takes the keyboard.
 std::unique_ptr<FilePicker> makeDesktopFilePicker(const PickerRequest& request);
 
-class SettingsModel : public QObject {
+class SettingsModel : public QObject, public PanelModel {
   public:
     // The panel's record of one design.
     struct DesignChoice {
@@ -108,6 +110,9 @@ class SettingsModel : public QObject {
     // nothing again before destroying it). Every step that needs the light checks it first.
     PullController* pull() const { return pull_; }
     void setPull(PullController* pull) { pull_ = pull; }
+    // The shared update driver unless a test gives another.
+    Updates* updates() const override;
+    void setUpdates(Updates* updates) { updates_ = updates; }
 
     // ---- Published mirrors of the stored settings and of the light ----
     Published<Thumbnails> thumbnails;
@@ -132,7 +137,6 @@ class SettingsModel : public QObject {
     Published<GlowSize> glowSize{GlowSize::large};
     Published<Settings::FairyLights> fairyLights{Settings::FairyLights::a};
     const Published<Settings::Actions>& actions() const { return actions_; }
-    const Published<bool>& isMoved() const { return isMoved_; }
     const Published<bool>& showDrafts() const { return showDrafts_; }
     Published<bool> bulbIsLit{true};
     Published<WallpaperThumbs> wallpaperThumbs;
@@ -144,14 +148,7 @@ class SettingsModel : public QObject {
     Published<SwingPreset> swing{SwingPreset::natural};
     Published<std::optional<int>> coffeeMinutes;
 
-    // ---- Published state of the panel ----
-    Published<bool> resetNote{false};
-    Published<MenuTab> menuTab{MenuTab::pullAction};
-    const Published<double>& menuScale() const { return menuScale_; }
-    // The scale the panel is shown at; the panel's controller computes it.
-    Published<double> shownScale{1.0};
-    // Keyboard navigation was used since the panel opened, so focus rings show.
-    Published<bool> keyboardUsed{false};
+    // ---- Published state of the panel, beside what `PanelModel` holds ----
     const Published<QString>& websiteText() const { return websiteText_; }
     Published<std::optional<QString>> openItemName;
     Published<std::optional<QImage>> openItemIcon;
@@ -161,11 +158,6 @@ class SettingsModel : public QObject {
     const Published<std::optional<QString>>& shortcutLabel() const { return shortcutLabel_; }
     const Published<bool>& recordingShortcut() const { return recordingShortcut_; }
     const Published<std::optional<QString>>& shortcutWarning() const { return shortcutWarning_; }
-    // The ids of the what's-new items whose arrows still show.
-    Published<std::set<QString>> whatsNewUnseen;
-    // Guided-tour step 1 to 5, 6 for the closing card; nothing without a tour.
-    Published<std::optional<int>> tourStep;
-    Published<bool> menuLeftOfBulb{true};
     const Published<std::optional<QString>>& reportNote() const { return reportNote_; }
 
     // ---- Plain state ----
@@ -180,23 +172,14 @@ class SettingsModel : public QObject {
     FilePickerFactory makePicker = makeDesktopFilePicker;
     // The tour's pull step hid the panel.
     bool tourHidMenu = false;
+    void setTourHidMenu(bool hid) override { tourHidMenu = hid; }
     bool isRecordingMonitorInstalled() const { return recordMonitor_ != nullptr; }
 
-    // ---- Callbacks: they do nothing until their owners set them ----
-    // The panel's controller: resize the panel after `menuScale` changed.
-    std::function<void()> onMenuSizeChange = [] {};
-    // The panel's controller: close the panel.
-    std::function<void()> close = [] {};
-    // The panel's controller: true while a picker of the model is up, false when it ends.
-    std::function<void(bool)> holdOpen = [](bool) {};
-    // The panel's controller: the panel's content changed its height or layout.
-    std::function<void()> onLayoutChange = [] {};
-    // The launch sequence: open the panel beside the light.
+    // ---- Callbacks of the launch sequence; they do nothing until it sets them ----
+    // Open the panel beside the light.
     std::function<void()> reopenMenu = [] {};
-    // The launch sequence: the tour reached its pull step.
+    // The tour reached its pull step.
     std::function<void()> onPullStep = [] {};
-    // The panel's controller: the resize grip moved (false) or was let go (true).
-    std::function<void(bool ended)> gripDragged = [](bool) {};
 
     // ---- Setters that relayout the panel when the value changed ----
     void setCurrentDesignID(const QString& id);
@@ -210,10 +193,10 @@ class SettingsModel : public QObject {
     void setLookPart(LookPart part);
 
     // ---- Tabs ----
-    // Shows another tab; what was new on the page being left counts as seen first.
-    void selectTab(MenuTab tab);
+    // Shows another tab and stores it; what was new on the page being left counts as seen first.
+    void selectTab(MenuTab tab) override;
     // Moves the selection along the sidebar's order, stopping at either end.
-    void stepTab(int offset);
+    void stepTab(int offset) override;
 
     // ---- The guided tour ----
     enum class TourEnd { finished, skipped };
@@ -228,19 +211,29 @@ class SettingsModel : public QObject {
     void skipTourPullStep();
     // Shows the page the current step talks about; also at every opening while the tour runs.
     void showTourStepTab();
-    bool tourPointsAtTab(MenuTab tab) const;
+    bool tourPointsAtTab(MenuTab tab) const override;
     bool tourHighlightsControl(const QString& control) const;
     // The strip takes room under the body from the tour's start to its end.
-    bool tourStripShown() const { return tourStripShown_; }
+    bool tourStripShown() const override { return tourStripShown_; }
 
     // ---- What's new ----
     // These become the unseen items; their arrows show for the next five openings of the panel.
     void setWhatsNewItems(const std::vector<WhatsNew::Item>& items);
     // Every opening of the panel: counts it, and drops the arrows left at the sixth.
     void refreshWhatsNew();
+    // The arrows of the running build's items show again, as after an update; the opening now counts
+    // as the first of the five that show them.
+    void showWhatsNewAgain();
     // For a control's arrow and for a tab's arrow.
     bool isNew(MenuTab tab, const QString& part) const;
-    bool tabHasNew(MenuTab tab) const;
+    bool tabHasNew(MenuTab tab) const override;
+
+    // ---- The panel's frame ----
+    // `reload`, and the design tiles' pictures.
+    void reloadForPanel() override;
+    void panelOpened() override;
+    QWidget* makePage(MenuTab tab, const KitContext& kit, QWidget* parent) override;
+    QWidget* makeTourStrip(const KitContext& kit, QWidget* parent) override;
 
     // ---- Reading again ----
     void reload();
@@ -265,15 +258,24 @@ class SettingsModel : public QObject {
     std::optional<QString> visibleWhatsNewPart() const;
     void chooseWallpaper(bool dark);
     void wallpaperChosen(const std::optional<QString>& path, bool dark);
+    // No wallpaper for that mode any more; where neither mode has one, the desktop's own pictures come
+    // back.
+    void clearWallpaper(bool dark);
+    // The desktop pictures there were before a wallpaper was first set.
+    void restoreWallpaper();
+    void setWallpaperAllScreens(bool all);
     void getDefaultWallpapers();
     void downloadWallpapers();
     // 30, 60 or 120 minutes; nothing: until the next pull.
     void setCoffeeMinutes(std::optional<int> minutes);
     void savePullLog();
     // Clamps into 0.8 to 1.15; with `save` also stores it.
-    void setMenuScale(bool save, double value);
+    void setMenuScale(bool save, double value) override;
+    // Without the stored offset the light hangs in its default place.
+    void resetPosition() override;
 
     // ---- Live setters: the light follows at once ----
+    void chooseDesign(const QString& id);
     void setSizePercent(double percent);
     void setCordStyle(CordStyle style);
     void setPullSideLeft(bool left);
@@ -281,10 +283,17 @@ class SettingsModel : public QObject {
     void setCordLength(double value);
     void setTopCordLength(double value);
     void setSlotPlacement(SlotPlacement placement);
+    void setGlowSize(GlowSize size);
+    void setFairyLights(Settings::FairyLights lights);
+    void setSwing(SwingPreset preset);
+    void setReverse(bool on);
+    void setSoundOn(bool on);
     void setFlickerSound(Settings::FlickerSound sound);
     void setOpacity(double fraction);
+    void setClickMode(bool on);
     void setIdleFlicker(bool on);
     void setAlwaysStill(bool on);
+    void setShowInFullScreen(bool on);
     // The one action a pull runs; nothing: no action (Fidget).
     void chooseAction(std::optional<Settings::Action> action);
     // Every look, sound and behaviour setting back to its default; the pull actions, the Coffee timer,
@@ -302,7 +311,7 @@ class SettingsModel : public QObject {
     bool handleRecordingKey(const HotKey::KeyPress& press);
     void clearShortcut();
     // The panel closed: what was visible counts as seen, and a recording left open ends.
-    void panelDidClose();
+    void panelDidClose() override;
 
     static constexpr double minimumMenuScale = 0.8;
     static constexpr double maximumMenuScale = 1.15;
@@ -311,6 +320,11 @@ class SettingsModel : public QObject {
     static constexpr std::uint32_t forwardDeleteKey = 117;
 
   private:
+    // How long the reset's and the wallpapers' notes show.
+    static constexpr double noteSeconds = 2.5;
+    // Cord lengths closer than this are the same for the controls.
+    static constexpr double cordTolerance = 0.01;
+
     void setRelayoutFlag(Published<bool>& flag, bool value);
     void rebuildLight();
     std::optional<HotKey::Shortcut> savedShortcut() const;
@@ -320,14 +334,13 @@ class SettingsModel : public QObject {
     std::vector<Design> designSources_;
     HotKey& hotKey_;
     PullController* pull_ = nullptr;
+    Updates* updates_ = nullptr;
 
     Published<QString> currentDesignID_;
     Published<Settings::Actions> actions_{Settings::Actions{Settings::Action::darkLight}};
-    Published<bool> isMoved_{false};
     Published<bool> showDrafts_{false};
     Published<bool> hasOriginalWallpaper_{false};
     Published<bool> wallpaperSoonNote_{false};
-    Published<double> menuScale_{0.975};
     Published<QString> websiteText_;
     Published<bool> pullActionShowsDarkLight_{false};
     Published<LookPart> lookPart_{LookPart::size};

@@ -1,5 +1,6 @@
 // The setters that change the light at once, and the reset of every look, sound and behaviour setting.
-// Each writes the setting, brings the light in line, then publishes the mirror.
+// Each writes the setting, brings the light in line, then publishes the mirror; without the light, only
+// the mirror changes, unless the setter says otherwise.
 
 #include <cmath>
 
@@ -14,11 +15,16 @@ namespace pelm {
 
 namespace {
 
-constexpr double noteSeconds = 2.5;
 constexpr double fadeSeconds = 0.25;
 constexpr double sizeTolerance = 0.01;
-constexpr double cordTolerance = 0.01;
 constexpr double defaultScale = 0.975;
+
+// The light's own setter stores the value and brings the light in line; then the mirror shows it.
+template <class T>
+void setOnLight(PullController* pull, void (PullController::*setter)(T), Published<T>& mirror, T value) {
+    if (pull) (pull->*setter)(value);
+    mirror.set(value);
+}
 
 }  // namespace
 
@@ -33,6 +39,12 @@ double snapSizePercent(double value) {
 
 void SettingsModel::rebuildLight() {
     if (pull_) pull_->rebuildLight();
+}
+
+void SettingsModel::chooseDesign(const QString& id) {
+    if (pull_) pull_->chooseDesign(id);
+    setCurrentDesignID(id);
+    refreshDesignOptions();
 }
 
 void SettingsModel::setSizePercent(double percent) {
@@ -65,7 +77,7 @@ void SettingsModel::setPullSideLeft(bool left) {
 void SettingsModel::setPullCordShown(bool shown) {
     if (shown == pullCordShown()) return;
     if (pull_) {
-        pull_->settings().setPullCordHidden(pull_->view().design().id, shown);
+        pull_->settings().setPullCordShown(pull_->view().design().id, shown);
         rebuildLight();
     }
     pullCordShown.set(shown);
@@ -76,32 +88,46 @@ void SettingsModel::setCordLength(double value) {
     if (!std::isfinite(value)) return;
     const double whole = std::round(std::clamp(value, 0.0, 100.0));
     if (std::abs(whole - cordLength()) <= cordTolerance) return;
-    if (pull_) pull_->setCordLength(whole);
-    cordLength.set(whole);
+    setOnLight(pull_, &PullController::setCordLength, cordLength, whole);
 }
 
 void SettingsModel::setTopCordLength(double value) {
     if (!std::isfinite(value)) return;
     const double whole = std::round(std::clamp(value, 0.0, 100.0));
     if (std::abs(whole - topCordLength()) <= cordTolerance) return;
-    if (pull_) pull_->setTopCordLength(whole);
-    topCordLength.set(whole);
+    setOnLight(pull_, &PullController::setTopCordLength, topCordLength, whole);
 }
 
 void SettingsModel::setSlotPlacement(SlotPlacement placement) {
     if (placement == slotPlacement()) return;
-    if (pull_) pull_->setSlotPlacement(placement);
-    slotPlacement.set(placement);
+    setOnLight(pull_, &PullController::setSlotPlacement, slotPlacement, placement);
+}
+
+void SettingsModel::setGlowSize(GlowSize size) {
+    setOnLight(pull_, &PullController::setGlowSize, glowSize, size);
+}
+
+void SettingsModel::setFairyLights(Settings::FairyLights lights) {
+    setOnLight(pull_, &PullController::setFairyLights, fairyLights, lights);
+}
+
+void SettingsModel::setSwing(SwingPreset preset) {
+    setOnLight(pull_, &PullController::setSwing, swing, preset);
+}
+
+void SettingsModel::setReverse(bool on) {
+    setOnLight(pull_, &PullController::setReverse, reverse, on);
+}
+
+void SettingsModel::setSoundOn(bool on) {
+    if (pull_) pull_->settings().defaults().set(keys::SoundOn, Value(on));
+    soundOn.set(on);
 }
 
 void SettingsModel::setFlickerSound(Settings::FlickerSound sound) {
-    if (!soundOn()) {
-        if (pull_) pull_->settings().defaults().set(keys::SoundOn, Value(true));
-        soundOn.set(true);
-    }
+    if (!soundOn()) setSoundOn(true);
     // Plays the sound as a preview.
-    if (pull_) pull_->setFlickerSound(sound);
-    flickerSound.set(sound);
+    setOnLight(pull_, &PullController::setFlickerSound, flickerSound, sound);
 }
 
 void SettingsModel::setOpacity(double fraction) {
@@ -114,6 +140,10 @@ void SettingsModel::setOpacity(double fraction) {
         if (!pull_->isHovering()) pull_->panel().fade(fraction, fadeSeconds);
     }
     opacity.set(fraction);
+}
+
+void SettingsModel::setClickMode(bool on) {
+    setOnLight(pull_, &PullController::setClickMode, clickMode, on);
 }
 
 void SettingsModel::setIdleFlicker(bool on) {
@@ -134,6 +164,15 @@ void SettingsModel::setAlwaysStill(bool on) {
     alwaysStill.set(on);
 }
 
+void SettingsModel::setShowInFullScreen(bool on) {
+    if (pull_) {
+        pull_->setShowInFullScreenApps(on);
+    } else {
+        settings_.defaults().set(keys::ShowInFullScreenApps, Value(on));
+    }
+    showInFullScreen.set(on);
+}
+
 void SettingsModel::chooseAction(std::optional<Settings::Action> action) {
     const Settings::Actions chosen = action ? Settings::Actions{*action} : Settings::Actions{};
     if (chosen == actions_()) return;
@@ -146,52 +185,31 @@ void SettingsModel::resetToDefaults() {
     QStringList ids;
     for (const Design& design : designSources_) ids << design.id;
     settings_.resetToDefaults(ids);
-    if (pull_) pull_->chooseDesign(firstDesign);
-    setCurrentDesignID(firstDesign);
-    refreshDesignOptions();
+    chooseDesign(firstDesign);
     pullCordShown.set(true);
     slotPlacement.set(SlotPlacement::menuBar);
 
     setSizePercent(100);
     setCordStyle(CordStyle::classic);
     setPullSideLeft(false);
-    if (pull_) {
-        pull_->settings().defaults().set(keys::GlowSize, Value(glowSizeNames.raw(GlowSize::medium)));
-        rebuildLight();
-    }
-    glowSize.set(GlowSize::medium);
+    setGlowSize(GlowSize::medium);
 
     setFlickerSound(Settings::FlickerSound::a);
-    if (pull_) pull_->settings().defaults().set(keys::SoundOn, Value(true));
-    soundOn.set(true);
+    setSoundOn(true);
     setOpacity(0.75);
-    if (pull_ && pull_->settings().defaults().boolValue(keys::ClickMode)) {
-        pull_->settings().defaults().set(keys::ClickMode, Value(false));
-        pull_->relayout();
-    }
-    clickMode.set(false);
-    if (pull_) {
-        pull_->settings().defaults().set(keys::IdleFlicker, Value(true));
-        pull_->updateMotionGating();
-    }
-    idleFlicker.set(true);
+    setClickMode(false);
+    setIdleFlicker(true);
     setAlwaysStill(false);
-    if (pull_) {
-        pull_->setShowInFullScreenApps(false);
-    } else {
-        settings_.defaults().set(keys::ShowInFullScreenApps, Value(false));
-    }
-    showInFullScreen.set(false);
+    setShowInFullScreen(false);
 
     clearShortcut();
+    // The lengths are published by the reload below.
     if (pull_) {
         pull_->setCordLength(50);
         pull_->setTopCordLength(50);
-        pull_->setReverse(true);
     }
-    reverse.set(true);
-    if (pull_) pull_->setSwing(SwingPreset::natural);
-    swing.set(SwingPreset::natural);
+    setReverse(true);
+    setSwing(SwingPreset::natural);
     setMenuScale(true, defaultScale);
     reload();
 

@@ -1,6 +1,6 @@
 // The model's operations that change no look of the light: the pickers, the website, the tiles'
-// pictures, what's new, the wallpapers, the Coffee timer, the pull log, the panel's scale and the
-// permission row.
+// pictures, what's new, the wallpapers, the Coffee timer, the pull log, the panel's scale, the light's
+// place and the permission row.
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,10 +22,16 @@ namespace pelm {
 
 namespace {
 
-constexpr double noteSeconds = 2.5;
 constexpr double thumbnailWidth = 34;
 constexpr double thumbnailHeight = 44;
 constexpr double scaleTolerance = 0.0005;
+
+// The wallpaper service's answers come later; the model may be gone by then.
+std::function<void()> refreshWallpapersLater(SettingsModel& model) {
+    return [model = QPointer<SettingsModel>(&model)] {
+        if (model) model->refreshWallpapers();
+    };
+}
 
 // Where applications are found, as the item picker's first folder.
 QString applicationsFolder() {
@@ -165,6 +171,36 @@ void SettingsModel::wallpaperChosen(const std::optional<QString>& path, bool dar
     refreshWallpapers();
 }
 
+void SettingsModel::clearWallpaper(bool dark) {
+    if (!pull_) {
+        refreshWallpapers();
+        return;
+    }
+    settings_.setWallpaperPath(std::nullopt, dark);
+    Wallpaper& wallpaper = pull_->wallpaper();
+    auto refresh = refreshWallpapersLater(*this);
+    refreshWallpapers();
+    if (wallpaper.hasChosenPictures()) {
+        // The other mode keeps its picture: the screens stay as they are.
+        wallpaper.cleanUp(true, refresh);
+    } else {
+        wallpaper.restoreOriginals([refresh](const Wallpaper::RestoreResult&) { refresh(); });
+    }
+}
+
+void SettingsModel::restoreWallpaper() {
+    if (pull_) {
+        auto refresh = refreshWallpapersLater(*this);
+        pull_->wallpaper().restoreOriginals([refresh](const Wallpaper::RestoreResult&) { refresh(); });
+    }
+    refreshWallpapers();
+}
+
+void SettingsModel::setWallpaperAllScreens(bool all) {
+    settings_.defaults().set(keys::WallpaperAllScreens, Value(all));
+    wallpaperAllScreens.set(all);
+}
+
 void SettingsModel::getDefaultWallpapers() {
     if (Wallpaper::downloadSource()) {
         downloadWallpapers();
@@ -218,7 +254,7 @@ void SettingsModel::savePullLog() {
                     file.fileName());
 }
 
-// ---- Panel scale ----
+// ---- Panel scale and the light's place ----
 
 void SettingsModel::setMenuScale(bool save, double value) {
     if (!std::isfinite(value)) return;
@@ -228,6 +264,14 @@ void SettingsModel::setMenuScale(bool save, double value) {
         menuScale_.set(scale);
         onMenuSizeChange();
     }
+}
+
+void SettingsModel::resetPosition() {
+    if (pull_) {
+        settings_.defaults().remove(keys::CordOffsetFromRight);
+        pull_->placeNow();
+    }
+    setIsMoved(false);
 }
 
 // ---- Permission row ----

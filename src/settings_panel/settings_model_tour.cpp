@@ -137,6 +137,11 @@ void SettingsModel::refreshWhatsNew() {
     if (ids != whatsNewUnseen()) whatsNewUnseen.set(std::move(ids));
 }
 
+void SettingsModel::showWhatsNewAgain() {
+    setWhatsNewItems(WhatsNew::itemsForBuild(WhatsNew::currentBuild()));
+    settings_.defaults().set(keys::WhatsNewOpens, Value(1));
+}
+
 bool SettingsModel::isNew(MenuTab tab, const QString& part) const {
     const auto& unseen = whatsNewUnseen();
     if (unseen.empty()) return false;

@@ -137,13 +137,13 @@ UpdateCardText updateCardText(const Updates& updates) {
 SettingsView::SettingsView(PanelModel& model, QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Pelmlight settings"));
     const KitContext kit = model.kit();
-    Updates* updates = model.updates;
+    Updates* updates = model.updates();
     const auto noUpdates = [] { return false; };
     const Watch<bool> showsCard =
         updates ? computed([updates] { return updates->showsCard(); }, updates->available(),
                            updates->cardHidden(), updates->phase())
                 : Watch<bool>(std::function<bool()>(noUpdates), {});
-    const Published<std::optional<int>>& tourStep = *model.tourStep;
+    const Published<std::optional<int>>& tourStep = model.tourStep;
     const Watch<bool> touring = computed([&tourStep] { return tourStep.value().has_value(); }, tourStep);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +162,7 @@ SettingsView::SettingsView(PanelModel& model, QWidget* parent) : QWidget(parent)
     add(new DividerLine(kit, Qt::Horizontal, this), showsCard, 0);
     add(makeSettingsContent(model, this), true, 1);
     add(new DividerLine(kit, Qt::Horizontal, this), touring, 0);
-    QWidget* strip = model.makeTourStrip ? model.makeTourStrip(kit, this) : new QWidget(this);
+    QWidget* strip = model.makeTourStrip(kit, this);
     const auto stripHeight = [strip, kit] { strip->setFixedHeight(int(std::round(kit.px(83)))); };
     stripHeight();
     kit.scale().onChange(strip, stripHeight);
@@ -184,11 +184,11 @@ ResizeGrip::ResizeGrip(PanelModel& model, QWidget* parent) : QWidget(parent), mo
     setAccessibleName(QStringLiteral("Menu size"));
     setCursor(Qt::SizeFDiagCursor);
     const auto describe = [this] {
-        setAccessibleDescription(QString::number(std::lround(model_.menuScale->value() * 100)) +
+        setAccessibleDescription(QString::number(std::lround(model_.menuScale().value() * 100)) +
                                  QStringLiteral(" percent"));
     };
     describe();
-    model.menuScale->onChange(this, describe);
+    model.menuScale().onChange(this, describe);
 }
 
 void ResizeGrip::paintEvent(QPaintEvent*) {
@@ -216,18 +216,18 @@ void ResizeGrip::leaveEvent(QEvent*) {
 
 void ResizeGrip::mousePressEvent(QMouseEvent*) {
     dragging_ = true;
-    if (model_.gripDragged && *model_.gripDragged) (*model_.gripDragged)(false);
+    onDrag(false);
 }
 
 void ResizeGrip::mouseMoveEvent(QMouseEvent*) {
-    if (dragging_ && model_.gripDragged && *model_.gripDragged) (*model_.gripDragged)(false);
+    if (dragging_) onDrag(false);
 }
 
 void ResizeGrip::mouseReleaseEvent(QMouseEvent*) {
     if (!dragging_) return;
     dragging_ = false;
     update();
-    if (model_.gripDragged && *model_.gripDragged) (*model_.gripDragged)(true);
+    onDrag(true);
 }
 
 void ResizeGrip::keyPressEvent(QKeyEvent* event) {
@@ -241,7 +241,7 @@ void ResizeGrip::keyPressEvent(QKeyEvent* event) {
 }
 
 void ResizeGrip::adjust(double by) {
-    model_.setMenuScale(true, model_.menuScale->value() + by);
+    model_.setMenuScale(true, model_.menuScale().value() + by);
 }
 
 }  // namespace pelm

@@ -5,21 +5,24 @@
 // corner at its own fixed size.
 
 #include <QWidget>
+#include <functional>
 
 #include "settings_panel/panel_model.h"
 
 namespace pelm {
 
+class ResizeGrip;
+
 class SettingsView final : public QWidget {
   public:
     SettingsView(PanelModel& model, QWidget* parent = nullptr);
-    QWidget* grip() const { return grip_; }
+    ResizeGrip* grip() const { return grip_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QWidget* grip_;
+    ResizeGrip* grip_;
 };
 
 // The three strokes of the grip, softer until the pointer is over it.
@@ -27,6 +30,8 @@ class ResizeGrip final : public QWidget {
   public:
     ResizeGrip(PanelModel& model, QWidget* parent);
     static constexpr int side = 22;
+    // The grip moved (false) or was let go (true); the panel's controller resizes the panel.
+    std::function<void(bool ended)> onDrag = [](bool) {};
 
   protected:
     void paintEvent(QPaintEvent* event) override;

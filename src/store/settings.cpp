@@ -285,7 +285,7 @@ QStringList Settings::hiddenPullCords() const {
     return ids;
 }
 
-void Settings::setPullCordHidden(const QString& id, bool shown) {
+void Settings::setPullCordShown(const QString& id, bool shown) {
     QStringList ids = hiddenPullCords();
     ids.removeAll(id);
     if (!shown) ids.push_back(id);

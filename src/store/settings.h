@@ -82,7 +82,7 @@ class Settings {
     std::optional<double> topCordLength(const QString& designID) const;
     void setCordLength(const QString& designID, double percent);
     void setTopCordLength(const QString& designID, double percent);
-    void setPullCordHidden(const QString& designID, bool shown);
+    void setPullCordShown(const QString& designID, bool shown);
     QStringList hiddenPullCords() const;
     bool pullSideLeft() const;
     void setPullSideLeft(bool left);

@@ -11,7 +11,6 @@
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
 #include "panel_model_rig.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/settings_model.h"
 #include "settings_panel/settings_view.h"
 #include "store/keys.h"
@@ -37,7 +36,6 @@ std::optional<QRect> shownPanel() {
 
 // The program's panel, made again here over a model of its own at the default scale.
 struct PanelLayout : PanelModelRig {
-    PanelModel link = panelModelOf(model, updates);
     // The view as the panel holds it: inside a window of the panel's size, whatever its pages would ask.
     QWidget window;
     SettingsView* view = nullptr;
@@ -48,7 +46,8 @@ struct PanelLayout : PanelModelRig {
         useSymbolsOf(bundle);
         model.reload();
         model.shownScale.set(scale);
-        view = new SettingsView(link, &window);
+        model.setUpdates(&updates);
+        view = new SettingsView(model, &window);
         // Not to be taken for the program's panel, off the display and never taking the keyboard, which
         // would close the program's panel.
         window.setWindowTitle(QStringLiteral("Pelmlight tour layout"));

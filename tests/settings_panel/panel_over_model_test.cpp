@@ -12,7 +12,6 @@
 #include "onboarding/whats_new.h"
 #include "platform/bundle.h"
 #include "platform/user_defaults.h"
-#include "settings_panel/model_link.h"
 #include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_panel.h"
 #include "store/keys.h"
@@ -24,6 +23,11 @@
 using namespace pelm;
 
 namespace {
+
+SettingsModel& showingUpdates(SettingsModel& model, Updates& updates) {
+    model.setUpdates(&updates);
+    return model;
+}
 
 struct PanelOverModel {
     PanelOverModel() {
@@ -49,7 +53,7 @@ struct PanelOverModel {
 
     modelrig::ModelRig rig;
     Updates updates{rig.defaults(), {}, [](UpdaterDriver&, QStringList) { return nullptr; }};
-    SettingsController controller{panelModelOf(rig.model, updates)};
+    SettingsController controller{showingUpdates(rig.model, updates)};
 };
 
 }  // namespace

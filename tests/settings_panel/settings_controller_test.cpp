@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "panel_model_values.h"
 #include "scripted_updater.h"
 
 #include <QApplication>
@@ -33,18 +34,16 @@ class SettingsControllerTest : public ::testing::Test {
         const Bundle bundle(PELM_BUNDLE_DIR);
         registerSpaceGroteskFont(bundle);
         useSymbolsOf(bundle);
-        values.link().panelDidClose = [this] { ++closes; };
     }
     ManualClock clock;
     ScopedClock scoped{clock};
     PanelModelValues values;
-    int closes = 0;
 };
 
 TEST_F(SettingsControllerTest, OpensBesideTheLightAndClosesOnCancel) {
     // Small enough to fit left of the light on the test program's screen.
-    values.menuScale.set(0.8);
-    SettingsController controller(values.link());
+    values.setMenuScale(false, 0.8);
+    SettingsController controller(values);
     const auto screens = Screens::all();
     ASSERT_FALSE(screens.empty());
     const Rect visible = screens.front().visibleFrame;
@@ -61,11 +60,11 @@ TEST_F(SettingsControllerTest, OpensBesideTheLightAndClosesOnCancel) {
 
     controller.panel().onCancel();
     EXPECT_FALSE(controller.isShown());
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(values.closes, 1);
 }
 
 TEST_F(SettingsControllerTest, AFilePickerHoldsThePanelOpen) {
-    SettingsController controller(values.link());
+    SettingsController controller(values);
     controller.showUnderStatusItem();
     clock.runDue();
     values.holdOpen(true);
@@ -80,13 +79,13 @@ TEST_F(SettingsControllerTest, AFilePickerHoldsThePanelOpen) {
 }
 
 TEST_F(SettingsControllerTest, TheScaleAndTheCardSizeTheWindow) {
-    SettingsController controller(values.link());
+    SettingsController controller(values);
     controller.showUnderStatusItem();
     clock.runDue();
     const double shown = values.shownScale.value();
     EXPECT_EQ(controller.panelSize(), (Size{std::round(756 * shown), std::round(420 * shown)}));
     const Rect before = controller.panel().frame();
-    values.link().setMenuScale(true, 0.8);
+    values.setMenuScale(true, 0.8);
     clock.runDue();
     EXPECT_DOUBLE_EQ(values.shownScale.value(), std::min(0.8, shown));
     const Rect after = controller.panel().frame();
@@ -96,12 +95,12 @@ TEST_F(SettingsControllerTest, TheScaleAndTheCardSizeTheWindow) {
 }
 
 TEST_F(SettingsControllerTest, TheWarmUpNeverShowsNorHidesThePanel) {
-    SettingsController controller(values.link());
+    SettingsController controller(values);
     clock.advance(1.5);
     EXPECT_FALSE(controller.isShown());
     EXPECT_FALSE(controller.panel().isKey());
     // Opened just before the warm-up, the panel stays open through it.
-    SettingsController second(values.link());
+    SettingsController second(values);
     clock.advance(1.4);
     second.showUnderStatusItem();
     clock.advance(0.2);
@@ -109,7 +108,7 @@ TEST_F(SettingsControllerTest, TheWarmUpNeverShowsNorHidesThePanel) {
 }
 
 TEST_F(SettingsControllerTest, ArrowKeysStepThroughTheTabsAndStopAtTheEnds) {
-    SettingsController controller(values.link());
+    SettingsController controller(values);
     controller.showUnderStatusItem();
     clock.runDue();
     QWidget* list = nullptr;
@@ -139,9 +138,9 @@ TEST_F(SettingsControllerTest, Pictures) {
     for (const bool dark : {false, true}) {
         AppearanceMode::shared().setFixed(dark);
         for (const double scale : {0.8, 1.0, 1.15}) {
-            values.link().setMenuScale(true, scale);
-            values.isMoved.set(scale > 1);
-            SettingsController controller(values.link());
+            values.setMenuScale(true, scale);
+            values.setMoved(scale > 1);
+            SettingsController controller(values);
             controller.showUnderStatusItem();
             clock.runDue();
             QApplication::processEvents();
@@ -164,8 +163,8 @@ TEST_F(SettingsControllerTest, TheUpdateCardTakesItsRoomAndTellsThePhase) {
     });
     updates.start();
     ASSERT_NE(updater, nullptr);
-    values.link().updates = &updates;
-    SettingsController controller(values.link());
+    values.shownUpdates = &updates;
+    SettingsController controller(values);
     controller.showUnderStatusItem();
     clock.runDue();
     const double scale = values.shownScale.value();
@@ -185,11 +184,11 @@ TEST_F(SettingsControllerTest, TheUpdateCardTakesItsRoomAndTellsThePhase) {
     updates.install();
     EXPECT_EQ(answers, std::vector{UpdateChoice::install});
     EXPECT_EQ(updateCardText(updates).title, QStringLiteral("Downloading the update…"));
-    values.link().updates = nullptr;
+    values.shownUpdates = nullptr;
 }
 
 TEST_F(SettingsControllerTest, WithoutATrayIconOnAScreenTheUpdateNotePointsAtTheLight) {
-    SettingsController controller(values.link());
+    SettingsController controller(values);
     const Rect light = Rect::of(400, 200, 40, 300);
     controller.showUpdateNote(light);
     UpdateNotePanel* note = controller.updateNote();

@@ -83,10 +83,10 @@ TEST_F(SettingsConfigured, AbsentChoicesGiveTheDesignsDefaults) {
 
 TEST_F(SettingsConfigured, AHiddenPullCordIsReadByTheDesignsID) {
     const Design loaded = knob();
-    settings.setPullCordHidden("04-knob", false);
+    settings.setPullCordShown("04-knob", false);
     EXPECT_TRUE(settings.configured(loaded).pullCordHidden);
-    settings.setPullCordHidden("04-knob", true);
-    settings.setPullCordHidden("other", false);
+    settings.setPullCordShown("04-knob", true);
+    settings.setPullCordShown("other", false);
     EXPECT_FALSE(settings.configured(loaded).pullCordHidden);
 }
 

@@ -134,12 +134,12 @@ TEST_F(SettingsTest, CordLengthsAreClampedPerDesignAndKeepTheOthers) {
 }
 
 TEST_F(SettingsTest, HiddenPullCordsStaySortedAndAnEmptyListIsKept) {
-    settings.setPullCordHidden("b", false);
-    settings.setPullCordHidden("a", false);
-    settings.setPullCordHidden("a", false);
+    settings.setPullCordShown("b", false);
+    settings.setPullCordShown("a", false);
+    settings.setPullCordShown("a", false);
     EXPECT_EQ(settings.hiddenPullCords(), (QStringList{"a", "b"}));
-    settings.setPullCordHidden("a", true);
-    settings.setPullCordHidden("b", true);
+    settings.setPullCordShown("a", true);
+    settings.setPullCordShown("b", true);
     ASSERT_TRUE(d.value(keys::HiddenPullCords));
     EXPECT_TRUE(d.value(keys::HiddenPullCords)->list()->empty());
 }

@@ -1,53 +1,14 @@
 // The Dark & Light sub-page: a wallpaper for each mode, where it goes, and the way back to the desktop
 // pictures there were before.
 
-#include <QPointer>
-
-#include "light/pull_controller.h"
-#include "platform/user_defaults.h"
 #include "settings_panel/pages/page_parts.h"
 #include "settings_panel/pages/page_rows.h"
-#include "store/keys.h"
-#include "system/wallpaper.h"
 
 namespace pelm::pages {
 
 using namespace layout;
 
 namespace {
-
-// The wallpaper service's answers come later; the model may be gone by then.
-std::function<void()> refreshLater(SettingsModel& m) {
-    return [model = QPointer<SettingsModel>(&m)] {
-        if (model) model->refreshWallpapers();
-    };
-}
-
-void clearWallpaper(SettingsModel& m, bool dark) {
-    auto* pull = m.pull();
-    if (!pull) {
-        m.refreshWallpapers();
-        return;
-    }
-    m.settings().setWallpaperPath(std::nullopt, dark);
-    auto& wallpaper = pull->wallpaper();
-    auto refresh = refreshLater(m);
-    m.refreshWallpapers();
-    if (wallpaper.hasChosenPictures()) {
-        // The other mode keeps its picture: the screens stay as they are.
-        wallpaper.cleanUp(true, refresh);
-    } else {
-        wallpaper.restoreOriginals([refresh](const Wallpaper::RestoreResult&) { refresh(); });
-    }
-}
-
-void restoreWallpaper(SettingsModel& m) {
-    if (auto* pull = m.pull()) {
-        auto refresh = refreshLater(m);
-        pull->wallpaper().restoreOriginals([refresh](const Wallpaper::RestoreResult&) { refresh(); });
-    }
-    m.refreshWallpapers();
-}
 
 Item well(SettingsModel& m, bool dark) {
     const QString mode = dark ? QStringLiteral("Dark") : QStringLiteral("Light");
@@ -64,7 +25,7 @@ Item well(SettingsModel& m, bool dark) {
             {&m.wallpaperThumbs});
     };
     return Well(thumbnail, "+ " + mode, mode, [&m, dark] { m.chooseWallpaper(dark); })
-        .onClear([&m, dark] { clearWallpaper(m, dark); }, "Clear the " + mode + " Mode wallpaper", "Clear")
+        .onClear([&m, dark] { m.clearWallpaper(dark); }, "Clear the " + mode + " Mode wallpaper", "Clear")
         .toolTip(text("Change the " + mode + " Mode wallpaper", "Choose a wallpaper for " + mode + " Mode"))
         .accessibleName(text(mode + " Mode wallpaper, change", "Add a wallpaper for " + mode + " Mode"))
         .height(44)
@@ -80,10 +41,7 @@ Item darkLightOptions(SettingsModel& m) {
                    Segments<bool>(m.wallpaperAllScreens,
                                   {{"This screen only", false, "Wallpaper on this screen only"},
                                    {"All connected screens", true, "Wallpaper on all connected screens"}},
-                                  [&m](bool all) {
-                                      m.settings().defaults().set(keys::WallpaperAllScreens, Value(all));
-                                      m.wallpaperAllScreens.set(all);
-                                  })
+                                  [&m](bool all) { m.setWallpaperAllScreens(all); })
                        .switchWidth(270)},
                Row{spacing(10), well(m, false), well(m, true),
                    Column{spacing(3),
@@ -95,7 +53,7 @@ Item darkLightOptions(SettingsModel& m) {
                               },
                               m.wallpaperSoonNote())),
                           PageLink(
-                              "Restore my wallpaper", [&m] { restoreWallpaper(m); },
+                              "Restore my wallpaper", [&m] { m.restoreWallpaper(); },
                               "Puts back the wallpaper you had before Pelm changed it")
                               .shown(m.hasOriginalWallpaper())}
                        .stretch(1)}},

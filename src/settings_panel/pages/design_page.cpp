@@ -1,6 +1,5 @@
 // The Design page: a tile for every design the user can choose, and where the slot machine stands.
 
-#include "light/pull_controller.h"
 #include "settings_panel/pages/pages.h"
 
 namespace pelm::pages {
@@ -8,12 +7,6 @@ namespace pelm::pages {
 using namespace layout;
 
 namespace {
-
-void chooseDesign(SettingsModel& m, const QString& id) {
-    if (auto* pull = m.pull()) pull->chooseDesign(id);
-    m.setCurrentDesignID(id);
-    m.refreshDesignOptions();
-}
 
 QString spokenName(const SettingsModel::DesignChoice& design) {
     QString name = "Design: " + design.name;
@@ -34,7 +27,7 @@ Item designTile(SettingsModel& m, const SettingsModel::DesignChoice& design) {
         {&m.thumbnails, &m.bulbIsLit});
     const auto chosen = computed([&m, id] { return m.currentDesignID()() == id; }, m.currentDesignID());
     return Card(design.name, CardIcon::picture(picture, QSizeF(54.4, 70.4)), chosen,
-                [&m, id] { chooseDesign(m, id); })
+                [&m, id] { m.chooseDesign(id); })
         .cardHeight(120)
         .toolTip(design.name)
         .accessibleName(spokenName(design));

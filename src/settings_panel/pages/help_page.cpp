@@ -1,14 +1,10 @@
 // The Help page: how the light is used, two behaviour settings that fit nowhere else, the tour and
 // what's new again, and the reset.
 
-#include "light/pull_controller.h"
-#include "onboarding/whats_new.h"
-#include "platform/user_defaults.h"
 #include "settings_panel/pages/page_links.h"
 #include "settings_panel/pages/page_parts.h"
 #include "settings_panel/pages/page_rows.h"
 #include "settings_panel/pages/pages.h"
-#include "store/keys.h"
 
 namespace pelm::pages {
 
@@ -36,22 +32,6 @@ Item guideRow(int index, const QString& text) {
         .accessibleName(number + " " + text);
 }
 
-// The arrows of the running build's items show again, as after an update; this opening counts as the
-// first of the five that show them.
-void showWhatsNewAgain(SettingsModel& m) {
-    m.setWhatsNewItems(WhatsNew::itemsForBuild(WhatsNew::currentBuild()));
-    m.settings().defaults().set(keys::WhatsNewOpens, Value(1));
-}
-
-void applyShowInFullScreen(SettingsModel& m, bool on) {
-    if (auto* pull = m.pull()) {
-        pull->setShowInFullScreenApps(on);
-    } else {
-        m.settings().defaults().set(keys::ShowInFullScreenApps, Value(on));
-    }
-    m.showInFullScreen.set(on);
-}
-
 }  // namespace
 
 Item helpPage(const PageHost& host) {
@@ -64,7 +44,7 @@ Item helpPage(const PageHost& host) {
         PageLink(
             "Show the tour again", [&m] { m.startTour(); }, "Starts the five-step tour of the menu"),
         PageLink(
-            "Show what's new again", [&m] { showWhatsNewAgain(m); },
+            "Show what's new again", [&m] { m.showWhatsNewAgain(); },
             "Blue arrows point at what is new in this version")};
     return Group({
         Group(std::move(steps)),
@@ -78,7 +58,7 @@ Item helpPage(const PageHost& host) {
             .hint("Off by default. On: the chillies stay still after a pull; the charm still swings"),
         Row{spacing(6),
             Checkbox("Show in full-screen apps: keep the dangle on screen over full-screen videos and apps",
-                     m.showInFullScreen, [&m](bool on) { applyShowInFullScreen(m, on); })
+                     m.showInFullScreen, [&m](bool on) { m.setShowInFullScreen(on); })
                 .font(caption)
                 .hint("Off by default. Off: it fades out while a full-screen app is in front, and comes back "
                       "when "

@@ -1,6 +1,5 @@
 // The Look & Feel page's Glow part (the glow's size, and the fairy lights' pattern) and its Swing part.
 
-#include "light/pull_controller.h"
 #include "platform/motion_preference.h"
 #include "settings_panel/pages/page_parts.h"
 #include "ui/icon_shapes.h"
@@ -39,10 +38,7 @@ Item glowSection(SettingsModel& m) {
             {{GlowSize::small, "Small", CardIcon::symbol(Symbol::sun, 13), "Glow size small"},
              {GlowSize::medium, "Medium", CardIcon::symbol(Symbol::sun, 18), "Glow size medium"},
              {GlowSize::large, "Large", CardIcon::symbol(Symbol::sun, 24), "Glow size large"}},
-            [&m](GlowSize size) {
-                if (auto* pull = m.pull()) pull->setGlowSize(size);
-                m.glowSize.set(size);
-            }),
+            [&m](GlowSize size) { m.setGlowSize(size); }),
     };
     if (design && design->canBlink) {
         items.push_back(SectionHeader("Fairy lights"));
@@ -53,10 +49,7 @@ Item glowSection(SettingsModel& m) {
               "Fairy lights A, a chase from the bottom up"},
              {FairyLights::b, "B", CardIcon::symbol(Symbol::sparkles, 19),
               "Fairy lights B, random blinking"}},
-            [&m](FairyLights lights) {
-                if (auto* pull = m.pull()) pull->setFairyLights(lights);
-                m.fairyLights.set(lights);
-            }));
+            [&m](FairyLights lights) { m.setFairyLights(lights); }));
     }
     return Group(std::move(items));
 }
@@ -68,10 +61,7 @@ Item swingSection(SettingsModel& m) {
             {{SwingPreset::stiff, "Stiff", swingIcon(SwingPreset::stiff), "Swing stiff"},
              {SwingPreset::natural, "Natural", swingIcon(SwingPreset::natural), "Swing natural"},
              {SwingPreset::loose, "Loose", swingIcon(SwingPreset::loose), "Swing loose"}},
-            [&m](SwingPreset preset) {
-                if (auto* pull = m.pull()) pull->setSwing(preset);
-                m.swing.set(preset);
-            }),
+            [&m](SwingPreset preset) { m.setSwing(preset); }),
         Note(computed([&m] { return swingText(m.swing()); }, m.swing)),
         // Read when the part is shown, as the desktop's setting is at that moment.
         Note("Animations are off in the desktop's settings, so the light moves like Stiff.")

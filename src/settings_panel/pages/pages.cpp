@@ -25,10 +25,4 @@ QWidget* buildPage(MenuTab tab, const PageHost& host, const KitContext& kit, QWi
     return build(page(tab, host), kit, parent);
 }
 
-std::function<QWidget*(MenuTab, const KitContext&, QWidget*)> pageMaker(PageHost host) {
-    return [host](MenuTab tab, const KitContext& kit, QWidget* parent) {
-        return buildPage(tab, host, kit, parent);
-    };
-}
-
 }  // namespace pelm::pages

@@ -33,8 +33,6 @@ layout::Item helpPage(const PageHost& host);
 layout::Item page(MenuTab tab, const PageHost& host);
 // That page built under `parent`.
 QWidget* buildPage(MenuTab tab, const PageHost& host, const KitContext& kit, QWidget* parent);
-// What the panel's frame makes each tab's page with.
-std::function<QWidget*(MenuTab, const KitContext&, QWidget* parent)> pageMaker(PageHost host);
 
 // The width every page is laid out for, in points.
 inline constexpr double pageWidth = 487;

@@ -1,7 +1,6 @@
 // The rows that set how the pull actions behave: Reverse, the pull shortcut, and the options of Coffee,
 // Open Website and Open Any App/File.
 
-#include "light/pull_controller.h"
 #include "settings_panel/pages/page_links.h"
 #include "settings_panel/pages/page_parts.h"
 #include "system/coffee_mode.h"
@@ -14,11 +13,7 @@ Item reverseRow(SettingsModel& m) {
     return Group({
         Label("Reverse").accessibilityHidden(),
         NewArrow().shown(isNew(m, MenuTab::pullAction, "reverse")),
-        Toggle(m.reverse,
-               [&m](bool on) {
-                   if (auto* pull = m.pull()) pull->setReverse(on);
-                   m.reverse.set(on);
-               })
+        Toggle(m.reverse, [&m](bool on) { m.setReverse(on); })
             .accessibleName(QStringLiteral("Reverse"))
             .hint("On: the light is on in Dark Mode. Off: on in Light Mode"),
     });

@@ -3,12 +3,9 @@
 
 #include <cmath>
 
-#include "light/pull_controller.h"
-#include "platform/user_defaults.h"
 #include "settings_panel/pages/page_links.h"
 #include "settings_panel/pages/page_rows.h"
 #include "settings_panel/pages/pages.h"
-#include "store/keys.h"
 
 namespace pelm::pages {
 
@@ -29,10 +26,9 @@ Item soundTile(SettingsModel& m, std::optional<FlickerSound> sound) {
                 [&m, sound] {
                     if (sound) {
                         m.setFlickerSound(*sound);
-                        return;
+                    } else {
+                        m.setSoundOn(false);
                     }
-                    if (auto* pull = m.pull()) pull->settings().defaults().set(keys::SoundOn, Value(false));
-                    m.soundOn.set(false);
                 })
         .stretch(1)
         .toolTip(name)
@@ -61,11 +57,7 @@ Item behaviourRows(SettingsModel& m) {
             .spoken = computed([percent] { return QString::number(percent()) + " percent"; }, m.opacity),
             .keyStep = 5},
         SwitchRow(
-            "Click mode", m.clickMode,
-            [&m](bool on) {
-                if (auto* pull = m.pull()) pull->setClickMode(on);
-                m.clickMode.set(on);
-            },
+            "Click mode", m.clickMode, [&m](bool on) { m.setClickMode(on); },
             "Click the bulb instead of pulling the cord"),
         Column{spacing(0), SwitchRow(
                                "Flicker", m.idleFlicker, [&m](bool on) { m.setIdleFlicker(on); },
