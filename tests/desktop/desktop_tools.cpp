@@ -15,18 +15,12 @@
 #include <QTimer>
 #include <map>
 
+#include "outside.h"
+
 namespace desktop {
 
 bool waitUntil(const std::function<bool()>& done, int milliseconds) {
-    const double limit = milliseconds * timingScale();
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (double(timer.elapsed()) > limit) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
+    return outside::waitFor(done, milliseconds);
 }
 
 void settle(int milliseconds) {
@@ -107,9 +101,7 @@ long long contextSwitchesWhile(long long pid, const std::function<void()>& durin
 }
 
 double timingScale() {
-    bool ok = false;
-    const double scale = qEnvironmentVariable("PELM_TIMING_SCALE").toDouble(&ok);
-    return ok && scale >= 1 ? scale : 1;
+    return outside::timingScale();
 }
 
 bool waitUntilQuiet(long long pid, int quietMilliseconds, int milliseconds) {

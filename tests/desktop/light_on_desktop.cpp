@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <cmath>
 #include <utility>
 
@@ -89,6 +90,17 @@ void LightOnDesktop::pull(int pixels, const std::function<void()>& held) {
     const QPoint at = shown.grip(light.frame);
     desktop::movePointer(at.x(), at.y());
     desktop::settle(150);
+    // The hand takes the light once it hangs still: a swing that the last pull left would carry the handle
+    // away from where the hand reaches. Still: the same picture twice in a row.
+    QImage last;
+    desktop::waitUntil(
+        [&] {
+            QImage now = desktop::screenshot().copy(light.frame);
+            const bool same = !last.isNull() && now == last;
+            last = std::move(now);
+            return same;
+        },
+        5000);
     desktop::run("xdotool", {"mousedown", "1"});
     for (int done = 0; done < pixels;) {
         done = std::min(pixels, done + 6);

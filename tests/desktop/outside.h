@@ -22,12 +22,22 @@ inline QString run(const QString& program, const QStringList& arguments, int mil
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Keeps the event loop running until `done` holds or the time is up.
+// How many times longer than usual the program under test may take to answer: 1, unless
+// PELM_TIMING_SCALE says more (the sanitizers' builds run slower).
+inline double timingScale() {
+    bool ok = false;
+    const double scale = qEnvironmentVariable("PELM_TIMING_SCALE").toDouble(&ok);
+    return ok && scale >= 1 ? scale : 1;
+}
+
+// Keeps the event loop running until `done` holds or the time is up; answers `done`. The time is the
+// usual one: it grows by `timingScale()`.
 inline bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+    const double limit = milliseconds * timingScale();
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > milliseconds) return done();
+        if (double(timer.elapsed()) > limit) return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }

@@ -65,8 +65,9 @@ TEST_F(PullSound, TheVeryFirstPullSoundIsHeardWholeAndOverlapsTheFlicker) {
         pullAndWait();
         const Heard heard = recording.heard(floor());
         const Heard flickerFile = whole(flicker);
+        // The instrumented build starts the flicker's sound later.
         EXPECT_NEAR(heard.seconds, std::max(file.seconds, 0.2 + flickerFile.start + flickerFile.seconds),
-                    0.04);
+                    0.04 * desktop::timingScale());
         EXPECT_NEAR(heard.energy / (file.energy + flickerFile.energy), 1, 0.2);
     }
 }

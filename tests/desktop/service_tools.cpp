@@ -12,6 +12,8 @@
 #include <QThread>
 #include <cstdlib>
 
+#include "outside.h"
+
 Ran runProgram(const QString& program, const QStringList& arguments, int milliseconds,
                const QProcessEnvironment& environment) {
     QProcess process;
@@ -39,14 +41,7 @@ Ran systemBusCall(const QString& destination, const QString& object, const QStri
 }
 
 bool waitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
+    return outside::waitFor(done, milliseconds);
 }
 
 void spin(int milliseconds) {

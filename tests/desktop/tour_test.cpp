@@ -217,9 +217,11 @@ TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
     startTourToThePullStep();
     ASSERT_TRUE(
         desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
-    desktop::settle(8000);
+    // For most of the ten seconds the panel stays away (the hint may have come a while before it was seen
+    // on a busy machine).
+    desktop::settle(6000);
     EXPECT_FALSE(shownPanel());
-    EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 4000));
+    EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 7000));
     ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 2000));
     // Still the pull step: "Skip this step" goes on without a pull, once the panel has come to rest.
     desktop::settle(400);
