@@ -173,6 +173,12 @@ double UserDefaults::doubleValue(const QString& key) const {
     return v ? v->number().value_or(0.0) : 0.0;
 }
 
+std::optional<QString> UserDefaults::textValue(const QString& key) const {
+    auto v = value(key);
+    if (v && v->text()) return *v->text();
+    return std::nullopt;
+}
+
 ValueDict UserDefaults::persistentDomain() const {
     const std::lock_guard guard(lock_);
     return stored_;

@@ -45,6 +45,8 @@ class UserDefaults {
     bool boolValue(const QString& key) const;
     std::int64_t integerValue(const QString& key) const;
     double doubleValue(const QString& key) const;
+    // The text, or nothing for an absent key or a value of another type.
+    std::optional<QString> textValue(const QString& key) const;
 
     // What this domain stores, without the registered defaults.
     ValueDict persistentDomain() const;

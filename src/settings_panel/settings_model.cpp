@@ -35,12 +35,6 @@ void setIfMoved(Published<double>& mirror, double value, double tolerance) {
     if (std::abs(mirror() - value) > tolerance) mirror.set(value);
 }
 
-std::optional<QString> storedText(const UserDefaults& defaults, QLatin1String key) {
-    const auto value = defaults.value(key);
-    if (!value || !value->text()) return std::nullopt;
-    return *value->text();
-}
-
 // What the file manager calls the item: a launcher's own name, else the file's name.
 QString displayName(const QFileInfo& info) {
     if (info.suffix() == u"desktop") {
@@ -111,7 +105,7 @@ SettingsModel::SettingsModel(Settings& settings, std::vector<Design> loaded, Hot
     this->designs.set(std::move(choices));
 
     const UserDefaults& defaults = settings_.defaults();
-    const QString storedTab = storedText(defaults, keys::MenuTab).value_or(QString());
+    const QString storedTab = defaults.textValue(keys::MenuTab).value_or(QString());
     menuTab.set(menuTabNamed(storedTab).value_or(MenuTab::pullAction));
     // An older tab name also named the sub-page it showed.
     if (storedTab == u"cord" || storedTab == u"cordGlow") {
@@ -196,7 +190,7 @@ QWidget* SettingsModel::makeTourStrip(const KitContext& kit, QWidget* parent) {
 void SettingsModel::reload() {
     const UserDefaults& defaults = settings_.defaults();
 
-    const QString website = storedText(defaults, keys::WebsiteAddress).value_or(web::productSiteText());
+    const QString website = defaults.textValue(keys::WebsiteAddress).value_or(web::productSiteText());
     if (website != websiteText_().trimmed()) websiteText_.set(website);
 
     refreshOpenItem();

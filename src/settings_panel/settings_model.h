@@ -185,6 +185,7 @@ class SettingsModel : public QObject, public PanelModel {
     void setCurrentDesignID(const QString& id);
     void setActions(const Settings::Actions& actions);
     void setIsMoved(bool moved);
+    // Nothing turns drafts on yet: a designer's switch or key on the Design page would call it with true.
     void setShowDrafts(bool show);
     void setHasOriginalWallpaper(bool has);
     void setWallpaperSoonNote(bool shown);
@@ -264,6 +265,7 @@ class SettingsModel : public QObject, public PanelModel {
     // The desktop pictures there were before a wallpaper was first set.
     void restoreWallpaper();
     void setWallpaperAllScreens(bool all);
+    // Only the harness calls it now: a button under the Dark & Light page's wallpaper wells would.
     void getDefaultWallpapers();
     void downloadWallpapers();
     // 30, 60 or 120 minutes; nothing: until the next pull.

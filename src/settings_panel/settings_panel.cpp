@@ -20,7 +20,8 @@ PanelBackground::PanelBackground(double cornerRadius, QWidget* parent)
 
 PanelBackground::Look PanelBackground::desktopLook() {
     // Nothing on this desktop blurs what lies behind a window; a see-through panel over a busy picture
-    // would leave its text unreadable, so the panel stands on its opaque backing.
+    // would leave its text unreadable, so the panel stands on its opaque backing. A platform layer that
+    // can ask the compositor to blur behind the panel would answer translucent here.
     return Look::opaque;
 }
 

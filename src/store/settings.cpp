@@ -19,15 +19,9 @@ QString text(QLatin1String s) {
     return QString(s);
 }
 
-std::optional<QString> storedText(const UserDefaults& d, QLatin1String key) {
-    auto v = d.value(key);
-    if (v && v->text()) return *v->text();
-    return std::nullopt;
-}
-
 template <typename E, std::size_t N>
 E storedChoice(const UserDefaults& d, QLatin1String key, const EnumNames<E, N>& names, E fallback) {
-    auto t = storedText(d, key);
+    auto t = d.textValue(key);
     if (!t) return fallback;
     return names.named(*t).value_or(fallback);
 }
@@ -146,7 +140,7 @@ void Settings::migrate() {
         d.set(keys::DefaultsRound, Value(defaultsRound));
     }
 
-    if (storedText(d, keys::FlickerSound) == QStringLiteral("old")) d.remove(keys::FlickerSound);
+    if (d.textValue(keys::FlickerSound) == QStringLiteral("old")) d.remove(keys::FlickerSound);
 }
 
 void Settings::moveFromOldAppID() {
@@ -214,7 +208,7 @@ void Settings::setActions(const std::optional<Actions>& actions) {
 }
 
 std::optional<QString> Settings::designID() const {
-    return storedText(defaults_, keys::Design);
+    return defaults_.textValue(keys::Design);
 }
 
 void Settings::setDesignID(const std::optional<QString>& id) {
@@ -227,7 +221,7 @@ void Settings::setDesignID(const std::optional<QString>& id) {
 double Settings::sizePercent() const {
     if (auto v = defaults_.value(keys::SizePercent); v && v->number())
         return clampNumber(*v->number(), 50, 150);
-    const auto size = storedText(defaults_, keys::ArtSize);
+    const auto size = defaults_.textValue(keys::ArtSize);
     if (size == QStringLiteral("small")) return 50;
     if (size == QStringLiteral("large")) return 150;
     return 100;
@@ -295,7 +289,7 @@ void Settings::setPullCordShown(const QString& id, bool shown) {
 }
 
 bool Settings::pullSideLeft() const {
-    return storedText(defaults_, keys::PullSide) == QStringLiteral("left");
+    return defaults_.textValue(keys::PullSide) == QStringLiteral("left");
 }
 void Settings::setPullSideLeft(bool left) {
     defaults_.set(keys::PullSide, Value(left ? QStringLiteral("left") : QStringLiteral("right")));
@@ -343,7 +337,7 @@ double Settings::restingOpacity() const {
 }
 
 std::optional<QString> Settings::wallpaperPath(bool dark) const {
-    return storedText(defaults_, dark ? keys::WallpaperDark : keys::WallpaperLight);
+    return defaults_.textValue(dark ? keys::WallpaperDark : keys::WallpaperLight);
 }
 
 void Settings::setWallpaperPath(const std::optional<QString>& path, bool dark) {

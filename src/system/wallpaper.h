@@ -55,7 +55,8 @@ class Wallpaper {
     // the failure, when there was one; no chosen picture is no failure.
     void apply(bool dark, std::optional<Rect> screen, Done done = {});
 
-    // The address of the download document; none in this build (tests set one).
+    // The address of the download document; none in this build (tests set one), so nothing downloads:
+    // a build that names one would start it from SettingsModel::getDefaultWallpapers.
     static std::optional<QUrl>& downloadSource();
     void download(std::function<void(bool)> completion);
     bool isDownloading() const { return isDownloading_; }
