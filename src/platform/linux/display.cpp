@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 
+#include "platform/linux/desktop_session.h"
+
 namespace pelm::linux_desktop {
 
 std::optional<QString> displayProblem() {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
-        if (!qgetenv("WAYLAND_DISPLAY").isEmpty())
+        if (DesktopSession::current().isWayland())
             return QStringLiteral("Pelmlight needs Xwayland, and DISPLAY is not set.");
         return QStringLiteral("Pelmlight needs a graphical desktop, and DISPLAY is not set.");
     }
