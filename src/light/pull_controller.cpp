@@ -136,7 +136,9 @@ DragSetting PullController::dragSetting() const {
 // ---- The gesture ----
 
 void PullController::pointerPressed(const PointerEvent& event) {
-    const Point pointer = pointerSource();
+    // Where the press was, not where the pointer is by the time it is read: a quick pull on a busy machine
+    // may have moved on already.
+    const Point pointer = event.screenLocation;
     if (hiddenForFullScreen() || !view_.hitPart(pointer, 0)) return;
     const double savedOffset = settings_.cordOffsetFromRight(CaptionView::contentSize().width);
     if (gesture_.press(pointer, event.modifiers, clickMode(), savedOffset) == Mode::pulling) motion_.grab();

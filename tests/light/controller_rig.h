@@ -83,7 +83,9 @@ struct ControllerRig {
     pelm::Point grip() const { return view->screenPoint(view->layout().stringGeometry(view->pose).handle); }
     void press(pelm::Point at, pelm::Modifiers modifiers = {}, int clicks = 1) {
         pointer = at;
-        controller->pointerPressed(event(pelm::PointerPhase::pressed, modifiers, clicks));
+        pelm::PointerEvent pressed = event(pelm::PointerPhase::pressed, modifiers, clicks);
+        pressed.screenLocation = at;
+        controller->pointerPressed(pressed);
     }
     void drag(pelm::Point to) {
         pointer = to;

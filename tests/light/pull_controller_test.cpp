@@ -65,6 +65,22 @@ TEST_F(PullControllerTest, APullCountsFromItsThresholdAndNotBefore) {
     EXPECT_EQ(rig.logged("pull"), QStringList{"pull with Pull action darkLight"});
 }
 
+// A busy machine reads a quick pull late: by the time the press is read the pointer is already far below
+// it. The press counts where it was made.
+TEST_F(PullControllerTest, APressCountsWhereItWasMadeThoughThePointerHasMovedOn) {
+    ControllerRig rig(lightfixture::pullString());
+    const Point start = rig.grip();
+    const Point end = below(start, pullThreshold(rig.view->layout()) + 20);
+    rig.pointer = end;
+    pelm::PointerEvent pressed = ControllerRig::event(pelm::PointerPhase::pressed, {}, 1);
+    pressed.screenLocation = start;
+    rig.controller->pointerPressed(pressed);
+    ASSERT_EQ(rig.controller->mode(), PullController::Mode::pulling);
+    rig.drag(end);
+    rig.release(end);
+    EXPECT_EQ(rig.logged("pull"), QStringList{"pull with Pull action darkLight"});
+}
+
 TEST_F(PullControllerTest, TheLightFollowsTheHandThenComesToRestExactly) {
     ControllerRig rig(lightfixture::pullString());
     const Point start = rig.grip();
