@@ -14,6 +14,7 @@
 #include <optional>
 #include <variant>
 
+#include "outside.h"
 #include "platform/linux/async_bus.h"
 #include "platform/linux/desktop_keep_awake.h"
 #include "platform/linux/logind_session.h"
@@ -101,7 +102,8 @@ TEST_F(ScreenSaver, CoffeeKeepsItOffUntilStoppedAndHoldsAnIdleInhibitorOnly) {
 }
 
 TEST_F(ScreenSaver, TheEndTimerGivesItBack) {
-    coffeeTestSeconds = 2.0;
+    // Longer than the check that the saver is held off, also on a busy machine.
+    coffeeTestSeconds = 2.0 * outside::timingScale();
     CoffeeMode coffee;
     QString ended;
     coffee.onEnded = [&](const QString& reason) { ended = reason; };

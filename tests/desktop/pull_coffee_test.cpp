@@ -63,7 +63,10 @@ TEST_F(CoffeePull, APullHoldsTheSaverOffUntilTheNextPull) {
 }
 
 TEST_F(CoffeePull, TheEndTimerGivesTheSaverBackAndSaysSo) {
-    startWithCoffee(R"(, "CoffeeMinutes": 30)", {"--coffee-test-seconds", "4"});
+    // Long enough for the check that the saver is held off, which the slower instrumented program needs
+    // longer for.
+    startWithCoffee(R"(, "CoffeeMinutes": 30)",
+                    {"--coffee-test-seconds", QString::number(4 * desktop::timingScale())});
     pullAndSettle();
     ASSERT_TRUE(
         program.output().contains("coffee on (keeping the computer and screen awake, for 30 minutes)"))

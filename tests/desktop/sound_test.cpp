@@ -13,6 +13,7 @@
 #include <iostream>
 #include <numbers>
 
+#include "outside.h"
 #include "platform/bundle.h"
 #include "platform/linux/pulse_output.h"
 #include "platform/user_defaults.h"
@@ -127,6 +128,9 @@ TEST_F(Sounds, TheVeryFirstSoundPlaysWholeAndPlayingHoldsTheMainThreadUnderAMill
 }
 
 TEST_F(Sounds, TheSameSoundStartsOverAndTwoSoundsOverlap) {
+    // When each sound starts is the plain build's to show: the instrumented one starts them late on a busy
+    // machine, which moves the second a tenth of a second or more.
+    const bool timed = outside::timingScale() == 1;
     linux_desktop::PulseOutput output;
     const Bundle files = bundle();
     Sound sound(settings_, output, files);
@@ -139,7 +143,9 @@ TEST_F(Sounds, TheSameSoundStartsOverAndTwoSoundsOverlap) {
         sound.play(Sound::Kind::pull);
         spin(800);
         const auto heard = listen(recording);
-        EXPECT_NEAR(heard.seconds, 0.4, 0.03) << "the second play starts it over";
+        if (timed) {
+            EXPECT_NEAR(heard.seconds, 0.4, 0.03) << "the second play starts it over";
+        }
         EXPECT_LT(heard.above, 0.002) << "never two at once";
         EXPECT_LT(heard.peak, kLevel * 1.1);
     }
@@ -150,8 +156,10 @@ TEST_F(Sounds, TheSameSoundStartsOverAndTwoSoundsOverlap) {
         sound.play(Sound::Kind::flicker);
         spin(800);
         const auto heard = listen(recording);
-        EXPECT_NEAR(heard.seconds, 0.4, 0.03);
-        EXPECT_GT(heard.above, 0.01) << "both at once while they overlap";
+        if (timed) {
+            EXPECT_NEAR(heard.seconds, 0.4, 0.03);
+            EXPECT_GT(heard.above, 0.01) << "both at once while they overlap";
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
@@ -215,11 +217,13 @@ TEST_P(TourInBothModes, WhatsNewArrowsShowAgainFromHelpAndGoOnceSeen) {
 TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
     startAndOpen(QStringLiteral("light"));
     startTourToThePullStep();
+    // The ten seconds count from the step, which stepped the panel aside.
+    QElapsedTimer sinceStep;
+    sinceStep.start();
     ASSERT_TRUE(
         desktop::waitUntil([] { return shownWindow(QStringLiteral("Pelmlight hint")).has_value(); }, 2000));
-    // For most of the ten seconds the panel stays away (the hint may have come a while before it was seen
-    // on a busy machine).
-    desktop::settle(6000);
+    // For most of the ten seconds the panel stays away.
+    desktop::settle(int(std::max<qint64>(0, 6000 - sinceStep.elapsed())));
     EXPECT_FALSE(shownPanel());
     EXPECT_TRUE(desktop::waitUntil([] { return !shownWindow(QStringLiteral("Pelmlight hint")); }, 7000));
     ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 2000));
