@@ -75,8 +75,10 @@ TEST(WindowList, TellsOfTheActiveProgramAndTheWorkspace) {
         waitUntil([&] { return list->activeWindow() && list->activeWindow()->id == first.id().toUInt(); }));
     const int before = activeChanges;
     run("xdotool", {"windowactivate", "--sync", second.id()});
-    EXPECT_TRUE(waitUntil([&] { return activeChanges == before + 1; }));
-    EXPECT_EQ(list->activeWindow()->id, second.id().toUInt());
+    // Told of it (the first window's own change may still come in first on a busy machine).
+    EXPECT_TRUE(waitUntil([&] { return activeChanges > before; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return list->activeWindow() && list->activeWindow()->id == second.id().toUInt(); }));
 
     switchWorkspace(2);
     EXPECT_TRUE(waitUntil([&] { return workspaces == std::vector<int>{2}; }));
