@@ -87,15 +87,17 @@ class Sessions : public ::testing::Test {
         ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000))
             << program.errors().toStdString();
         ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
-        // Still: two pictures in a row the same.
+        // Drawn, and still: two pictures in a row the same (a compositor may show a new window a while after
+        // it maps).
         QImage last;
-        ASSERT_TRUE(waitUntil(
+        EXPECT_TRUE(waitUntil(
             [&] {
                 desktop::settle(150);
                 QImage now = desktop::screenshot();
                 const bool same = now == last;
                 last = std::move(now);
-                return same;
+                const auto window = findLight();
+                return same && window && drawnLight(empty, last, window->frame).widestRow > 0;
             },
             8000));
         light = drawnLight(empty, last, findLight()->frame);
