@@ -72,8 +72,17 @@ class Sessions : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(probe.ready()) << probe.lines().join('\n').toStdString();
-        desktop::settle(300);
-        empty = desktop::screenshot();
+        // The screen without the light, once the desktop's own animations are over: two pictures in a row
+        // the same.
+        waitUntil(
+            [&] {
+                desktop::settle(150);
+                QImage now = desktop::screenshot();
+                const bool same = now == empty;
+                empty = std::move(now);
+                return same;
+            },
+            8000);
     }
     void TearDown() override {
         if (!schemeBefore.isEmpty() && !plasma())
