@@ -74,6 +74,15 @@ class ScreenSaver : public ::testing::Test {
     }
 };
 
+// Starts dbusmock's stand-in for the desktop's screen saver service on the session bus.
+void startScreenSaverMock(QProcess& service) {
+    service.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+         QStringLiteral("org.freedesktop.ScreenSaver")});
+}
+
 }  // namespace
 
 TEST_F(ScreenSaver, CoffeeKeepsItOffUntilStoppedAndHoldsAnIdleInhibitorOnly) {
@@ -323,11 +332,7 @@ TEST(LoginSession, ALockedSessionIsInactiveAndSleepIsTold) {
 // The session's screen saver service, where a desktop has one, is asked to hold off as well.
 TEST(ScreenSaverService, IsAskedToHoldOffAndToLetGo) {
     QProcess service;
-    service.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-         QStringLiteral("org.freedesktop.ScreenSaver")});
+    startScreenSaverMock(service);
     ASSERT_TRUE(service.waitForStarted(5000));
     const auto call = [](const QString& method, const QStringList& arguments) {
         return runProgram(
@@ -396,11 +401,7 @@ class WithoutXScreenSaver : public ::testing::Test {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
         service_.setProcessEnvironment(environment);
-        service_.start(
-            QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-             QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-             QStringLiteral("org.freedesktop.ScreenSaver")});
+        startScreenSaverMock(service_);
         ASSERT_TRUE(service_.waitForStarted(5000));
         const auto call = [&](const QString& method, const QStringList& arguments) {
             return runProgram(

@@ -103,22 +103,20 @@ TEST_F(XfcePull, APullSwitchesXfcesThemeAndBackAndTheWallpaperFollowsAndIsRestor
     start();
     EXPECT_EQ(theme(), "Pelmtheme");
 
-    pullThatCounts();
-    EXPECT_TRUE(outside::waitFor([] { return theme() == "Pelmtheme-dark"; }, 5000)) << theme().toStdString();
-    EXPECT_EQ(colourScheme(), "'prefer-dark'");
-    EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(chosenDark); }, 5000))
-        << backdrops().join(' ').toStdString();
-    EXPECT_TRUE(desktop::waitUntil([] { return desktopShows(Qt::black); }, 8000)) << "xfdesktop shows it";
-    desktop::keep(desktop::screenshot(), "xfce-dark");
+    // A pull, and what Xfce then holds and shows for the mode.
+    const auto pullTo = [&](const QString& themeName, const char* scheme, const QString& picture,
+                            Qt::GlobalColor colour, const QString& shot) {
+        pullThatCounts();
+        EXPECT_TRUE(outside::waitFor([&] { return theme() == themeName; }, 5000)) << theme().toStdString();
+        EXPECT_EQ(colourScheme(), scheme);
+        EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(picture); }, 5000))
+            << backdrops().join(' ').toStdString();
+        EXPECT_TRUE(desktop::waitUntil([&] { return desktopShows(colour); }, 8000)) << "xfdesktop shows it";
+        desktop::keep(desktop::screenshot(), shot);
+    };
+    pullTo("Pelmtheme-dark", "'prefer-dark'", chosenDark, Qt::black, "xfce-dark");
     desktop::settle(2000);
-
-    pullThatCounts();
-    EXPECT_TRUE(outside::waitFor([] { return theme() == "Pelmtheme"; }, 5000)) << theme().toStdString();
-    EXPECT_EQ(colourScheme(), "'default'");
-    EXPECT_TRUE(outside::waitFor([&] { return allBackdropsAre(chosenLight); }, 5000))
-        << backdrops().join(' ').toStdString();
-    EXPECT_TRUE(desktop::waitUntil([] { return desktopShows(Qt::white); }, 8000)) << "xfdesktop shows it";
-    desktop::keep(desktop::screenshot(), "xfce-light");
+    pullTo("Pelmtheme", "'default'", chosenLight, Qt::white, "xfce-light");
     desktop::settle(1500);
     EXPECT_EQ(pulls(), 2);
     EXPECT_FALSE(program.errors().contains("could not set the wallpaper")) << program.errors().toStdString();
