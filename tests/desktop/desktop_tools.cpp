@@ -89,13 +89,21 @@ long long contextSwitches(long long pid) {
     return total;
 }
 
-long long contextSwitchesWhile(long long pid, const std::function<void()>& during) {
+long long contextSwitchesWhile(long long pid, const std::function<void()>& during, QString* woken) {
     const auto before = threadSwitches(pid);
     during();
     long long total = 0;
+    const QString process = "/proc/" + (pid ? QString::number(pid) : QStringLiteral("self"));
     for (const auto& [thread, count] : threadSwitches(pid)) {
         const auto earlier = before.find(thread);
-        total += count - (earlier == before.end() ? 0 : earlier->second);
+        const long long added = count - (earlier == before.end() ? 0 : earlier->second);
+        total += added;
+        if (!woken || added == 0) continue;
+        QFile name(process + "/task/" + thread + "/comm");
+        const QString named =
+            name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll().trimmed()) : thread;
+        *woken += (woken->isEmpty() ? "" : ", ") + named + (earlier == before.end() ? " (new) " : " ") +
+                  QString::number(added);
     }
     return total;
 }
@@ -107,7 +115,7 @@ double timingScale() {
 bool waitUntilQuiet(long long pid, int quietMilliseconds, int milliseconds) {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < milliseconds) {
+    while (waited.elapsed() < milliseconds * timingScale()) {
         if (contextSwitchesWhile(pid, [&] { settle(quietMilliseconds); }) == 0) return true;
     }
     return false;

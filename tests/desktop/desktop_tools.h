@@ -53,10 +53,11 @@ long long contextSwitches(long long pid = 0);
 // Those of a real event loop, blocked as the program's would be, over that time.
 long long contextSwitchesWhileIdle(int milliseconds);
 // Those of a process's threads while `during` runs, thread by thread, so that a worker thread ending
-// meanwhile takes none of its earlier ones away.
-long long contextSwitchesWhile(long long pid, const std::function<void()>& during);
+// meanwhile takes none of its earlier ones away; `woken` names the threads that had any, with their counts.
+long long contextSwitchesWhile(long long pid, const std::function<void()>& during, QString* woken = nullptr);
 // Waits until a process's threads have slept through a whole quiet spell; false if they never did
 // within the time given.
+// The whole time grows with the timing scale, as each spell does.
 bool waitUntilQuiet(long long pid, int quietMilliseconds = 1500, int milliseconds = 30000);
 // Moves the pointer to and fro across the lower middle of the screen for two seconds, as a hand going
 // about other work would.

@@ -93,7 +93,7 @@ TEST_F(LightOnDesktop, AnAltDragMovesItAndThePlaceSurvivesARestart) {
     EXPECT_NEAR(light.frame.left(), moved.left(), 1);
 }
 
-TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesElsewhere) {
+TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesAndProgramsComeAndGo) {
     start();
     ASSERT_TRUE(program.output().contains("the bulb starts dark"));
     // Off the light, whose hover fade is its own, and past the warm-up a second after launch, the pictures
@@ -101,6 +101,14 @@ TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesElsewhere
     desktop::movePointer(100, 500);
     desktop::settle(3000);
     ASSERT_TRUE(desktop::waitUntilQuiet(program.processId())) << "the light never came to rest";
-    const long long woken = desktop::contextSwitchesWhile(program.processId(), desktop::wanderPointer);
-    EXPECT_EQ(woken, 0);
+    // Other programs join the session bus and leave it meanwhile, as a desktop's do all day.
+    const auto otherWork = [] {
+        desktop::wanderPointer();
+        for (int i = 0; i < 3; ++i)
+            desktop::run("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                       "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"});
+    };
+    QString threads;
+    EXPECT_EQ(desktop::contextSwitchesWhile(program.processId(), otherWork, &threads), 0)
+        << threads.toStdString();
 }

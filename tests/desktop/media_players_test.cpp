@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 #include "outside.h"
 #include "platform/alerts.h"
@@ -55,23 +56,25 @@ struct PlayPause : ::testing::Test {
 
 }  // namespace
 
-TEST_F(PlayPause, ThePlayingPlayerPausesAndPlaysAgain) {
-    Mpv mpv;
+TEST_F(PlayPause, ThePlayingPlayerPausesAndPlaysAgainAndIsGoneOnceItEnds) {
+    auto mpv = std::make_unique<Mpv>();
     ASSERT_TRUE(seen(1));
-    ASSERT_EQ(mpv.status(), "Playing");
+    ASSERT_EQ(mpv->status(), "Playing");
     EXPECT_TRUE(waitFor([&] { return players.playingSound().contains("mpv"); }));
     const auto list = players.players();
     EXPECT_EQ(list[0].identity, "mpv");
-    EXPECT_EQ(list[0].pid, mpv.pid());
+    EXPECT_EQ(list[0].pid, mpv->pid());
     EXPECT_TRUE(list[0].launched.has_value());
 
     EXPECT_EQ(press().outcome, MediaPlayers::Outcome::sent);
-    EXPECT_TRUE(waitFor([&] { return mpv.status() == "Paused"; }));
+    EXPECT_TRUE(waitFor([&] { return mpv->status() == "Paused"; }));
     // A paused player sends no sound.
     EXPECT_TRUE(waitFor([&] { return !players.playingSound().contains("mpv"); }));
     EXPECT_EQ(press().outcome, MediaPlayers::Outcome::sent);
-    EXPECT_TRUE(waitFor([&] { return mpv.status() == "Playing"; }));
+    EXPECT_TRUE(waitFor([&] { return mpv->status() == "Playing"; }));
     EXPECT_TRUE(waitFor([&] { return players.playingSound().contains("mpv"); }));
+    mpv.reset();
+    EXPECT_TRUE(seen(0));
 }
 
 TEST_F(PlayPause, OfTwoPlayersTheOneThatPlaysIsPausedAndLaterTheOneThatPlayedLastPlays) {

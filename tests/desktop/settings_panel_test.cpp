@@ -58,8 +58,9 @@ TEST_F(SettingsPanelOnDesktop, AClosedPanelWakesNothing) {
     desktop::movePointer(60, 900);
     desktop::settle(3000);
     ASSERT_TRUE(desktop::waitUntilQuiet(program.processId())) << "the closed panel never came to rest";
-    const long long woken = desktop::contextSwitchesWhile(program.processId(), desktop::wanderPointer);
-    EXPECT_EQ(woken, 0);
+    QString threads;
+    EXPECT_EQ(desktop::contextSwitchesWhile(program.processId(), desktop::wanderPointer, &threads), 0)
+        << threads.toStdString();
 }
 
 TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {

@@ -106,7 +106,8 @@ void runSideBySide(const std::vector<SwitchRun>& runs, std::size_t together) {
 
 QString ready(const QString& switches) {
     return "$PELM --log-events " + switches +
-           " > \"$FOLDER/out\" & until grep -q 'Pelm started' \"$FOLDER/out\"; do sleep 0.1; done; sleep "
+           " > \"$FOLDER/out\" & echo $! > \"$FOLDER/pid\"; until grep -qs 'Pelm started' \"$FOLDER/out\"; "
+           "do sleep 0.1; done; sleep "
            "0.3; "
            "tail -f -n +1 --pid=$! \"$FOLDER/out\" & ";
 }
@@ -119,4 +120,12 @@ QString post(const QString& name) {
 QString postUntil(const QString& name, const QString& text) {
     return "for i in $(seq 60); do grep -q '" + text + "' \"$FOLDER/out\" && break; " + post(name) +
            "; sleep 0.25; done; ";
+}
+
+QString awaitLine(const QString& text) {
+    return "for i in $(seq 600); do grep -q '" + text + "' \"$FOLDER/out\" && break; sleep 0.1; done; ";
+}
+
+QString quit() {
+    return "kill $(cat \"$FOLDER/pid\"); wait";
 }

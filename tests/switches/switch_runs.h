@@ -30,3 +30,7 @@ QString post(const QString& name);
 // Posts it again and again until the program's output holds `text`, for at most 15 s: the program listens
 // only once its switches are read, which a busy machine may take a while to do after it has started.
 QString postUntil(const QString& name, const QString& text);
+// Waits until the program's output holds `text`, for at most a minute.
+QString awaitLine(const QString& text);
+// Ends the program that ready() started, and then the script.
+QString quit();

@@ -187,12 +187,14 @@ TEST(Switches, NotificationsAndPanelTestsDriveTheRealPanel) {
          .script = ready("--set-action-at 0 fidget --quit-at 2") + post("log") + "; wait",
          .absent = {"Pelmlight report"}},
         {.name = "editing keys, then the file chooser",
-         .script = "xclip -selection clipboard -t image/png -i \"$FOLDER/copied.png\"; " +
-                   ready("--listen-test-pulls \"$FOLDER\" --quit-at 14") + post("edit-keys") +
-                   "; sleep 0.3; " + post("picker") +
-                   "; sleep 4; xclip -o -selection clipboard -t image/png | cmp - "
-                   "\"$FOLDER/copied.png\" && echo clipboard put back; " +
-                   post("picker") + "; wait",
+         .script =
+             "xclip -selection clipboard -t image/png -i \"$FOLDER/copied.png\"; " +
+             ready("--listen-test-pulls \"$FOLDER\" --quit-at 50") +
+             postUntil("edit-keys", "Pelmlight edit keys: menu is key window") +
+             awaitLine("Pelmlight edit keys: site put back") +
+             "xclip -o -selection clipboard -t image/png | cmp - \"$FOLDER/copied.png\" && echo clipboard "
+             "put back; " +
+             postUntil("picker", "Pelmlight picker: ") + awaitLine("Pelmlight picker: done") + quit(),
          .expected =
              {"Pelmlight edit keys: menu is key window: true \\(keys go the keyboard's way\\)",
               "Pelmlight edit keys: Open Website after ⌘A ⌘V: pasted.example.org",

@@ -80,10 +80,12 @@ void MprisPlayers::busStateChanged() {
         auto connection = *bus_.connection();
         subscribedTo_ = connection.name();
         known_.clear();
+        // Only the players' names: every other program that joins or leaves the bus would wake the light.
+        names_ = std::make_unique<QDBusServiceWatcher>(QStringLiteral("org.mpris.MediaPlayer2*"), connection,
+                                                       QDBusServiceWatcher::WatchForOwnerChange);
+        connect(names_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+                &MprisPlayers::nameOwnerChanged);
         // No sender is named: naming one would make Qt look up its owner and wait for the answer.
-        connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus"),
-                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
-                           SLOT(nameOwnerChanged(QString, QString, QString)));
         connection.connect(QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
                            this, SLOT(propertiesChanged(QDBusMessage)));
         subscribed_ = true;

@@ -3,6 +3,7 @@
 // The music players on the session bus (MPRIS), as `MediaPlayers`, with the sound server's streams.
 
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <map>
 #include <memory>
@@ -49,6 +50,7 @@ class MprisPlayers final : public QObject, public MediaPlayers {
     AsyncBus& bus_;
     bool subscribed_ = false;
     QString subscribedTo_;
+    std::unique_ptr<QDBusServiceWatcher> names_;
     bool wasReachable_ = false;
     std::map<QString, Known> known_;
     std::uint64_t nextOrder_ = 0;
