@@ -22,7 +22,17 @@ class SettingsPanelOnDesktop : public LightOnDesktop {
         desktop::movePointer(at.x(), at.y());
         desktop::settle(150);
         desktop::run("xdotool", {"click", "3"});
-        ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+        // Shown, and in its place: the same frame twice in a row, as a busy desktop may place it late.
+        std::optional<QRect> last;
+        ASSERT_TRUE(desktop::waitUntil(
+            [&] {
+                desktop::settle(100);
+                const auto now = shownPanel();
+                const bool same = now && now == last;
+                last = now;
+                return same;
+            },
+            3000));
         desktop::settle(200);
     }
 };
