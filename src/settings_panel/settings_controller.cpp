@@ -107,7 +107,7 @@ SettingsController::~SettingsController() {
 SettingsPanel& SettingsController::panel() {
     if (!view_) {
         view_ = new SettingsView(model_);
-        view_->grip()->onDrag = [this](bool ended) { gripDragged(ended); };
+        view_->grip()->onDrag = [this](bool ended, Point at) { gripDragged(ended, at); };
         panel_->background().setContent(view_);
     }
     return *panel_;
@@ -186,8 +186,15 @@ void SettingsController::installClickWatch() {
     clicks_->onClick = [this](PointerButton, Point at) {
         if (!panel_->isVisible() || panel_->frame().contains(at)) return;
         if (systemWindows_ > 0) return;
-        closedByClickAt_ = Clock::shared().uptime();
-        close();
+        // On a busy machine the watch reads a press late, and the pointer where it is by then: a drag that
+        // began on the panel's grip may be outside it already. The panel hears its own presses, so a press
+        // it heard at about the same time was made on it.
+        const double heard = Clock::shared().uptime();
+        Clock::shared().after(0.1, this, [this, heard] {
+            if (!panel_->isVisible() || systemWindows_ > 0 || panel_->lastPressAt() >= heard - 0.1) return;
+            closedByClickAt_ = heard;
+            close();
+        });
     };
 }
 
@@ -307,8 +314,7 @@ void SettingsController::applyPanelSize() {
     onFrameChange();
 }
 
-void SettingsController::gripDragged(bool ended) {
-    const Point mouse = mouseLocation();
+void SettingsController::gripDragged(bool ended, Point mouse) {
     if (!gripStart_)
         gripStart_ = geometry::GripStart{mouse, model_.shownScale.value(), panel_->frame().minX()};
     const auto screen = panelScreen();

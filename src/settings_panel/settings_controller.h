@@ -62,7 +62,7 @@ class SettingsController final : public QObject {
     // The scale the panel may be shown at on `screen` (none: the screen under the panel or the first).
     double scaleLimit(const ScreenInfo* screen) const;
     Size sizeForScreen(const ScreenInfo* screen);
-    void gripDragged(bool ended);
+    void gripDragged(bool ended, Point mouse);
 
     // "menu W × H pt (chosen …, shown at …; limit …)" for the harness.
     QString sizeReport() const;

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "platform/clock.h"
 #include "platform/screens.h"
 #include "ui/panel_style.h"
 #include "ui/rounded.h"
@@ -123,6 +124,11 @@ bool SettingsPanel::isKey() const {
 }
 
 bool SettingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window() == this) lastPressAt_ = Clock::shared().uptime();
+        return false;
+    }
     // The Command key is Super here: Super with X, C, V, A or Z edits the focused text as Control does.
     if (event->type() != QEvent::KeyPress || !isActiveWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);

@@ -60,6 +60,8 @@ class SettingsPanel : public QWidget {
     // Takes the keyboard.
     void makeKey();
     bool isKey() const;
+    // When a button last went down on this window, in seconds of uptime; below zero before any.
+    double lastPressAt() const { return lastPressAt_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -70,6 +72,7 @@ class SettingsPanel : public QWidget {
     static std::vector<SettingsPanel*> shownPanels();
 
     PanelBackground* background_;
+    double lastPressAt_ = -1;
 };
 
 }  // namespace pelm

@@ -10,6 +10,7 @@
 
 #include "onboarding/updates.h"
 #include "platform/clock.h"
+#include "platform/screens.h"
 #include "settings_panel/accent_box.h"
 #include "settings_panel/panel_geometry.h"
 #include "settings_panel/settings_content.h"
@@ -214,20 +215,22 @@ void ResizeGrip::leaveEvent(QEvent*) {
     update();
 }
 
-void ResizeGrip::mousePressEvent(QMouseEvent*) {
+// Where the event happened, not where the pointer is by the time it is read: on a busy machine it has moved
+// on.
+void ResizeGrip::mousePressEvent(QMouseEvent* event) {
     dragging_ = true;
-    onDrag(false);
+    onDrag(false, Screens::fromQt(event->globalPosition()));
 }
 
-void ResizeGrip::mouseMoveEvent(QMouseEvent*) {
-    if (dragging_) onDrag(false);
+void ResizeGrip::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) onDrag(false, Screens::fromQt(event->globalPosition()));
 }
 
-void ResizeGrip::mouseReleaseEvent(QMouseEvent*) {
+void ResizeGrip::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_) return;
     dragging_ = false;
     update();
-    onDrag(true);
+    onDrag(true, Screens::fromQt(event->globalPosition()));
 }
 
 void ResizeGrip::keyPressEvent(QKeyEvent* event) {

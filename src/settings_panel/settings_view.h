@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/geometry.h"
 #include "settings_panel/panel_model.h"
 
 namespace pelm {
@@ -30,8 +31,9 @@ class ResizeGrip final : public QWidget {
   public:
     ResizeGrip(PanelModel& model, QWidget* parent);
     static constexpr int side = 22;
-    // The grip moved (false) or was let go (true); the panel's controller resizes the panel.
-    std::function<void(bool ended)> onDrag = [](bool) {};
+    // The grip moved (false) or was let go (true), with the pointer there then, on the screen; the panel's
+    // controller resizes the panel.
+    std::function<void(bool ended, Point at)> onDrag = [](bool, Point) {};
 
   protected:
     void paintEvent(QPaintEvent* event) override;

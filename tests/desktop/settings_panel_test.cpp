@@ -2,6 +2,7 @@
 // light, Escape, a click elsewhere.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
@@ -111,16 +112,20 @@ TEST_F(SettingsPanelOnDesktop, TheFirstArrowKeyOfEveryOpeningStepsTheSidebar) {
         << savedTab().toStdString();
 }
 
-TEST_F(SettingsPanelOnDesktop, TheGripScalesThePanelAndTheScaleStays) {
+TEST_F(SettingsPanelOnDesktop, TheGripScalesThePanelThoughTheDragIsReadLateAndTheScaleStays) {
     start();
     openFromTheLight();
     const QRect before = *shownPanel();
     const QPoint grip = before.bottomRight() - QPoint(8, 8);
     desktop::movePointer(grip.x(), grip.y());
     desktop::settle(100);
+    // The program reads the whole drag once it is over, as on a busy machine: the pointer has left the panel
+    // by then, and the press still counts where it was made, on the grip, not as a click elsewhere.
+    ::kill(pid_t(program.processId()), SIGSTOP);
     desktop::run("xdotool", {"mousedown", "1"});
     for (int step = 1; step <= 10; ++step) desktop::movePointer(grip.x() + 8 * step, grip.y() + 8 * step);
     desktop::run("xdotool", {"mouseup", "1"});
+    ::kill(pid_t(program.processId()), SIGCONT);
     ASSERT_TRUE(program.waitForOutput("menu size dragged to", 2000));
     const QRect after = *shownPanel();
     EXPECT_GT(after.width(), before.width());
