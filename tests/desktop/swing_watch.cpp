@@ -10,7 +10,8 @@
 #include "desktop_tools.h"
 
 Swing watchSwing(const QRect& frame, int milliseconds) {
-    constexpr double stillGap = 0.1;
+    // The instrumented build draws more slowly: its frames may stand further apart.
+    const double stillGap = 0.1 * desktop::timingScale();
     QScreen* screen = QGuiApplication::primaryScreen();
     const auto look = [&] {
         return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();

@@ -9,7 +9,8 @@
 
 struct Swing {
     double firstChange = -1;  // seconds from the first look to the first change; -1 for none
-    // How long it kept moving from then on without standing still for a tenth of a second.
+    // How long it kept moving from then on without standing still for a tenth of a second (times the
+    // timing scale).
     double smoothFor = 0;
 };
 
