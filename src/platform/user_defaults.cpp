@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/bundle.h"
+#include "platform/regular_file.h"
 #include "platform/system_log.h"
 
 namespace pelm {
@@ -26,12 +27,23 @@ struct FileRead {
 };
 
 FileRead readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly)) return {FileState::unreadable, {}, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {FileState::unreadable, {}, file.errorString()};
-    auto parsed = parseJsonObject(bytes);
+    auto bytes = readRegularFile(path, largestJsonText);
+    if (auto* failure = std::get_if<FileReadFailure>(&bytes)) {
+        switch (failure->kind) {
+            case FileReadFailure::Kind::absent:
+                return {};
+            case FileReadFailure::Kind::notRegular:
+                // A pipe there would hold the launch for ever; a device or a folder is no settings file.
+                return {FileState::unreadable, {}, QStringLiteral("it is not a regular file")};
+            case FileReadFailure::Kind::tooLarge:
+                return {FileState::damaged, {}, QStringLiteral("the file is too large")};
+            case FileReadFailure::Kind::cannotOpen:
+            case FileReadFailure::Kind::cannotRead:
+                break;
+        }
+        return {FileState::unreadable, {}, failure->reason};
+    }
+    auto parsed = parseJsonObject(std::get<QByteArray>(bytes));
     if (auto* error = std::get_if<JsonError>(&parsed))
         return {
             FileState::damaged, {}, QStringLiteral("%1 at byte %2").arg(error->message).arg(error->offset)};

@@ -182,7 +182,6 @@ void writeValue(QByteArray& out, const Value& v, int depth) {
 // ---- Reading ----
 
 constexpr int kDeepest = 64;
-constexpr qsizetype kLargestText = qsizetype{16} * 1024 * 1024;
 
 class Parser {
   public:
@@ -494,7 +493,7 @@ QByteArray toJson(const ValueDict& dict) {
 }
 
 std::variant<ValueDict, JsonError> parseJsonObject(const QByteArray& text) {
-    if (text.size() > kLargestText) return JsonError{QStringLiteral("the file is too large"), 0};
+    if (text.size() > largestJsonText) return JsonError{QStringLiteral("the file is too large"), 0};
     return Parser(text).parseTop();
 }
 

@@ -84,6 +84,8 @@ struct JsonError {
     QString message;
     qsizetype offset = 0;
 };
+// No text longer than this is parsed.
+constexpr qsizetype largestJsonText = qsizetype{16} * 1024 * 1024;
 // Parses a JSON text whose top level must be an object. Depth and size are bounded; anything else fails.
 std::variant<ValueDict, JsonError> parseJsonObject(const QByteArray& text);
 

@@ -1,8 +1,10 @@
 #include "platform/user_defaults.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <random>
 
 using namespace pelm;
@@ -143,6 +147,31 @@ TEST(UserDefaults, ADamagedFileIsSetAsideNeverOverwrittenAndTheProgramStartsAfre
     EXPECT_EQ(first.readAll(), QByteArray("{\"Design\": \"00-ed"));
     EXPECT_EQ(second.readAll(), QByteArray("[1, 2]"));
     EXPECT_EQ(third.readAll(), QByteArray("\x00\x01", 2));
+}
+
+TEST(UserDefaults, APipeAtThePathIsNeitherReadNorReplaced) {
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.path() + "/domain.json");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    StderrCapture capture;
+    auto made =
+        std::async(std::launch::async, [&] { return std::make_unique<UserDefaults>(dir.path(), "domain"); });
+    if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // A writer lets the held read go, so that the test ends.
+        ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "reading the settings waits on the pipe";
+    }
+    auto defaults = made.get();
+    defaults->set("Design", Value("02-bauble"));
+    defaults->synchronize();
+    EXPECT_EQ(defaults->textValue("Design"), "02-bauble");  // the program goes on with what it knows
+    defaults.reset();
+    const std::string log = capture.finish();
+    EXPECT_EQ(lineCount(log), 2) << log;
+    EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(UserDefaults, AnUnwritableFolderKeepsTheOldFileLogsOnceAndCatchesUpLater) {
