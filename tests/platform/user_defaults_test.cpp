@@ -149,6 +149,43 @@ TEST(UserDefaults, ADamagedFileIsSetAsideNeverOverwrittenAndTheProgramStartsAfre
     EXPECT_EQ(third.readAll(), QByteArray("\x00\x01", 2));
 }
 
+TEST(UserDefaults, ASettingsFileThatIsALinkStaysALinkToItsFile) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/dotfiles");
+    const QString target = dir.path() + "/dotfiles/pelmlight.json";
+    writeRaw(target, R"({"Design": "03-oiri"})");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    const QString path = dir.path() + "/config/domain.json";
+    QDir().mkpath(dir.path() + "/config");
+    ASSERT_EQ(::symlink("../dotfiles/pelmlight.json", QFile::encodeName(path).constData()), 0);
+    {
+        UserDefaults d(dir.path() + "/config", "domain");
+        EXPECT_EQ(d.textValue("Design"), "03-oiri");
+        d.set("ClickMode", Value(true));
+    }
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(fileContents(target), (ValueDict{{"Design", Value("03-oiri")}, {"ClickMode", Value(true)}}));
+    EXPECT_EQ(QFileInfo(target).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    // A damaged file behind the link is set aside where it is, and the link leads to the new one.
+    writeRaw(target, "{\"Design\": \"03-oi");
+    StderrCapture capture;
+    {
+        UserDefaults d(dir.path() + "/config", "domain");
+        d.set("Design", Value("02-bauble"));
+    }
+    capture.finish();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(fileContents(path).at("Design"), Value("02-bauble"));
+    QFile aside(target + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("{\"Design\": \"03-oi"));
+    EXPECT_EQ(QDir(dir.path() + "/config")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{".domain.lock", "domain.json"}));
+}
+
 TEST(UserDefaults, APipeAtThePathIsNeitherReadNorReplaced) {
     QTemporaryDir dir;
     const QByteArray pipe = QFile::encodeName(dir.path() + "/domain.json");
