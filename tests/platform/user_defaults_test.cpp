@@ -149,6 +149,48 @@ TEST(UserDefaults, ADamagedFileIsSetAsideNeverOverwrittenAndTheProgramStartsAfre
     EXPECT_EQ(third.readAll(), QByteArray("\x00\x01", 2));
 }
 
+TEST(UserDefaults, AValueThatDoesNotReadCostsOnlyItself) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/domain.json";
+    const QByteArray original =
+        QByteArray("\xEF\xBB\xBF{\"Design\": \"03-oiri\", \"ClickMode\": true, ") +
+        "\"Gone\": null, \"Foreign\": \"\xff\", \"CordLengths\": {\"00-edison\": 30, " +
+        "\"02-bauble\": null}, \"Deep\": " + QByteArray(100, '[') + QByteArray(100, ']') + "}";
+    writeRaw(path, original);
+    StderrCapture capture;
+    {
+        UserDefaults d(dir.path(), "domain");
+        EXPECT_EQ(d.textValue("Design"), "03-oiri");
+        EXPECT_TRUE(d.boolValue("ClickMode"));
+        EXPECT_EQ(d.value("CordLengths"), Value(ValueDict{{"00-edison", Value(30)}}));
+        EXPECT_FALSE(d.contains("Gone") || d.contains("Foreign"));
+        d.set("SoundOn", Value(false));
+    }
+    const std::string log = capture.finish();
+    EXPECT_EQ(lineCount(log), 2) << log;
+    for (const char* named : {"left out", "Gone (null", "Foreign (a text that is not UTF-8)",
+                              "CordLengths/02-bauble", "Deep/0", "kept as"})
+        EXPECT_NE(log.find(named), std::string::npos) << named << " in " << log;
+
+    // The file keeps what reads, with the change; the file as it was is kept whole beside it.
+    const ValueDict onDisk = fileContents(path);
+    EXPECT_EQ(onDisk.at("Design"), Value("03-oiri"));
+    EXPECT_EQ(onDisk.at("SoundOn"), Value(false));
+    EXPECT_FALSE(onDisk.contains("Gone"));
+    QFile aside(path + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), original);
+
+    // The next launch finds nothing to leave out, and keeps no second copy.
+    StderrCapture quiet;
+    {
+        UserDefaults d(dir.path(), "domain");
+        d.set("SoundOn", Value(true));
+    }
+    EXPECT_EQ(quiet.finish(), "");
+    EXPECT_FALSE(QFile::exists(path + ".damaged-1"));
+}
+
 TEST(UserDefaults, ASettingsFileThatIsALinkStaysALinkToItsFile) {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/dotfiles");
