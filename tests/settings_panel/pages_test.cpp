@@ -44,6 +44,22 @@ QStringList shownTexts(QWidget* page) {
     return texts;
 }
 
+// The update driver the Help page shows, over an updater the test plays.
+struct PlayedUpdates {
+    ScriptedUpdater* fake = nullptr;
+    Updates updates;
+    explicit PlayedUpdates(PageRig& rig)
+        : updates(rig.defaults, {}, [this](UpdaterDriver& driver, QStringList) {
+              auto updater = std::make_unique<ScriptedUpdater>();
+              updater->driver = &driver;
+              fake = updater.get();
+              return updater;
+          }) {
+        updates.start();
+        rig.shownUpdates = &updates;
+    }
+};
+
 QStringList chosenCards(QWidget* page) {
     QStringList chosen;
     for (auto* card : page->findChildren<ChoiceCard*>()) {
@@ -374,15 +390,8 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     ManualClock clock;
     ScopedClock scoped(clock);
     PageRig rig;
-    ScriptedUpdater* fake = nullptr;
-    Updates updates(rig.defaults, {}, [&fake](UpdaterDriver& driver, QStringList) {
-        auto updater = std::make_unique<ScriptedUpdater>();
-        updater->driver = &driver;
-        fake = updater.get();
-        return updater;
-    });
-    updates.start();
-    rig.shownUpdates = &updates;
+    PlayedUpdates played(rig);
+    auto* fake = played.fake;
     auto* page = rig.show(MenuTab::guide);
     auto* check = rig.named<QAbstractButton>("Check for updates");
     ASSERT_TRUE(check && fake);
@@ -419,6 +428,32 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     rig.named<QAbstractButton>("Save a pull log")->click();
     QApplication::processEvents();
     EXPECT_TRUE(shownTexts(page).contains("Could not write to the Desktop or the home folder"));
+}
+
+TEST(HelpPage, AFailedCheckIsTheOneTextOfItsRowThatIsCut) {
+    for (double scale : {0.8, 0.975, 1.15}) {
+        SCOPED_TRACE(scale);
+        PageRig rig;
+        PlayedUpdates played(rig);
+        auto* page = rig.show(MenuTab::guide, scale);
+        rig.named<QAbstractButton>("Check for updates")->click();
+        played.fake->driver->updaterError("no connection", [] {});
+        QApplication::processEvents();
+        TextView *version = nullptr, *status = nullptr;
+        for (auto* text : page->findChildren<TextView*>()) {
+            if (text->text().startsWith("Version ")) version = text;
+            if (text->text() == Updates::failureMessage) status = text;
+        }
+        auto* check = rig.named<QAbstractButton>("Check for updates");
+        auto* checkbox = rig.named<QAbstractButton>("Turn off automatic checks");
+        ASSERT_TRUE(version && shows(page, status) && check && checkbox);
+        EXPECT_EQ(version->fitted(version->width()).text.toStdString(), version->text().toStdString());
+        EXPECT_GE(check->width(), check->sizeHint().width());
+        EXPECT_GE(checkbox->width(), checkbox->sizeHint().width());
+        // The message gives way, on its one line, and stays clear of the checkbox.
+        EXPECT_EQ(status->height(), status->sizeHint().height());
+        EXPECT_LE(status->mapTo(page, QPoint(status->width(), 0)).x(), checkbox->mapTo(page, QPoint()).x());
+    }
 }
 
 TEST(HelpPage, ABuildWithoutAFeedOrAKeySaysItDoesNotUpdateItself) {
