@@ -7,8 +7,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "page_rig.h"
+#include "platform/appearance_mode.h"
 #include "platform/clock.h"
 #include "platform/updater.h"
 #include "settings_panel/pages/page_links.h"
@@ -469,4 +472,47 @@ TEST(HelpPage, ABuildWithoutAFeedOrAKeySaysItDoesNotUpdateItself) {
     EXPECT_TRUE(shownTexts(page).contains("This build does not update itself"));
     EXPECT_FALSE(shows(page, rig.named<QAbstractButton>("Check for updates")));
     EXPECT_FALSE(shows(page, rig.named<QAbstractButton>("Turn off automatic checks")));
+}
+
+TEST(DesignPage, InDarkTheFairyLightsWireStandsOutFromItsTile) {
+    // Relative luminance, as contrast is measured.
+    auto luminance = [](QColor c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    struct InDark {
+        InDark() { AppearanceMode::shared().setFixed(true); }
+        ~InDark() { AppearanceMode::shared().setFixed(std::nullopt); }
+    } dark;
+    PageRig rig;
+    rig.model.loadThumbnails();
+    auto* page = rig.show(MenuTab::design);
+    ChoiceCard* tile = nullptr;
+    for (auto* card : page->findChildren<ChoiceCard*>()) {
+        if (card->caption() == "Fairy lights") tile = card;
+    }
+    ASSERT_TRUE(tile);
+    QImage shot(tile->size() * 2, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(2);
+    shot.fill(QColor(40, 40, 43));
+    tile->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Each pixel of the wire (darker than the card) in the picture's part of the tile, against the
+    // lightest pixel within a point of it.
+    const double card = luminance(shot.pixelColor(12, shot.height() / 2));
+    std::vector<double> ratios;
+    for (int y = shot.height() / 20; y < shot.height() * 7 / 10; ++y) {
+        for (int x = shot.width() / 10; x < shot.width() * 9 / 10; ++x) {
+            const double wire = luminance(shot.pixelColor(x, y));
+            if (wire > card * 0.9) continue;
+            double around = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    around = std::max(around, luminance(shot.pixelColor(x + dx, y + dy)));
+            ratios.push_back((around + 0.05) / (wire + 0.05));
+        }
+    }
+    ASSERT_GT(ratios.size(), 40u);
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    // The dark green wire on the dark card alone comes to about 1.3.
+    EXPECT_GE(ratios[ratios.size() / 2], 2.0) << ratios.size() << " pixels of the wire";
 }
