@@ -9,7 +9,10 @@
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/hint_panel.h"
+#include "light/note_panel.h"
+#include "light/pull_actions.h"
 #include "light/pull_controller.h"
+#include "light/pull_feedback.h"
 #include "onboarding/launch_switches.h"
 #include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
@@ -171,10 +174,10 @@ bool PelmApp::finishLaunching() {
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
     // 21. A pull reaches the hints and the tour; the tour's pull step shows its hint; the panel keeps clear
-    // of the light's window, and the hints of the panel.
+    // of the light's window and the note under it, and the hints of the panel.
     pull_->onPull = [this] { handlePull(); };
     model_->onPullStep = [this] { showTourStep(); };
-    settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
+    settingsController_->lightFrame = [this]() -> std::optional<Rect> { return lightAndNote(); };
     settingsController_->onFrameChange = [this] { keepHintsClear(); };
     pull_->onPlaced = [this] { placeHint(); };
     // 22. The hint and the welcome.
@@ -212,8 +215,15 @@ bool PelmApp::finishLaunching() {
     return true;
 }
 
+Rect PelmApp::lightAndNote() const {
+    Rect frame = panel_->window().frame();
+    if (NotePanel* note = pull_->actions().feedback().notePanel(); note && note->window().isVisible())
+        frame = frame.united(note->window().frame());
+    return frame;
+}
+
 void PelmApp::openSettingsNearBulb() {
-    const Rect light = panel_->window().frame();
+    const Rect light = lightAndNote();
     settingsController_->show(
         [this, light](Size size) { return settingsController_->placeBesideLight(size, light); });
 }

@@ -395,7 +395,8 @@ void PullController::updateMotionGating() {
         const Settings::FairyLights setting = settings_.fairyLights();
         const Mode mode = gesture_.mode();
         const bool blink = setting != Settings::FairyLights::off && view_.isLit() && !reduce &&
-                           (mode == Mode::idle || mode == Mode::moving) && visible && !saving;
+                           (mode == Mode::idle || mode == Mode::moving) && visible && !saving &&
+                           !posedForPictures;
         std::optional<FairyLights::Pattern> pattern;
         if (blink)
             pattern = setting == Settings::FairyLights::a ? FairyLights::Pattern::chase

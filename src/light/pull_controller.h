@@ -207,6 +207,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::optional<bool> reduceMotionOverride;
     // Counts the window as in sight.
     bool idleForMeasurement = false;
+    // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
+    // rather than one moment of their pattern.
+    bool posedForPictures = false;
     // Frames are timed: the loop never comes to rest by itself, and each frame's time is kept.
     bool measuringFrames() const override { return measuringFrames_; }
     void setMeasuringFrames(bool measuring) { measuringFrames_ = measuring; }

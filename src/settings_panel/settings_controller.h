@@ -83,7 +83,11 @@ class SettingsController final : public QObject {
     void gripEnded();
     void warmUp();
     void refreshTrayImage();
+    // Whether the bar beside the tray icon is dark; none while the icon is not in a bar that can be read.
+    std::optional<bool> barIsDark() const;
+    // The bar's, else the mode's.
     bool barLooksDark() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void installClickWatch();
     std::optional<ScreenInfo> panelScreen() const;
 

@@ -168,6 +168,11 @@ void Assembly::place(QWidget* widget, const Frame& frame) {
         }
         widget->setSizePolicy(policy);
     }
+    if (frame.keepsWidth) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Fixed);
+        widget->setSizePolicy(policy);
+    }
     if (frame.keepsPlace) {
         QSizePolicy policy = widget->sizePolicy();
         policy.setRetainSizeWhenHidden(true);

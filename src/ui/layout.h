@@ -44,6 +44,7 @@ struct Frame {
     std::optional<Qt::Alignment> alignment;
     int stretch = 0;
     bool expands = false;
+    bool keepsWidth = false;
     bool keepsPlace = false;
     std::optional<Watch<bool>> shown;
     std::optional<Watch<bool>> enabled;
@@ -115,6 +116,10 @@ class Element {
     // Takes all the width (in a row) or height (in a column) it is offered.
     Self expands() const {
         return with([](Frame& f) { f.expands = true; });
+    }
+    // Never narrower than it asks to be: in a row, the pieces that may be cut give way first.
+    Self keepsWidth() const {
+        return with([](Frame& f) { f.keepsWidth = true; });
     }
     Self shown(const Watch<bool>& when) const {
         return with([&](Frame& f) { f.shown = when; });

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
 
@@ -90,6 +92,39 @@ TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {
     EXPECT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
     desktop::settle(800);
     EXPECT_FALSE(shownPanel());
+}
+
+TEST_F(SettingsPanelOnDesktop, TheTrayIconIsDrawnInTheBarsInkFromItsFirstShowing) {
+    // Light Mode in a dark bar: the mode alone would ask for a dark ink.
+    desktop::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", "default"});
+    program.start({"--unlit"});
+    // The first look at the screen in which the icon has been drawn: pixels of its window that are not
+    // the bar's.
+    std::optional<QRect> icon;
+    QImage screen;
+    QColor bar;
+    std::vector<QColor> ink;
+    ASSERT_TRUE(desktop::waitUntil(
+        [&] {
+            icon = trayIcon();
+            if (!icon) return false;
+            screen = desktop::screenshot();
+            bar = screen.pixelColor(icon->left() - 2, icon->center().y());
+            ink.clear();
+            for (int y = icon->top(); y <= icon->bottom(); ++y) {
+                for (int x = icon->left(); x <= icon->right(); ++x) {
+                    const QColor pixel = screen.pixelColor(x, y);
+                    if (std::abs(pixel.lightness() - bar.lightness()) > 6) ink.push_back(pixel);
+                }
+            }
+            return ink.size() > 10;
+        },
+        5000));
+    desktop::keep(screen.copy(icon->adjusted(-40, -4, 40, 4)), "tray-icon-first-drawn");
+    ASSERT_LT(bar.lightnessF(), 0.5) << "the test desktop's bar is dark";
+    const auto lighter =
+        std::count_if(ink.begin(), ink.end(), [&](QColor c) { return c.lightness() > bar.lightness(); });
+    EXPECT_EQ(lighter, long(ink.size())) << "pixels of the icon darker than the bar";
 }
 
 TEST_F(SettingsPanelOnDesktop, TheFirstArrowKeyOfEveryOpeningStepsTheSidebar) {

@@ -240,6 +240,25 @@ TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
     EXPECT_TRUE(logged("tour skipped at step 4"));
 }
 
+// A music pull with nothing to play on the pull step: the panel that comes back leaves its note readable.
+TEST_F(TourOnDesktop, ThePanelThatComesBackAfterThePullStepKeepsClearOfTheNote) {
+    program.writeFile(program.settingsPath(), R"({"PelmDoes": ["music"]})");
+    startAndOpen(QStringLiteral("light"));
+    startTourToThePullStep();
+    pullThatCounts();
+    ASSERT_TRUE(program.waitForOutput("note shown under the bulb: \"Nothing to play yet", 4000))
+        << program.output().toStdString();
+    const auto note = [] { return shownWindow(QStringLiteral("Pelmlight note")); };
+    ASSERT_TRUE(desktop::waitUntil([&] { return note().has_value(); }, 2000));
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    desktop::settle(300);
+    const auto noteFrame = note();
+    ASSERT_TRUE(noteFrame) << "the note is still up when the panel is back";
+    shoot("pull-step-note");
+    EXPECT_FALSE(shownPanel()->intersects(*noteFrame));
+    EXPECT_FALSE(shownPanel()->intersects(light.frame));
+}
+
 // A first launch as after an installation, with no test switch: the welcome's answer starts the tour, which
 // is walked to its end with a real pull on its pull step.
 TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {

@@ -15,6 +15,7 @@
 #include "ui/choice_card.h"
 #include "ui/kit_container.h"
 #include "ui/panel_slider.h"
+#include "ui/text_view.h"
 #include "ui/toggles.h"
 
 using namespace pelm;
@@ -50,7 +51,7 @@ struct LitPages {
         window = std::make_unique<QWidget>();
         page = layout::build(pages::page(tab, {*model, *updates}),
                              KitContext(model->shownScale, model->keyboardUsed), window.get());
-        window->resize(int(pages::pageWidth), 340);
+        window->resize(int(std::lround(pages::pageWidth * model->shownScale())), 340);
         page->resize(window->size());
         window->show();
         QApplication::processEvents();
@@ -158,4 +159,24 @@ TEST(PagesWithTheLight, ClearingOneWallpaperKeepsTheScreensAndClearingTheLastPut
     EXPECT_EQ(lit.light.pictures.places[0].picture->uri, beach);
     EXPECT_FALSE(wallpaper.hasOriginal());
     EXPECT_FALSE(lit.named<QAbstractButton>("Restore my wallpaper"));
+}
+
+TEST(PagesWithTheLight, TheNoteOfASavedPullLogShowsTheWholeFileName) {
+    for (double scale : {0.8, 0.975, 1.15}) {
+        SCOPED_TRACE(scale);
+        LitPages lit;
+        lit.model->shownScale.set(scale);
+        lit.show(MenuTab::guide);
+        lit.named<QAbstractButton>("Save a pull log")->click();
+        QApplication::processEvents();
+        const auto note = lit.model->reportNote()();
+        ASSERT_TRUE(note);
+        ASSERT_TRUE(note->startsWith("Saved to your Desktop: Pelmlight pull log ")) << note->toStdString();
+        TextView* shown = nullptr;
+        for (auto* text : lit.page->findChildren<TextView*>()) {
+            if (text->isVisibleTo(lit.page) && text->text() == *note) shown = text;
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(shown->isCut()) << shown->width() << " px";
+    }
 }
