@@ -36,6 +36,15 @@ class SettingsPanelOnDesktop : public LightOnDesktop {
             3000));
         desktop::settle(200);
     }
+    // A click on the tray icon; the panel it opened.
+    std::optional<QRect> openFromTheTray() {
+        if (!desktop::waitUntil([] { return trayIcon().has_value(); }, 3000)) return std::nullopt;
+        const QPoint icon = trayIcon()->center();
+        desktop::movePointer(icon.x(), icon.y());
+        desktop::run("xdotool", {"click", "1"});
+        desktop::waitUntil([] { return shownPanel().has_value(); }, 3000);
+        return shownPanel();
+    }
 };
 
 TEST_F(SettingsPanelOnDesktop, OpensBesideTheLightAndClosesOnEscapeOrAClickElsewhere) {
@@ -76,12 +85,9 @@ TEST_F(SettingsPanelOnDesktop, AClosedPanelWakesNothing) {
 
 TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {
     start();
-    ASSERT_TRUE(desktop::waitUntil([] { return trayIcon().has_value(); }, 3000));
-    const QPoint icon = trayIcon()->center();
-    desktop::movePointer(icon.x(), icon.y());
-    desktop::run("xdotool", {"click", "1"});
-    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
-    const QRect panel = *shownPanel();
+    const auto opened = openFromTheTray();
+    ASSERT_TRUE(opened.has_value());
+    const QRect panel = *opened;
     EXPECT_GT(panel.top(), trayIcon()->top()) << "the panel opens below the bar";
     EXPECT_FALSE(panel.intersects(light.frame));
     desktop::settle(300);
@@ -90,6 +96,25 @@ TEST_F(SettingsPanelOnDesktop, TheTrayIconOpensAndClosesThePanel) {
     EXPECT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
     desktop::settle(800);
     EXPECT_FALSE(shownPanel());
+}
+
+TEST_F(SettingsPanelOnDesktop, ARightClickOnTheLightMovesThePanelFromTheTrayIconBesideTheLight) {
+    start();
+    const auto underIcon = openFromTheTray();
+    ASSERT_TRUE(underIcon.has_value());
+    ASSERT_TRUE(program.waitForOutput("menu opened", 2000));
+
+    openFromTheLight();
+    EXPECT_EQ(program.output().count("menu opened"), 2);
+    EXPECT_FALSE(desktop::waitUntil([] { return !shownPanel(); }, 1500))
+        << "the right-click closed the panel";
+    // Beside the light, level with it (where the icon's place was off the light already, that is the same).
+    const auto beside = shownPanel();
+    ASSERT_TRUE(beside.has_value());
+    EXPECT_FALSE(beside->intersects(light.frame));
+    EXPECT_TRUE(beside->right() < light.frame.left() || beside->left() > light.frame.right());
+    EXPECT_LT(beside->top(), light.frame.bottom());
+    EXPECT_EQ(beside->size(), underIcon->size());
 }
 
 TEST_F(SettingsPanelOnDesktop, TheFirstArrowKeyOfEveryOpeningStepsTheSidebar) {
