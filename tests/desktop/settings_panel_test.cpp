@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
+#include "panel_layout.h"
+#include "store/keys.h"
 
 namespace {
-
-// The panel's window while the display shows it.
-std::optional<QRect> shownPanel() {
-    return desktop::shownWindow(QStringLiteral("Pelmlight settings"));
-}
 
 using desktop::trayIcon;
 
@@ -115,6 +116,50 @@ TEST_F(SettingsPanelOnDesktop, ARightClickOnTheLightMovesThePanelFromTheTrayIcon
     EXPECT_TRUE(beside->right() < light.frame.left() || beside->left() > light.frame.right());
     EXPECT_LT(beside->top(), light.frame.bottom());
     EXPECT_EQ(beside->size(), underIcon->size());
+}
+
+// Once an item is chosen by typing its path into the chooser and Return, the panel that the chooser lay over
+// has the keyboard again as the window that is active: Super with a letter edits its text as Control does.
+TEST_F(SettingsPanelOnDesktop, AfterAPathTypedIntoTheItemChooserThePanelEditsTextAgain) {
+    program.writeFile(program.settingsPath(),
+                      R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["openItem"],
+                          "WebsiteAddress": ""})");
+    QTemporaryDir folder;
+    const QString item = QDir(folder.path()).filePath(QStringLiteral("Reading list.txt"));
+    ASSERT_TRUE(QFile(item).open(QIODevice::WriteOnly));
+    start();
+    openFromTheLight();
+    PanelLayout layout;
+    layout.model.setActions({pelm::Settings::Action::openItem});
+    layout.show(std::nullopt, pelm::MenuTab::pullAction);
+    clickInPanel(layout.button(QStringLiteral("Choose an app, file or folder")));
+    ASSERT_TRUE(desktop::waitUntil([] {
+        return desktop::run("xdotool", {"getwindowfocus", "getwindowname"}).trimmed() ==
+               QStringLiteral("Choose what a pull opens");
+    }));
+    desktop::run("xdotool", {"type", "--delay", "10", item});
+    desktop::run("xdotool", {"key", "Return"});
+    ASSERT_TRUE(desktop::waitUntil(
+        [&] { return program.settingsFile().contains(QString(pelm::keys::OpenItemBookmark)); }));
+    ASSERT_TRUE(shownPanel().has_value());
+
+    clickInPanel(layout.button(QStringLiteral("Open a website")));
+    layout.model.setActions({pelm::Settings::Action::website});
+    layout.show(std::nullopt, pelm::MenuTab::pullAction);
+    clickInPanel(layout.textBox());
+    const auto address = [&] {
+        const auto settings = program.settingsFile();
+        const auto found = settings.find(QString(pelm::keys::WebsiteAddress));
+        return found == settings.end() || !found->second.text() ? QString() : *found->second.text();
+    };
+    desktop::run("xdotool", {"type", "--delay", "20", "pelmlight.example"});
+    ASSERT_TRUE(desktop::waitUntil([&] { return address() == QStringLiteral("pelmlight.example"); }))
+        << address().toStdString();
+    // Super+A selects it all, and what is typed then takes its place.
+    desktop::run("xdotool", {"key", "super+a"});
+    desktop::run("xdotool", {"type", "--delay", "20", "brindle.example"});
+    EXPECT_TRUE(desktop::waitUntil([&] { return address() == QStringLiteral("brindle.example"); }))
+        << address().toStdString();
 }
 
 TEST_F(SettingsPanelOnDesktop, TheFirstArrowKeyOfEveryOpeningStepsTheSidebar) {
