@@ -17,7 +17,7 @@ std::optional<QRect> shownPanel() {
     return desktop::shownWindow(QStringLiteral("Pelmlight settings"));
 }
 
-PanelLayout::PanelLayout() {
+PanelLayout::PanelLayout(const QString& bundleFolder) : PanelModelRig(bundleFolder) {
     registerSpaceGroteskFont(bundle);
     useSymbolsOf(bundle);
     model.reload();

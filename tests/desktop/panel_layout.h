@@ -3,6 +3,7 @@
 // Where the controls of the program's settings panel are: the same panel laid out in this process, over a
 // model of its own, at the scale the program shows it, so that a test can click them on the display.
 
+#include <QFileInfo>
 #include <QRect>
 #include <QWidget>
 #include <optional>
@@ -19,7 +20,9 @@ struct PanelLayout : PanelModelRig {
     pelm::SettingsView* view = nullptr;
     static constexpr double scale = 0.975;
 
-    PanelLayout();
+    // The program's own bundle unless another is given.
+    explicit PanelLayout(
+        const QString& bundleFolder = QFileInfo(QStringLiteral(PELM_EXECUTABLE)).absolutePath());
     // Lays the panel out for a tour step (none: no tour) on a tab.
     void show(std::optional<int> step, pelm::MenuTab tab);
     // The visible button of that text or accessible name, as a rectangle within the panel.

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "desktop_tools.h"
@@ -160,6 +164,51 @@ TEST_F(SettingsPanelOnDesktop, AfterAPathTypedIntoTheItemChooserThePanelEditsTex
     desktop::run("xdotool", {"type", "--delay", "20", "brindle.example"});
     EXPECT_TRUE(desktop::waitUntil([&] { return address() == QStringLiteral("brindle.example"); }))
         << address().toStdString();
+}
+
+// With many designs the Design page scrolls: the wheel brings the last of them in sight and a click picks it.
+TEST_F(SettingsPanelOnDesktop, WithManyDesignsTheLastIsScrolledToAndPickedWithAClick) {
+    // A copy of the program's bundle with forty copies of one of its designs, under other names, after it.
+    QTemporaryDir copy;
+    const QString bundle = QDir(copy.path()).filePath(QStringLiteral("Pelmlight"));
+    desktop::run("cp", {"-r", QFileInfo(QStringLiteral(PELM_EXECUTABLE)).absolutePath(), bundle});
+    const QDir designs(bundle + QStringLiteral("/resources/Designs"));
+    for (int i = 1; i <= 40; ++i) {
+        const QString folder = designs.filePath(QStringLiteral("50-copy-%1").arg(i));
+        desktop::run("cp", {"-r", designs.filePath(QStringLiteral("00-edison")), folder});
+        QFile file(folder + QStringLiteral("/design.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject design = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        design[QStringLiteral("name")] = QStringLiteral("Edison %1").arg(i);
+        design[QStringLiteral("order")] = 100 + i;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(design).toJson());
+    }
+    program.writeFile(program.settingsPath(),
+                      R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "MenuTab": "design"})");
+    start({}, bundle + QStringLiteral("/pelmlight"));
+    openFromTheLight();
+
+    // The same panel laid out here, scrolled to its end, says where the last tile is then.
+    PanelLayout layout(bundle);
+    layout.show(std::nullopt, pelm::MenuTab::design);
+    auto* grid = layout.view->findChild<QScrollArea*>();
+    ASSERT_TRUE(grid);
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    const QRect last = layout.button(QStringLiteral("Design: Edison 40"));
+    ASSERT_FALSE(last.isEmpty());
+    // The wheel over the grid, well past its end.
+    const QPoint overGrid = shownPanel()->topLeft() + grid->mapTo(layout.view, grid->rect().center());
+    desktop::movePointer(overGrid.x(), overGrid.y());
+    desktop::run("xdotool", {"click", "--repeat", "40", "--delay", "15", "5"});
+    clickInPanel(last);
+    EXPECT_TRUE(desktop::waitUntil([&] {
+        const auto settings = program.settingsFile();
+        const auto found = settings.find(QString(pelm::keys::Design));
+        return found != settings.end() && found->second.text() && *found->second.text() == "50-copy-40";
+    })) << program.output().toStdString();
+    desktop::keep(desktop::screenshot(), "settings-panel-many-designs");
 }
 
 TEST_F(SettingsPanelOnDesktop, TheFirstArrowKeyOfEveryOpeningStepsTheSidebar) {
