@@ -160,6 +160,7 @@ TEST(Layout, AScrollingPartShowsWhatTheKeyboardReachesAndCutsTheRingsOfWhatIsOut
     KitWindow w;
     Published<int> value(0);
     std::vector<Choice<int>> choices;
+    choices.reserve(12);
     for (int i = 0; i < 12; ++i)
         choices.push_back({i, QString::number(i), CardIcon::symbol(Symbol::sun, 13)});
     auto* root =
