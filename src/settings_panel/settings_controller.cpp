@@ -174,6 +174,7 @@ Size SettingsController::sizeForScreen(const ScreenInfo* screen) {
 void SettingsController::show(const Placement& placement) {
     EventLog::shared().add(QStringLiteral("menu"), QStringLiteral("menu opened"));
     ++openCount_;
+    openedAt_ = Clock::shared().uptime();
     model_.setTourHidMenu(false);
     // A fade for the tour may have been under way.
     panel_->setWindowOpacity(1);
@@ -214,10 +215,12 @@ void SettingsController::installClickWatch() {
         if (systemWindows_ > 0) return;
         // On a busy machine the watch reads a press late, and the pointer where it is by then: a drag that
         // began on the panel's grip may be outside it already. The panel hears its own presses, so a press
-        // it heard at about the same time was made on it.
+        // it heard at about the same time was made on it. A press that opened the panel at about the same
+        // time (a right-click on the light while it is open) asked for the panel, not for it to go.
         const double heard = Clock::shared().uptime();
         Clock::shared().after(0.1, this, [this, heard] {
-            if (!panel_->isVisible() || systemWindows_ > 0 || panel_->lastPressAt() >= heard - 0.1) return;
+            const double touched = std::max(panel_->lastPressAt(), openedAt_);
+            if (!panel_->isVisible() || systemWindows_ > 0 || touched >= heard - 0.1) return;
             closedByClickAt_ = heard;
             close();
         });

@@ -110,6 +110,8 @@ class SettingsController final : public QObject {
     bool menuBarLit_ = false;
     bool menuBarCoffee_ = false;
     bool resizeQueued_ = false;
+    // When the panel was last opened, in seconds of uptime.
+    double openedAt_ = -1;
     // When a click elsewhere last closed the panel: the same click on the tray icon must not open it again.
     double closedByClickAt_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "ui/marks.h"
 #include "ui/panel_slider.h"
 #include "ui/rings.h"
+#include "ui/scroll_view.h"
 #include "ui/segment_switch.h"
 #include "ui/text_field.h"
 #include "ui/text_view.h"
@@ -299,6 +300,11 @@ QWidget* Grid::make(Assembly& assembly) const {
     Assembly inner(assembly.kit(), host, grid, columns_);
     for (const auto& item : items_) item.addTo(inner);
     return host;
+}
+
+QWidget* Scroll::make(Assembly& assembly) const {
+    KitContainer* content = container(assembly, QBoxLayout::TopToBottom, items_, {});
+    return new ScrollView(assembly.kit(), content, leastHeight_, assembly.host());
 }
 
 QWidget* Rebuild::make(Assembly& assembly) const {

@@ -242,6 +242,19 @@ class Grid : public Element<Grid> {
     double down_ = 10;
 };
 
+// Pieces that scroll up and down within the room the column gives them (see ScrollView): never less than
+// `leastHeight` points of them show, and never more room is taken than they fill.
+class Scroll : public Element<Scroll> {
+  public:
+    Scroll(double leastHeight, std::initializer_list<Item> items)
+        : leastHeight_(leastHeight), items_(items) {}
+    QWidget* make(Assembly& assembly) const;
+
+  private:
+    double leastHeight_;
+    std::vector<Item> items_;
+};
+
 // A piece built again whenever one of `sources` changes (a list that grows, say).
 class Rebuild : public Element<Rebuild> {
   public:
