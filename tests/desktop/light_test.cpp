@@ -139,11 +139,10 @@ TEST_F(LightOnDesktop, ALightUnmappedByAnotherProgramIsShownAgainAtTheNextActiva
 
 namespace {
 
-// The desktop's screen saver service, as dbusmock stands in for it: it signals what it shows.
+// A screen saver service of the desktop, as dbusmock stands in for it: it signals what it shows.
 struct ScreenSaverService {
-    ScreenSaverService() {
-        process.start("/usr/bin/python3", {"-m", "dbusmock", "--session", "org.freedesktop.ScreenSaver",
-                                           "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"});
+    ScreenSaverService(QString service, QString object) : name(std::move(service)), path(std::move(object)) {
+        process.start("/usr/bin/python3", {"-m", "dbusmock", "--session", name, path, name});
     }
     ~ScreenSaverService() {
         process.kill();
@@ -151,16 +150,16 @@ struct ScreenSaverService {
     }
     bool ready() {
         return process.waitForStarted(5000) &&
-               waitFor([] { return busNameOwnerProcess("org.freedesktop.ScreenSaver", false) > 0; }, 8000);
+               waitFor([&] { return busNameOwnerProcess(name, false) > 0; }, 8000);
     }
     void show(bool active) const {
-        EXPECT_EQ(runProgram("gdbus", {"call", "--session", "-d", "org.freedesktop.ScreenSaver", "-o",
-                                       "/org/freedesktop/ScreenSaver", "-m",
-                                       "org.freedesktop.DBus.Mock.EmitSignal", "org.freedesktop.ScreenSaver",
-                                       "ActiveChanged", "b", active ? "[<true>]" : "[<false>]"})
+        EXPECT_EQ(runProgram("gdbus", {"call", "--session", "-d", name, "-o", path, "-m",
+                                       "org.freedesktop.DBus.Mock.EmitSignal", name, "ActiveChanged", "b",
+                                       active ? "[<true>]" : "[<false>]"})
                       .status,
                   0);
     }
+    QString name, path;
     QProcess process;
 };
 
@@ -168,10 +167,12 @@ struct ScreenSaverService {
 
 // The fairy lights chase while they are seen. While the screen saver darkens the screens, with the computer
 // awake, the program does not wake at all, and the chase goes on once they light up again. The X server's
-// screen saver tells it, and so does the desktop's screen saver service.
+// screen saver tells it, and so do the desktop's screen saver services.
 TEST_F(LightOnDesktop, TheFairyLightsRestWhileTheScreenSaverDarkensTheScreens) {
-    ScreenSaverService service;
-    ASSERT_TRUE(service.ready());
+    ScreenSaverService freedesktop("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver");
+    ScreenSaverService gnome("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver");
+    ASSERT_TRUE(freedesktop.ready());
+    ASSERT_TRUE(gnome.ready());
     program.writeFile(program.settingsPath(), R"({"Design": "01-fairy-lights"})");
     start();
     ASSERT_TRUE(program.output().contains("the bulb starts lit")) << program.output().toStdString();
@@ -196,7 +197,9 @@ TEST_F(LightOnDesktop, TheFairyLightsRestWhileTheScreenSaverDarkensTheScreens) {
              desktop::run("xset", {"s", "reset"});
              ASSERT_TRUE(desktop::waitUntil([] { return screenSaverState() == 0; }));
          }},
-        {"the desktop's screen saver service", [&] { service.show(true); }, [&] { service.show(false); }},
+        {"the freedesktop screen saver service", [&] { freedesktop.show(true); },
+         [&] { freedesktop.show(false); }},
+        {"GNOME Shell's screen saver", [&] { gnome.show(true); }, [&] { gnome.show(false); }},
     };
     for (const Darkness& way : ways) {
         SCOPED_TRACE(way.what);

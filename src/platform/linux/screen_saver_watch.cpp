@@ -81,9 +81,11 @@ class ScreenSaverWatch final : public QObject, public DarkScreens {
 
     // A service that is not there, or does not answer, shows nothing.
     void ask(const BusSaver& saver, bool* on) {
-        const auto message = QDBusMessage::createMethodCall(
+        auto message = QDBusMessage::createMethodCall(
             QString::fromLatin1(saver.service), QString::fromLatin1(saver.path),
             QString::fromLatin1(saver.service), QStringLiteral("GetActive"));
+        // Asking starts nothing: a desktop without the service has its own reasons.
+        message.setAutoStartService(false);
         bus_.call(message, kCallLimitMilliseconds, this, [this, on](const QDBusMessage& reply) {
             if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
                 set(*on, reply.arguments().first().toBool());
