@@ -173,7 +173,8 @@ TEST_F(LightOnDesktop, TheFairyLightsRestWhileTheScreenSaverDarkensTheScreens) {
     ScreenSaverService gnome("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver");
     ASSERT_TRUE(freedesktop.ready());
     ASSERT_TRUE(gnome.ready());
-    program.writeFile(program.settingsPath(), R"({"Design": "01-fairy-lights"})");
+    program.writeFile(program.settingsPath(),
+                      R"({"Design": "01-fairy-lights", "PelmDoes": [], "PictureLit": true})");
     start();
     ASSERT_TRUE(program.output().contains("the bulb starts lit")) << program.output().toStdString();
     desktop::movePointer(100, 500);

@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QObject>
 
 #include "platform/dark_screens.h"
@@ -43,6 +44,17 @@ class ScreenSaverWatch final : public QObject, public DarkScreens {
             listen(connection, QString::fromLatin1(kGnome.service), QString::fromLatin1(kGnome.path),
                    QString::fromLatin1(kGnome.service), QStringLiteral("ActiveChanged"), this,
                    SLOT(gnomeChanged(bool)));
+            // A service that goes away shows nothing any more; one that comes is asked.
+            auto* owners = new QDBusServiceWatcher(this);
+            owners->setConnection(connection);
+            owners->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+            owners->setWatchedServices(
+                {QString::fromLatin1(kFreedesktop.service), QString::fromLatin1(kGnome.service)});
+            connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this, [this](const QString& name) {
+                const bool gnome = name == QLatin1String(kGnome.service);
+                set(gnome ? gnomeOn_ : freedesktopOn_, false);
+                ask(gnome ? kGnome : kFreedesktop, gnome ? &gnomeOn_ : &freedesktopOn_);
+            });
             ask(kFreedesktop, &freedesktopOn_);
             ask(kGnome, &gnomeOn_);
         });
