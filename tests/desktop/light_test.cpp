@@ -201,6 +201,11 @@ TEST_F(LightOnDesktop, TheFairyLightsRestWhileTheScreenSaverDarkensTheScreens) {
         {"the freedesktop screen saver service", [&] { freedesktop.show(true); },
          [&] { freedesktop.show(false); }},
         {"GNOME Shell's screen saver", [&] { gnome.show(true); }, [&] { gnome.show(false); }},
+        {"a screen saver service that goes away while it shows", [&] { gnome.show(true); },
+         [&] {
+             gnome.process.kill();
+             gnome.process.waitForFinished(5000);
+         }},
     };
     for (const Darkness& way : ways) {
         SCOPED_TRACE(way.what);
