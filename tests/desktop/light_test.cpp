@@ -169,6 +169,8 @@ struct ScreenSaverService {
 // awake, the program does not wake at all, and the chase goes on once they light up again. The X server's
 // screen saver tells it, and so do the desktop's screen saver services.
 TEST_F(LightOnDesktop, TheFairyLightsRestWhileTheScreenSaverDarkensTheScreens) {
+    // The server's own timeout, long enough that the saver comes only when the test brings it.
+    desktop::run("xset", {"s", "default"});
     ScreenSaverService freedesktop("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver");
     ScreenSaverService gnome("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver");
     ASSERT_TRUE(freedesktop.ready());
