@@ -308,6 +308,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     WorkItem flickerEnd_;
     bool isBlinkingNow_ = false;
     bool screensAsleep_ = false;
+    // What makes the screens sleep: the computer's sleep, or the screen saver with the computer awake.
+    bool systemAsleep_ = false;
+    bool screensDark_ = false;
     bool sessionInactive_ = false;
     Seconds holdUntil_ = -std::numeric_limits<double>::infinity();
     bool measuringFrames_ = false;

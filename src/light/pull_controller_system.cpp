@@ -5,6 +5,7 @@
 #include "designs/desktop_state.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
+#include "platform/dark_screens.h"
 #include "platform/floating_window.h"
 #include "platform/motion_preference.h"
 #include "platform/session_watch.h"
@@ -59,11 +60,20 @@ void PullController::observeSystem() {
     windows_.onActiveChange = [this] { repairDangle(QStringLiteral("app activated")); };
 
     SessionWatch& session = SessionWatch::shared();
-    screensAsleep_ = session.asleep();
+    DarkScreens& screens = DarkScreens::shared();
+    // The screens sleep with the computer, and while the screen saver darkens them with the computer awake.
+    systemAsleep_ = session.asleep();
+    screensDark_ = screens.dark();
+    screensAsleep_ = systemAsleep_ || screensDark_;
     sessionInactive_ = !session.active();
     session.onSleepChanged = [this](bool asleep) {
-        setScreensAsleep(asleep);
+        systemAsleep_ = asleep;
+        setScreensAsleep(systemAsleep_ || screensDark_);
         if (!asleep && onWake) onWake();
+    };
+    screens.onChange = [this](bool dark) {
+        screensDark_ = dark;
+        setScreensAsleep(systemAsleep_ || screensDark_);
     };
     session.onActiveChanged = [this](bool active) { setSessionActive(active); };
     MotionPreference::shared().onChange = [this](bool reduces) {
