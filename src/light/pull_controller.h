@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "designs/choices.h"
@@ -279,6 +280,14 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     MotionConditions conditions() const;
     void observeSystem();
     void coffeeLookChanged();
+    // `handler`, made harmless once this controller is gone: for the callbacks of the process-wide watches,
+    // which outlive it.
+    template <typename Handler>
+    auto whileAlive(Handler handler) {
+        return [alive = std::weak_ptr<bool>(alive_), handler = std::move(handler)](auto&&... arguments) {
+            if (!alive.expired()) handler(std::forward<decltype(arguments)>(arguments)...);
+        };
+    }
 
     BulbView& view_;
     BulbPanel& panel_;
@@ -291,6 +300,7 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::unique_ptr<LightPlacement> placement_;
     std::unique_ptr<LightVisibility> visibility_;
     std::unique_ptr<PullActions> actions_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     SwingPreset swingPreset_ = SwingPreset::natural;
     PullGesture gesture_;

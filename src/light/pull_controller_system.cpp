@@ -45,7 +45,7 @@ void PullController::observeSystem() {
     services_.coffee->onEnded = [this](const QString& reason) { actions_->coffeeEnded(reason); };
 
     windowCount_ = regularWindows(windows_.windows());
-    windows_.onWindowsChange = [this] {
+    windows_.onWindowsChange = whileAlive([this] {
         // Whether the light's window is covered may have changed.
         idleConditionChanged();
         const int count = regularWindows(windows_.windows());
@@ -56,8 +56,8 @@ void PullController::observeSystem() {
         const Design& design = view_.design();
         if (design.slot && design.slotInDock && count != before)
             place(count > before ? QStringLiteral("an app opened") : QStringLiteral("an app quit"));
-    };
-    windows_.onActiveChange = [this] { repairDangle(QStringLiteral("app activated")); };
+    });
+    windows_.onActiveChange = whileAlive([this] { repairDangle(QStringLiteral("app activated")); });
 
     SessionWatch& session = SessionWatch::shared();
     DarkScreens& screens = DarkScreens::shared();
@@ -66,20 +66,20 @@ void PullController::observeSystem() {
     screensDark_ = screens.dark();
     screensAsleep_ = systemAsleep_ || screensDark_;
     sessionInactive_ = !session.active();
-    session.onSleepChanged = [this](bool asleep) {
+    session.onSleepChanged = whileAlive([this](bool asleep) {
         systemAsleep_ = asleep;
         setScreensAsleep(systemAsleep_ || screensDark_);
         if (!asleep && onWake) onWake();
-    };
-    screens.onChange = [this](bool dark) {
+    });
+    screens.onChange = whileAlive([this](bool dark) {
         screensDark_ = dark;
         setScreensAsleep(systemAsleep_ || screensDark_);
-    };
-    session.onActiveChanged = [this](bool active) { setSessionActive(active); };
-    MotionPreference::shared().onChange = [this](bool reduces) {
+    });
+    session.onActiveChanged = whileAlive([this](bool active) { setSessionActive(active); });
+    MotionPreference::shared().onChange = whileAlive([this](bool reduces) {
         setDesktopReducesMotion(reduces);
         idleConditionChanged();
-    };
+    });
 }
 
 void PullController::setScreensAsleep(bool asleep) {
