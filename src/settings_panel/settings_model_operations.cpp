@@ -166,12 +166,16 @@ void SettingsModel::chooseWallpaper(bool dark) {
 void SettingsModel::wallpaperChosen(const std::optional<QString>& path, bool dark) {
     std::optional<QString> file = testPickResult ? std::exchange(testPickResult, std::nullopt) : path;
     if (!file) return;
-    // The service refuses a file that is no picture and keeps the previous one.
-    if (pull_) pull_->wallpaper().choose(*file, dark);
+    // The service refuses a file that is no picture, keeps the previous one and says why.
+    if (pull_) {
+        const auto taken = pull_->wallpaper().choose(*file, dark);
+        if (wallpaperProblem.set(taken ? std::nullopt : std::optional(taken.problem))) onLayoutChange();
+    }
     refreshWallpapers();
 }
 
 void SettingsModel::clearWallpaper(bool dark) {
+    if (wallpaperProblem.set(std::nullopt)) onLayoutChange();
     if (!pull_) {
         refreshWallpapers();
         return;
