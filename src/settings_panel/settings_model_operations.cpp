@@ -102,6 +102,9 @@ void SettingsModel::setWebsiteText(const QString& typed) {
 std::optional<QString> SettingsModel::websiteProblem() const {
     const QString text = websiteText_().trimmed();
     if (text.isEmpty()) return QStringLiteral("Add a website first");
+    if (text.size() > Settings::longestWebsiteAddress)
+        return QStringLiteral("Use a web address of up to %1 characters")
+            .arg(Settings::longestWebsiteAddress);
     if (!Settings::websiteURL(text))
         return QStringLiteral("Use a web address like example.com (only http and https)");
     return std::nullopt;
