@@ -1,14 +1,12 @@
 #include "system/picture_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
 #include <thread>
+
+#include "platform/regular_file.h"
 
 namespace pelm {
 namespace {
@@ -40,39 +38,36 @@ const QString notAPicture = QStringLiteral("This file is not a picture Pelm can 
 
 }  // namespace
 
-std::optional<QString> PictureFile::openPlain(QFile& file, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const QString notPlain =
-        QStringLiteral("Only a picture file can be a wallpaper, not a pipe or a device.");
-    auto cannotOpen = [](int error) {
-        return QStringLiteral("The picture cannot be opened (%1).").arg(qt_error_string(error));
-    };
-    // Looked at before it is opened, so that opening a device has no effect of its own; and again once
-    // open, for a file that was swapped in between.
-    struct stat before {};
-    if (::stat(name.constData(), &before) != 0) return cannotOpen(errno);
-    if (!S_ISREG(before.st_mode)) return notPlain;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return cannotOpen(errno);
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return notPlain;
+std::variant<QByteArray, QString> PictureFile::contents(const QString& path) {
+    auto read = readRegularFile(path, largestFileMegabytes * 1024 * 1024);
+    if (auto* bytes = std::get_if<QByteArray>(&read)) return std::move(*bytes);
+    const FileReadFailure& failure = std::get<FileReadFailure>(read);
+    switch (failure.kind) {
+        case FileReadFailure::Kind::absent:
+            return QStringLiteral("The picture is not there any more.");
+        case FileReadFailure::Kind::notRegular:
+            return QStringLiteral("Only a picture file can be a wallpaper, not a pipe or a device.");
+        case FileReadFailure::Kind::tooLarge:
+            return QStringLiteral("This file is over %1 MB: pick a smaller picture.")
+                .arg(largestFileMegabytes);
+        case FileReadFailure::Kind::cannotOpen:
+        case FileReadFailure::Kind::cannotRead:
+            break;
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return cannotOpen(EIO);
-    }
-    return std::nullopt;
+    return failure.reason.isEmpty() ? QStringLiteral("The picture cannot be read.")
+                                    : QStringLiteral("The picture cannot be read (%1).").arg(failure.reason);
 }
 
 PictureFile::Read PictureFile::read(const QString& path, int longestSide) {
-    QFile file;
-    if (auto problem = openPlain(file, path)) return *problem;
-    return decode(file, longestSide);
+    auto bytes = contents(path);
+    if (auto* problem = std::get_if<QString>(&bytes)) return *problem;
+    return decode(std::get<QByteArray>(bytes), longestSide);
 }
 
-PictureFile::Read PictureFile::decode(QIODevice& device, int longestSide) {
+PictureFile::Read PictureFile::decode(const QByteArray& contents, int longestSide) {
+    QBuffer device;
+    device.setData(contents);
+    if (!device.open(QIODevice::ReadOnly)) return notAPicture;
     const std::lock_guard guard(decodeLock);
     decodingThread = std::this_thread::get_id();
     decoderWarned = false;

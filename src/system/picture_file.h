@@ -1,13 +1,12 @@
 #pragma once
 
-// A picture file the user chose, read for a look at it: only a plain file, and only a picture that
+// A picture file the user chose, read for a look at it: only a regular file, and only a picture that
 // decodes whole. A phone's or a camera's photo is far larger than a look needs, so a format that can
 // decode smaller does, and one that cannot may still take a photo of many megapixels.
 
-#include <QFile>
+#include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <optional>
 #include <variant>
 
 namespace pelm {
@@ -20,12 +19,14 @@ class PictureFile {
 
     // The largest picture decoded whole, in bytes: a 130-megapixel photo at 8 bits a channel.
     static constexpr int largestDecodeMegabytes = 512;
+    // The largest file read, far above a camera's photo.
+    static constexpr qint64 largestFileMegabytes = 256;
 
-    // Opens `path` for reading only when it is a plain file: a pipe or a device is never read, as it
-    // could block for ever. Nothing on success, else why not.
-    static std::optional<QString> openPlain(QFile& file, const QString& path);
+    // What the file at `path` holds, read only when it is a regular file: a pipe or a device could
+    // block for ever. Or why it was not read.
+    static std::variant<QByteArray, QString> contents(const QString& path);
     static Read read(const QString& path, int longestSide);
-    static Read decode(QIODevice& device, int longestSide);
+    static Read decode(const QByteArray& contents, int longestSide);
 };
 
 }  // namespace pelm

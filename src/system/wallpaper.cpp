@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,10 +44,7 @@ std::optional<QString> localPath(const QString& uri) {
 constexpr int checkPixels = 256;
 
 bool bytesDecodeWhole(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return buffer.open(QIODevice::ReadOnly) &&
-           std::holds_alternative<QImage>(PictureFile::decode(buffer, checkPixels));
+    return std::holds_alternative<QImage>(PictureFile::decode(bytes, checkPixels));
 }
 
 // The program's own name for a copy (`pictureName`): nothing else in the folder is ever deleted.
@@ -56,29 +52,6 @@ bool isCopyName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral(
         "^(light|dark)-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.[^/]+$"));
     return pattern.match(name).hasMatch();
-}
-
-// Copies what `from` holds into a new file at `to`; the error, if there was one.
-std::optional<QString> copyInto(QFile& from, const QString& to) {
-    QFile target(to);
-    if (!from.seek(0) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return target.errorString();
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = from.read(chunk.data(), chunk.size());
-        if (got < 0) break;
-        if (got == 0) {
-            if (target.flush()) {
-                target.close();
-                if (target.error() == QFileDevice::NoError) return std::nullopt;
-            }
-            break;
-        }
-        if (target.write(chunk.constData(), got) != got) break;
-    }
-    const QString error = from.error() != QFileDevice::NoError ? from.errorString() : target.errorString();
-    target.close();
-    QFile::remove(to);
-    return error;
 }
 
 QString pictureName(bool dark, const QString& extension) {
@@ -156,16 +129,17 @@ Wallpaper::Taken Wallpaper::importPicture(const QString& source, bool dark) {
     auto refused = [](QString problem) { return Taken{QString(), std::move(problem)}; };
     const auto folder = folderPath();
     if (!folder) return refused(QStringLiteral("There is no folder to keep wallpapers in."));
-    // The file is opened once, and what was checked is what is copied.
-    QFile file;
-    if (auto problem = PictureFile::openPlain(file, source)) return refused(*problem);
-    const PictureFile::Read look = PictureFile::decode(file, checkPixels);
+    // The file is read once, and what was checked is what is copied.
+    auto contents = PictureFile::contents(source);
+    if (const auto* problem = std::get_if<QString>(&contents)) return refused(*problem);
+    const QByteArray& bytes = std::get<QByteArray>(contents);
+    const PictureFile::Read look = PictureFile::decode(bytes, checkPixels);
     if (const auto* problem = std::get_if<QString>(&look)) return refused(*problem);
     if (!QDir().mkpath(*folder))
         return refused(QStringLiteral("The folder for wallpapers cannot be made: ") + *folder);
     const QString suffix = QFileInfo(source).suffix().toLower();
     const QString target = *folder + QLatin1Char('/') + pictureName(dark, suffix.isEmpty() ? "jpg" : suffix);
-    if (auto error = copyInto(file, target))
+    if (auto error = writeFileAtomically(target, bytes))
         return refused(QStringLiteral("The picture could not be copied (%1).").arg(*error));
     return Taken{target, QString()};
 }
