@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/screens.h"
+
 namespace pelm {
 namespace {
 
 // A fit within this much counts: the handle may sit exactly at the margin.
 constexpr double fitTolerance = 0.01;
+// Without a screen to go by, the largest side of the light's window.
+constexpr double noScreenSide = 4096;
 // The halvings that look for the largest swing at which the handle fits.
 constexpr int swingSearchSteps = 12;
 
@@ -42,7 +46,17 @@ Size ViewGeometry::preferredSize() const {
         std::ceil(std::ceil(geometry_.restCordLength + geometry_.maxDip + geometry_.hangHeight +
                             geometry_.maxStringStretch + 2 + geometry_.bottomPad) *
                   scale_);
-    return {width, height};
+    // A design's numbers can ask for any room; the window, and all that is drawn for it, takes no more
+    // than the screen it hangs on.
+    const Size screen = largestWindow();
+    return {clampNumber(width, 1, screen.width), clampNumber(height, 1, screen.height)};
+}
+
+Size ViewGeometry::largestWindow() {
+    const std::vector<ScreenInfo> screens = Screens::all();
+    if (screens.empty() || !(screens.front().frame.width() >= 1) || !(screens.front().frame.height() >= 1))
+        return {noScreenSide, noScreenSide};
+    return {std::ceil(screens.front().frame.width()), std::ceil(screens.front().frame.height())};
 }
 
 double ViewGeometry::maxSwingAngle(double cordLength) const {

@@ -51,8 +51,10 @@ class ViewGeometry {
     Size contentSize() const { return content_; }
 
     bool showsPullString() const;
-    // The size of the light's window in screen points.
+    // The size of the light's window in screen points, within largestWindow.
     Size preferredSize() const;
+    // The first screen's size: the light's window is never larger.
+    static Size largestWindow();
     // The largest lean the cord may take, radians.
     double maxSwingAngle(double cordLength) const;
     CordPoints cordPoints(const LightPose& pose) const;
