@@ -172,6 +172,19 @@ Checked<Art> readPictures(const std::optional<SlotMachine::Spec>& slot, const QD
     return Art{std::move(*off), std::move(*on), *bounds, std::move(handle), handleBounds};
 }
 
+// An anchor more than the picture's own width or height beyond its edges would hang the art out of the
+// light's window, out of sight: such a design is refused with the anchor named.
+std::optional<Problem> refusalOfFarAnchors(const File& file, const Art& art, bool hasHandle) {
+    const double W = art.off.width, H = art.off.height;
+    auto far = [&](const std::optional<designfile::PixelPoint>& p) {
+        return p && !(p->x >= -W && p->x <= 2 * W && p->y >= -H && p->y <= 2 * H);
+    };
+    if (far(file.cordAnchor)) return problem(QStringLiteral("cordAnchor lies far outside off.png"));
+    if (hasHandle && far(file.handleAnchor))
+        return problem(QStringLiteral("handleAnchor lies far outside off.png"));
+    return std::nullopt;
+}
+
 // The record's name, place and standing in the list.
 Design identified(const QString& folderPath, const QDir& folder, const File& file) {
     Design d;
@@ -480,6 +493,7 @@ Design::LoadResult Design::load(const QString& folderPath) {
     Design d = identified(folderPath, folder, file);
     choosePullType(d, file, art);
     const bool hasHandle = d.pullType != PullType::object;
+    if (auto refused = refusalOfFarAnchors(file, art, hasHandle)) return *std::move(refused);
     const Prefit geometry = prefitGeometry(file, art, hasHandle, d.notes);
     d.fitScale = fitScaleOf(file, geometry.hang, art.off.width * 0.5, d.notes);
     takeSolidMask(d, art.off);

@@ -332,11 +332,12 @@ void BulbView::setCordsHidden(bool hidden) {
 bool BulbView::hitPart(Point screen, double slack) const {
     if (!window_) return false;
     const Rect frame = window_->frame();
-    return hits(hitFrame(), layout(), {screen.x - frame.minX(), screen.y - frame.minY()}, slack);
+    return hits(hitFrame(layout()), {screen.x - frame.minX(), screen.y - frame.minY()}, slack);
 }
 
-BulbView::HitFrame BulbView::hitFrame() const {
+BulbView::HitFrame BulbView::hitFrame(const ViewGeometry& view) const {
     HitFrame frame;
+    frame.touches = view.touches(pose);
     frame.toContent = contentLayer_->transformToRootSpace().inverted();
     frame.toArt = art_->body()->transformToRootSpace().inverted();
     if (SlotMachineArt* slot = art_->slot()) {
@@ -346,7 +347,7 @@ BulbView::HitFrame BulbView::hitFrame() const {
     return frame;
 }
 
-bool BulbView::hits(const HitFrame& frame, const ViewGeometry& view, Point inView, double slack) const {
+bool BulbView::hits(const HitFrame& frame, Point inView, double slack) const {
     const QPointF point(inView.x, inView.y);
     const QPointF inContent = frame.toContent.map(point), mapped = frame.toArt.map(point);
     const Point content{inContent.x(), inContent.y()}, inArt{mapped.x(), mapped.y()};
@@ -358,13 +359,13 @@ bool BulbView::hits(const HitFrame& frame, const ViewGeometry& view, Point inVie
         slot->leverHit(inArt.x, inArt.y, (6 / sizeScale_ + slack) / std::max(0.01, design_.artScale))) {
         return true;
     }
-    if (view.touchesSmallArt(pose, content, slack)) return true;
+    if (frame.touches.smallArt(content, slack)) return true;
     if (slack > 0) {
         for (const Point step : {Point{slack, 0}, Point{-slack, 0}, Point{0, slack}, Point{0, -slack}}) {
             if (onArt(inArt + step)) return true;
         }
     }
-    return view.touchesPullString(pose, content, slack);
+    return frame.touches.pullString(content, slack);
 }
 
 std::vector<Rect> BulbView::reachBoxes() const {
@@ -507,20 +508,19 @@ void BulbView::countHitShape(const HitShapeKey& key) const {
     cache.left = all.x(), cache.bottom = all.y(), cache.columns = all.width(), cache.rows = all.height();
     cache.on.assign(static_cast<std::size_t>(cache.columns) * static_cast<std::size_t>(cache.rows), 0);
 
-    HitFrame frame = hitFrame();
+    HitFrame frame = hitFrame(layout());
     if (!design_.knot) {
         const std::pair<const ImageArt*, int> made{art_.get(), shapeGeneration_};
         if (!solidReach_ || solidReach_->first != made) solidReach_.emplace(made, design_.solidReach());
         frame.solid = &solidReach_->second;
     }
-    const ViewGeometry view = layout();
     for (const QRect& box : boxes) {
         for (int y = box.top(); y <= box.bottom(); ++y) {
             std::uint8_t* row = cache.on.data() + static_cast<std::size_t>(y - cache.bottom) *
                                                       static_cast<std::size_t>(cache.columns);
             for (int x = box.left(); x <= box.right(); ++x) {
                 std::uint8_t& cell = row[x - cache.left];
-                if (!cell && hits(frame, view, {x + 0.5, y + 0.5}, 0)) cell = 1;
+                if (!cell && hits(frame, {x + 0.5, y + 0.5}, 0)) cell = 1;
             }
         }
     }

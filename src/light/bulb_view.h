@@ -192,10 +192,11 @@ class BulbView : public LayerWidget {
     struct HitFrame {
         QTransform toContent;
         QTransform toArt;
+        ViewGeometry::Touches touches;
         const Design::SolidReach* solid = nullptr;  // for art without a chain, in place of its layers
     };
-    HitFrame hitFrame() const;
-    bool hits(const HitFrame& frame, const ViewGeometry& view, Point inView, double slack) const;
+    HitFrame hitFrame(const ViewGeometry& view) const;
+    bool hits(const HitFrame& frame, Point inView, double slack) const;
     void countHitShape(const HitShapeKey& key) const;
     // Counts the changes of design and geometry that move the light's outline.
     int shapeGeneration_ = 0;

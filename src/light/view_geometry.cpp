@@ -165,24 +165,43 @@ Point ViewGeometry::contentPoint(const LightPose& pose, Point artPoint) const {
 }
 
 bool ViewGeometry::touchesPullString(const LightPose& pose, Point content, double slack) const {
-    if (!showsPullString()) return false;
-    const StringPoints string = stringGeometry(pose);
-    const double halfWidth = design_.handleSize().width / 2;
-    const Point middle = string.handle - string.direction * halfWidth;
-    if (length(content - middle) < std::max(12 / scale_, halfWidth + 3) + slack) return true;
-    return distanceToSegment(content, string.top, string.handle) <
-           slack + std::max(6 / scale_, halfWidth + 2);
+    return touches(pose).pullString(content, slack);
 }
 
 bool ViewGeometry::touchesSmallArt(const LightPose& pose, Point content, double slack) const {
-    if (!(design_.artScale < 1)) return false;
-    Point middle{design_.size.width / 2, design_.size.height / 2};
-    if (design_.glowShape) {
-        const double fit = 0.5 * design_.fitScale;
-        middle = {design_.glowShape->centre.x * fit,
-                  design_.artSize.height - design_.glowShape->centre.y * fit};
+    return touches(pose).smallArt(content, slack);
+}
+
+ViewGeometry::Touches ViewGeometry::touches(const LightPose& pose) const {
+    Touches t;
+    t.scale = scale_;
+    if (showsPullString()) {
+        t.string = stringGeometry(pose);
+        t.handleHalfWidth = design_.handleSize().width / 2;
     }
-    return length(content - contentPoint(pose, middle)) < 12 / scale_ + slack;
+    if (design_.artScale < 1) {
+        Point middle{design_.size.width / 2, design_.size.height / 2};
+        if (design_.glowShape) {
+            const double fit = 0.5 * design_.fitScale;
+            middle = {design_.glowShape->centre.x * fit,
+                      design_.artSize.height - design_.glowShape->centre.y * fit};
+        }
+        t.smallArtMiddle = contentPoint(pose, middle);
+    }
+    return t;
+}
+
+bool ViewGeometry::Touches::pullString(Point content, double slack) const {
+    if (!string) return false;
+    const double halfWidth = handleHalfWidth;
+    const Point middle = string->handle - string->direction * halfWidth;
+    if (length(content - middle) < std::max(12 / scale, halfWidth + 3) + slack) return true;
+    return distanceToSegment(content, string->top, string->handle) <
+           slack + std::max(6 / scale, halfWidth + 2);
+}
+
+bool ViewGeometry::Touches::smallArt(Point content, double slack) const {
+    return smallArtMiddle && length(content - *smallArtMiddle) < 12 / scale + slack;
 }
 
 double distanceToSegment(Point point, Point a, Point b) {
