@@ -17,13 +17,15 @@
 
 namespace {
 
+// Made once and never torn down: the fuzzer ends the process from its own exit handlers, while the
+// pictures and windows of the last case may still hold on to the application.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "light_fuzz";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 }  // namespace
