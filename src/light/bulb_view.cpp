@@ -486,6 +486,7 @@ InputRegion BulbView::hitShape(double slack) const {
 }
 
 void BulbView::countHitShape(const HitShapeKey& key) const {
+    ++hitShapesCounted_;
     HitShapeCache cache;
     cache.key = key;
     // The light is tested point by point inside the boxes that hold it. The handle and a small art are hit

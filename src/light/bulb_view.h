@@ -115,6 +115,8 @@ class BulbView : public LayerWidget {
     // Where the light takes the pointer, in the window's points: the points that `hitPart` finds on the
     // light with `slack`, in the current pose. Counted once for each pose, design and size.
     InputRegion hitShape(double slack) const;
+    // How many times the light's points have been tested for a hit shape so far.
+    int hitShapesCounted() const { return hitShapesCounted_; }
     // A quicker, looser shape for a light in motion: boxes round its art, cord and string at rest and in
     // the current pose, grown by `margin`.
     InputRegion reachShape(double margin) const;
@@ -198,6 +200,7 @@ class BulbView : public LayerWidget {
     HitFrame hitFrame(const ViewGeometry& view) const;
     bool hits(const HitFrame& frame, Point inView, double slack) const;
     void countHitShape(const HitShapeKey& key) const;
+    mutable int hitShapesCounted_ = 0;
     // Counts the changes of design and geometry that move the light's outline.
     int shapeGeneration_ = 0;
 };
