@@ -53,10 +53,9 @@ Size ViewGeometry::preferredSize() const {
 }
 
 Size ViewGeometry::largestWindow() {
-    const std::vector<ScreenInfo> screens = Screens::all();
-    if (screens.empty() || !(screens.front().frame.width() >= 1) || !(screens.front().frame.height() >= 1))
-        return {noScreenSide, noScreenSide};
-    return {std::ceil(screens.front().frame.width()), std::ceil(screens.front().frame.height())};
+    const std::optional<Size> screen = Screens::primarySize();
+    if (!screen || !(screen->width >= 1) || !(screen->height >= 1)) return {noScreenSide, noScreenSide};
+    return {std::ceil(screen->width), std::ceil(screen->height)};
 }
 
 double ViewGeometry::maxSwingAngle(double cordLength) const {
