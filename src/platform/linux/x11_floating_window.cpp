@@ -16,10 +16,13 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "platform/click_counter.h"
 #include "platform/floating_window.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/gesture_keyboard.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/pointer.h"
@@ -29,6 +32,7 @@ namespace pelm {
 namespace {
 
 using linux_desktop::DesktopSession;
+using linux_desktop::GestureKeyboard;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
@@ -374,6 +378,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
             case QEvent::MouseMove: {
                 const auto* e = static_cast<QMouseEvent*>(event);
                 const PointerButton held = heldButton(e->buttons());
+                if (heldPress_ && !pressMayGo(*e)) break;
                 send(held == PointerButton::none ? PointerPhase::moved : PointerPhase::dragged, held,
                      e->position(), e->globalPosition(), e->modifiers(),
                      held == PointerButton::none ? 0 : lastCount_);
@@ -383,14 +388,28 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
                 const auto* e = static_cast<QMouseEvent*>(event);
                 const PointerButton button = buttonOf(e->button());
                 lastCount_ = clicks_.press(button, Screens::fromQt(e->globalPosition()), e->timestamp());
+                // Only a left press means something else with a key held.
+                GestureKeyboard* keyboard =
+                    button == PointerButton::left ? GestureKeyboard::shared() : nullptr;
+                const bool keysUnknown = keyboard && keyboard->keysUnknown();
+                if (keyboard) keyboard->borrow(static_cast<std::uint32_t>(e->timestamp()));
+                if (keysUnknown && e->modifiers() == Qt::NoModifier) {
+                    // The keys held with it come with the borrowed keyboard: the press waits for them.
+                    heldPress_ = HeldPress{button, e->position(), e->globalPosition()};
+                    break;
+                }
                 send(PointerPhase::pressed, button, e->position(), e->globalPosition(), e->modifiers(),
                      lastCount_);
                 break;
             }
             case QEvent::MouseButtonRelease: {
                 const auto* e = static_cast<QMouseEvent*>(event);
+                if (heldPress_) sendHeldPress(e->modifiers());
                 send(PointerPhase::released, buttonOf(e->button()), e->position(), e->globalPosition(),
                      e->modifiers(), lastCount_);
+                GestureKeyboard* keyboard = GestureKeyboard::shared();
+                if (keyboard && e->button() == Qt::LeftButton)
+                    keyboard->gestureEnded(e->modifiers() != Qt::NoModifier);
                 break;
             }
             default:
@@ -401,6 +420,25 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
 
   private:
+    // A press whose held keys are not known yet goes on once they are, or at the first drag step past the
+    // desktop's drag distance, or at the release, whichever comes first: with the keys known by then.
+    struct HeldPress {
+        PointerButton button;
+        QPointF local, global;
+    };
+    bool pressMayGo(const QMouseEvent& move) {
+        const QPointF travel = move.globalPosition() - heldPress_->global;
+        const bool dragged =
+            std::hypot(travel.x(), travel.y()) >= QGuiApplication::styleHints()->startDragDistance();
+        if (move.modifiers() == Qt::NoModifier && !dragged) return false;
+        sendHeldPress(move.modifiers());
+        return true;
+    }
+    void sendHeldPress(Qt::KeyboardModifiers keys) {
+        const HeldPress press = *std::exchange(heldPress_, std::nullopt);
+        send(PointerPhase::pressed, press.button, press.local, press.global, keys, lastCount_);
+    }
+
     // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
     // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
     // that has been quiet over the window for a while, with no button held, may have gone: the window
@@ -543,6 +581,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     const InputRegion wholeWindow_ = InputRegion::whole();
     ClickCounter clicks_;
     int lastCount_ = 0;
+    std::optional<HeldPress> heldPress_;
 };
 
 }  // namespace
