@@ -116,6 +116,23 @@ class Sessions : public ::testing::Test {
         ASSERT_GT(light.widestRow, 0) << "the light is drawn";
     }
     QPoint bodyMiddle() const { return {(light.left + light.right) / 2, light.widestRow}; }
+    // The hand comes onto the light low on its body, sees it brighten, and draws it down: a pull that
+    // counts.
+    void pullTheLight() {
+        const QPoint at(bodyMiddle().x(), (light.widestRow + light.box.bottom()) / 2);
+        const QRect window = findLight()->frame;
+        input({"mousemove", QString::number(at.x() - 1), QString::number(at.y() - 1)});
+        input({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        EXPECT_TRUE(waitUntil(
+            [&] { return drawnLight(empty, desktop::screenshot(), window).strength > light.strength * 1.6; },
+            5000));
+        input({"mousedown", "1"});
+        for (int down = 6; down <= 90; down += 6)
+            input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
+        input({"mouseup", "1"});
+        EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000))
+            << program.output().toStdString();
+    }
     // A right-click on the light's body, as a person opens the settings; whether the panel came.
     bool openPanelFromTheLight() {
         input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
@@ -183,21 +200,28 @@ TEST_F(Sessions, TheRestingOpacityShowsInThePixels) {
 TEST_F(Sessions, APullSwitchesTheDesktopsSchemeAsAnotherProgramReadsIt) {
     start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "RestingOpacity": 0.5})");
     const QString before = desktopScheme(program);
-    // The hand comes onto the light low on its body, sees it brighten, and draws it down.
-    const QPoint at(bodyMiddle().x(), (light.widestRow + light.box.bottom()) / 2);
-    const QRect window = findLight()->frame;
-    input({"mousemove", QString::number(at.x() - 1), QString::number(at.y() - 1)});
-    input({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    EXPECT_TRUE(waitUntil(
-        [&] { return drawnLight(empty, desktop::screenshot(), window).strength > light.strength * 1.6; },
-        5000));
-    input({"mousedown", "1"});
-    for (int down = 6; down <= 90; down += 6)
-        input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
-    input({"mouseup", "1"});
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000))
-        << program.output().toStdString();
+    pullTheLight();
     EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, 5000)) << before.toStdString();
+}
+
+// The credit caption under the light stays while a still pointer rests on its lines, past the seconds it
+// shows for by itself, and closes once the pointer has gone to the window beneath.
+TEST_F(Sessions, TheCaptionStaysUnderAStillPointerAndClosesOnceItLeaves) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["fidget"]})");
+    pullTheLight();
+    std::optional<QRect> caption;
+    ASSERT_TRUE(
+        waitUntil([&] { return (caption = desktop::shownWindow("Pelmlight caption")).has_value(); }, 5000));
+    // On the maker's line, the lower one, and still there.
+    const QPoint line(caption->center().x(), caption->bottom() - 13);
+    input({"mousemove", QString::number(line.x()), QString::number(line.y())});
+    EXPECT_FALSE(waitUntil([] { return !desktop::shownWindow("Pelmlight caption").has_value(); }, 6000))
+        << "the caption closed under the pointer";
+    // The hand moves down off it, a few pixels at a time, and on.
+    for (int y = line.y(); y < caption->bottom() + 40; y += 4)
+        input({"mousemove", QString::number(line.x()), QString::number(y)});
+    input({"mousemove", QString::number(probe.origin().x() + 200), QString::number(empty.height() / 2)});
+    EXPECT_TRUE(waitUntil([] { return !desktop::shownWindow("Pelmlight caption").has_value(); }, 6000));
 }
 
 TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {

@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QGuiApplication>
@@ -355,6 +356,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (regions_ == InputRegions::passedOver) applyGeometry();
     }
     const InputRegion& hoverShape() const override { return hoverShape_; }
+    void setQuietPointer(QuietPointer rule) override { quietRule_ = rule; }
     void setCursor(PointerCursor cursor) override {
         surface_->setCursor(cursor == PointerCursor::pointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
@@ -441,9 +443,27 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
 
     // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
     // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
-    // that has been quiet over the window for a while, with no button held, may have gone: the window
-    // hears it leave, and hears it again as soon as it moves.
+    // that has been quiet over the window for a while, with no button held, may have gone: the window hears
+    // it leave, and hears it again as soon as it moves. A window that stays up under a still pointer
+    // guesses so only when the pointer's last step would have carried it out.
     void noteQuietPointer(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::Enter:
+                lastStep_ = {};
+                lastSeen_ = QCursor::pos();
+                lastSeenAt_.start();
+                break;
+            case QEvent::MouseMove: {
+                const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+                // Steps a moment apart only: a pointer that comes back after a while comes from anywhere.
+                lastStep_ = lastSeenAt_.isValid() && lastSeenAt_.elapsed() < 100 ? at - lastSeen_ : QPointF();
+                lastSeen_ = at;
+                lastSeenAt_.start();
+                break;
+            }
+            default:
+                break;
+        }
         switch (event->type()) {
             case QEvent::Enter:
             case QEvent::MouseMove:
@@ -464,6 +484,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
     void pointerWentQuiet() {
         if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        if (quietRule_ == QuietPointer::stays &&
+            surface_->geometry().contains((lastSeen_ + lastStep_).toPoint()))
+            return;
         forgetPointerOver(surface_->windowHandle());
         const QPointF global = QCursor::pos();
         send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
@@ -569,6 +592,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     const bool silentLeaves_ = DesktopSession::current().isWayland() &&
                                DesktopSession::current().kind == linux_desktop::DesktopKind::gnome;
     QTimer quietPointer_;
+    QuietPointer quietRule_ = QuietPointer::left;
+    // Where the pointer was last seen over the window, in Qt's points, and its last step there.
+    QPointF lastSeen_, lastStep_;
+    QElapsedTimer lastSeenAt_;
     // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
     const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
                                     DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);
