@@ -1,7 +1,5 @@
 #include "designs/design_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#include "platform/regular_file.h"
 
 namespace pelm::designfile {
 namespace {
@@ -389,39 +389,28 @@ FileResult readFile(const QByteArray& text) {
 }
 
 FileResult readFileAt(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return FileFailure{Kind::missingOrNotReadable, QStringLiteral("there is no design.json"), {}};
+    // A directory, a pipe or a device of that name is never opened, so that nothing can block the reading.
+    auto read = readRegularFile(path, largestFile);
+    if (auto* failure = std::get_if<FileReadFailure>(&read)) {
+        using Problem = FileReadFailure::Kind;
+        const QString why = [&] {
+            switch (failure->kind) {
+                case Problem::absent:
+                    return QStringLiteral("there is no design.json");
+                case Problem::notRegular:
+                    return QStringLiteral("design.json is not a plain file");
+                case Problem::cannotOpen:
+                    return QStringLiteral("design.json cannot be opened: %1").arg(failure->reason);
+                case Problem::tooLarge:
+                    return QStringLiteral("design.json is larger than %1 bytes").arg(largestFile);
+                case Problem::cannotRead:
+                    break;
+            }
+            return QStringLiteral("design.json cannot be read: %1").arg(failure->reason);
+        }();
+        return FileFailure{Kind::missingOrNotReadable, why, {}};
     }
-    // A directory, a pipe or a device of that name: never opened, so that nothing can block the reading.
-    if (!info.isFile()) {
-        return FileFailure{Kind::missingOrNotReadable, QStringLiteral("design.json is not a plain file"), {}};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return FileFailure{Kind::missingOrNotReadable,
-                           QStringLiteral("design.json cannot be opened: %1").arg(file.errorString()),
-                           {}};
-    }
-    if (file.size() > largestFile) {
-        return FileFailure{Kind::missingOrNotReadable,
-                           QStringLiteral("design.json is larger than %1 bytes").arg(largestFile),
-                           {}};
-    }
-    // Read as it comes, at most one byte past the limit: asking for the limit at once would set aside that
-    // much memory for a file of a few hundred bytes.
-    QByteArray text;
-    while (text.size() <= largestFile) {
-        const QByteArray chunk =
-            file.read(std::min<qint64>(qint64{64} * 1024, largestFile + 1 - text.size()));
-        if (chunk.isEmpty()) break;
-        text += chunk;
-    }
-    if (file.error() != QFileDevice::NoError || text.size() > largestFile) {
-        return FileFailure{Kind::missingOrNotReadable,
-                           QStringLiteral("design.json cannot be read: %1").arg(file.errorString()),
-                           {}};
-    }
+    const QByteArray text = std::get<QByteArray>(std::move(read));
     return readFile(text);
 }
 

@@ -18,6 +18,7 @@
 #include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
+#include "platform/atomic_file.h"
 #include "platform/floating_window.h"
 #include "platform/screens.h"
 #include "platform/system_log.h"
@@ -85,7 +86,8 @@ int stackingPosition(const std::vector<std::uint32_t>& lowestFirst, const QWidge
 
 // The whole screen as the display shows it, the way the desktop's own screenshot tools take it.
 void takeScreenshot(const QString& path) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) (void)screen->grabWindow(0).save(path, "PNG");
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        (void)writePNGAtomically(screen->grabWindow(0).toImage(), path);
 }
 
 // ---- The file chooser of the Open Any App/File option, at each panel size ----

@@ -1,6 +1,5 @@
 #include "harness/picture_files.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -127,23 +126,19 @@ bool PictureFiles::writePNG(const QImage& picture, const QString& path) {
         missed(path, QStringLiteral("no picture could be made"));
         return false;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
-        missed(path, QStringLiteral("the picture could not be encoded"));
-        return false;
-    }
-    return writeFile(bytes, path);
+    return written(path, [&] { return writePNGAtomically(picture, path); });
 }
 
 bool PictureFiles::writeFile(const QByteArray& bytes, const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    return written(path, [&] { return writeFileAtomically(path, bytes); });
+}
+
+bool PictureFiles::written(const QString& path, const std::function<std::optional<QString>()>& write) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         missed(path, QStringLiteral("its folder could not be made"));
         return false;
     }
-    if (const auto error = writeFileAtomically(path, bytes)) {
+    if (const auto error = write()) {
         missed(path, *error);
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,8 @@ class PictureFiles {
     int finish(const QString& line) const;
 
   private:
+    bool written(const QString& path, const std::function<std::optional<QString>()>& write);
+
     QStringList failures_;
 };
 

@@ -1,6 +1,5 @@
 #include "harness/small_runners.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPointer>
@@ -147,13 +146,10 @@ Then dumpGlows(Scan& scan) {
                 const QString path =
                     QDir(*folder).filePath(design.id + QLatin1Char('-') + glowSizeNames.raw(size) +
                                            QLatin1Char('-') + variant.name + QStringLiteral(".png"));
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                const bool encoded = picture->save(&buffer, "PNG");
-                if (!encoded || writeFileAtomically(path, bytes)) {
+                if (const auto error = writePNGAtomically(*picture, path)) {
                     // A dump with holes must not pass for a whole one.
-                    systemLog(QStringLiteral("Pelmlight: could not write ") + path);
+                    systemLog(QStringLiteral("Pelmlight: could not write ") + path + QStringLiteral(": ") +
+                              *error);
                     allWritten = false;
                 }
             }

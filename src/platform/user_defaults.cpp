@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/atomic_file.h"
 #include "platform/bundle.h"
+#include "platform/regular_file.h"
 #include "platform/system_log.h"
 
 namespace pelm {
@@ -23,19 +26,53 @@ struct FileRead {
     FileState state = FileState::absent;
     ValueDict values;
     QString problem;
+    // Values of a file that reads, left out as they do not; the bytes are kept to set the file aside.
+    std::vector<LeftOut> leftOut;
+    QByteArray bytes;
 };
 
 FileRead readFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly)) return {FileState::unreadable, {}, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {FileState::unreadable, {}, file.errorString()};
-    auto parsed = parseJsonObject(bytes);
+    auto bytes = readRegularFile(path, largestJsonText);
+    if (auto* failure = std::get_if<FileReadFailure>(&bytes)) {
+        switch (failure->kind) {
+            case FileReadFailure::Kind::absent:
+                return {};
+            case FileReadFailure::Kind::notRegular:
+                // A pipe there would hold the launch for ever; a device or a folder is no settings file.
+                return {FileState::unreadable, {}, QStringLiteral("it is not a regular file"), {}, {}};
+            case FileReadFailure::Kind::tooLarge:
+                return {FileState::damaged, {}, QStringLiteral("the file is too large"), {}, {}};
+            case FileReadFailure::Kind::cannotOpen:
+            case FileReadFailure::Kind::cannotRead:
+                break;
+        }
+        return {FileState::unreadable, {}, failure->reason, {}, {}};
+    }
+    auto parsed = parseStoredObject(std::get<QByteArray>(bytes));
     if (auto* error = std::get_if<JsonError>(&parsed))
-        return {
-            FileState::damaged, {}, QStringLiteral("%1 at byte %2").arg(error->message).arg(error->offset)};
-    return {FileState::read, std::get<ValueDict>(std::move(parsed)), {}};
+        return {FileState::damaged,
+                {},
+                QStringLiteral("%1 at byte %2").arg(error->message).arg(error->offset),
+                {},
+                {}};
+    auto& stored = std::get<StoredObject>(parsed);
+    return {FileState::read,
+            std::move(stored.values),
+            {},
+            std::move(stored.leftOut),
+            std::get<QByteArray>(std::move(bytes))};
+}
+
+void logLeftOut(const QString& path, const std::vector<LeftOut>& leftOut) {
+    if (leftOut.empty()) return;
+    constexpr std::size_t named = 8;
+    QStringList values;
+    for (std::size_t i = 0; i < std::min(named, leftOut.size()); ++i)
+        values << QStringLiteral("%1 (%2)").arg(leftOut[i].where, leftOut[i].why);
+    if (leftOut.size() > named) values << QStringLiteral("%1 more").arg(leftOut.size() - named);
+    systemLog(QStringLiteral("Pelmlight: the settings file %1 holds values that cannot be read; they are "
+                             "left out and every other setting is kept: %2")
+                  .arg(path, values.join(QStringLiteral(", "))));
 }
 
 // Holds an exclusive lock on the domain's lock file, so that two processes merge one after the other.
@@ -117,6 +154,7 @@ void UserDefaults::load() {
             break;
         case FileState::read:
             stored_ = std::move(read.values);
+            logLeftOut(path, read.leftOut);
             break;
         case FileState::unreadable:
             systemLog(
@@ -186,8 +224,11 @@ ValueDict UserDefaults::persistentDomain() const {
 
 ValueDict UserDefaults::readDomain(const QString& name) const {
     if (name == name_) return persistentDomain();
-    FileRead read = readFile(folder_ + QLatin1Char('/') + name + QStringLiteral(".json"));
-    return read.state == FileState::read ? std::move(read.values) : ValueDict{};
+    const QString path = folder_ + QLatin1Char('/') + name + QStringLiteral(".json");
+    FileRead read = readFile(path);
+    if (read.state != FileState::read) return {};
+    logLeftOut(path, read.leftOut);
+    return std::move(read.values);
 }
 
 void UserDefaults::queueWrite() {
@@ -244,6 +285,16 @@ std::optional<QString> UserDefaults::mergeIntoFile(const std::map<QString, std::
     ValueDict merged;
     switch (onDisk.state) {
         case FileState::read:
+            // What does not read would be gone with this write: the file as it was is kept beside it.
+            if (!onDisk.leftOut.empty()) {
+                const auto kept = keepCopyAside(path, onDisk.bytes);
+                if (!kept)
+                    return QStringLiteral("the values it holds that cannot be read cannot be kept aside");
+                systemLog(
+                    QStringLiteral("Pelmlight: the settings file %1 as it was, with the values that cannot "
+                                   "be read, is kept as %2")
+                        .arg(path, *kept));
+            }
             merged = std::move(onDisk.values);
             break;
         case FileState::absent:

@@ -182,21 +182,31 @@ void writeValue(QByteArray& out, const Value& v, int depth) {
 // ---- Reading ----
 
 constexpr int kDeepest = 64;
-constexpr qsizetype kLargestText = qsizetype{16} * 1024 * 1024;
+
+// Well-formed JSON that holds no stored value: a null, a text that is not UTF-8, nesting too deep. One
+// reader refuses the whole text for it; the other leaves that value out where it stands and reads on.
+enum class Unreadable { refuse, leaveOut };
+
+// What reading one value came to.
+enum class Got { value, leftOut, broken };
 
 class Parser {
   public:
-    explicit Parser(const QByteArray& text) : p_(text.constData()), begin_(p_), end_(p_ + text.size()) {}
+    Parser(const QByteArray& text, Unreadable unreadable)
+        : p_(text.constData()), begin_(p_), end_(p_ + text.size()), unreadable_(unreadable) {}
 
-    std::variant<ValueDict, JsonError> parseTop() {
+    std::variant<StoredObject, JsonError> parseTop() {
+        // Some editors put a byte-order mark in front of UTF-8.
+        if (unreadable_ == Unreadable::leaveOut && end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
+            p_ += 3;
         skipSpace();
         if (p_ == end_ || *p_ != '{') return fail("the file is not a JSON object");
-        auto v = parseValue(0);
-        if (!v) return error_;
+        Value top;
+        if (parseObject(0, top) != Got::value) return error_;
         skipSpace();
         if (p_ != end_) return fail("text after the end of the object");
-        if (!v->dict()) return fail("the file is not a JSON object");
-        return *v->dict();
+        if (!top.dict()) return fail("the file is not a JSON object");
+        return StoredObject{*top.dict(), std::move(leftOut_)};
     }
 
   private:
@@ -204,9 +214,21 @@ class Parser {
         error_ = {QString::fromUtf8(message), p_ - begin_};
         return error_;
     }
-    std::optional<Value> failed(const char* message) {
+    Got broken(const char* message) {
         fail(message);
-        return std::nullopt;
+        return Got::broken;
+    }
+    bool stop(const char* message) {
+        fail(message);
+        return false;
+    }
+    Got unreadable(const char* why) {
+        if (unreadable_ == Unreadable::refuse) return broken(why);
+        why_ = why;
+        return Got::leftOut;
+    }
+    void noteLeftOut(const QString& key, const char* why) {
+        leftOut_.push_back({(path_ + QStringList{key}).join(u'/'), QString::fromUtf8(why)});
     }
 
     void skipSpace() {
@@ -220,40 +242,102 @@ class Parser {
         return true;
     }
 
-    std::optional<Value> parseValue(int depth) {
-        if (depth > kDeepest) return failed("nested too deeply");
-        skipSpace();
-        if (p_ == end_) return failed("unexpected end");
-        switch (*p_) {
-            case '{':
-                return parseObject(depth);
-            case '[':
-                return parseArray(depth);
-            case '"': {
-                auto s = parseString();
-                if (!s) return std::nullopt;
-                return Value(std::move(*s));
-            }
-            case 't':
-                if (literal("true")) return Value(true);
-                break;
-            case 'f':
-                if (literal("false")) return Value(false);
-                break;
-            case 'n':
-                if (literal("null")) return failed("null is not a stored value");
-                break;
-            default:
-                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parseNumber();
+    Got parseValue(int depth, Value& out) {
+        if (depth > kDeepest) {
+            if (unreadable_ == Unreadable::refuse) return broken("nested too deeply");
+            if (!skipValue()) return Got::broken;
+            return unreadable("nested too deeply");
         }
-        return failed("unexpected character");
+        skipSpace();
+        if (p_ == end_) return broken("unexpected end");
+        if (*p_ == '{') return parseObject(depth, out);
+        if (*p_ == '[') return parseArray(depth, out);
+        return parseScalar(out);
     }
 
-    std::optional<Value> parseNumber() {
+    Got parseScalar(Value& out) {
+        switch (*p_) {
+            case '"': {
+                QString s;
+                const Got got = parseString(s);
+                if (got == Got::value) out = Value(std::move(s));
+                return got;
+            }
+            case 't':
+                if (!literal("true")) break;
+                out = Value(true);
+                return Got::value;
+            case 'f':
+                if (!literal("false")) break;
+                out = Value(false);
+                return Got::value;
+            case 'n':
+                if (literal("null")) return unreadable("null is not a stored value");
+                break;
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parseNumber(out);
+        }
+        return broken("unexpected character");
+    }
+
+    // Passes over one well-formed value of any depth without keeping it, with a stack of its own in
+    // place of the call stack.
+    bool skipValue() {
+        std::vector<char> closers;  // of the objects and lists entered, innermost last
+        bool valueNext = true;
+        Value ignored;
+        for (;;) {
+            if (!valueNext && closers.empty()) return true;
+            skipSpace();
+            if (p_ == end_) return stop("unexpected end");
+            if (valueNext) {
+                if (*p_ != '{' && *p_ != '[') {
+                    if (parseScalar(ignored) == Got::broken) return false;
+                    valueNext = false;
+                    continue;
+                }
+                const char closer = *p_ == '{' ? '}' : ']';
+                ++p_;
+                skipSpace();
+                if (p_ != end_ && *p_ == closer) {
+                    ++p_;
+                    valueNext = false;
+                    continue;
+                }
+                closers.push_back(closer);
+                if (closer == '}' && !skipKey()) return false;
+                continue;
+            }
+            if (*p_ == closers.back()) {
+                ++p_;
+                closers.pop_back();
+                continue;
+            }
+            if (*p_ != ',')
+                return stop(closers.back() == '}' ? "expected , or } in an object"
+                                                  : "expected , or ] in a list");
+            ++p_;
+            if (closers.back() == '}' && !skipKey()) return false;
+            valueNext = true;
+        }
+    }
+
+    bool skipKey() {
+        skipSpace();
+        if (p_ == end_ || *p_ != '"') return stop("expected a key");
+        QString ignored;
+        if (parseString(ignored) == Got::broken) return false;
+        skipSpace();
+        if (p_ == end_ || *p_ != ':') return stop("expected : after a key");
+        ++p_;
+        return true;
+    }
+
+    Got parseNumber(Value& out) {
         const char* start = p_;
         bool fraction = false;
         if (p_ != end_ && *p_ == '-') ++p_;
-        if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return failed("a number has no digits");
+        if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return broken("a number has no digits");
         if (*p_ == '0') {
             ++p_;
         } else {
@@ -262,20 +346,23 @@ class Parser {
         if (p_ != end_ && *p_ == '.') {
             fraction = true;
             ++p_;
-            if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return failed("a fraction has no digits");
+            if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return broken("a fraction has no digits");
             while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             fraction = true;
             ++p_;
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return failed("an exponent has no digits");
+            if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) return broken("an exponent has no digits");
             while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
         }
         if (!fraction) {
             std::int64_t i = 0;
             auto [ptr, ec] = std::from_chars(start, p_, i);
-            if (ec == std::errc() && ptr == p_) return Value(i);
+            if (ec == std::errc() && ptr == p_) {
+                out = Value(i);
+                return Got::value;
+            }
         }
         double d = 0;
         auto [ptr, ec] = std::from_chars(start, p_, d);
@@ -288,9 +375,10 @@ class Parser {
                               digits[exponent + 1] == '-';
             d = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
         } else if (ec != std::errc() || ptr != p_) {
-            return failed("a number cannot be read");
+            return broken("a number cannot be read");
         }
-        return Value(d);
+        out = Value(d);
+        return Got::value;
     }
 
     static void appendUtf8(std::string& out, char32_t c) {
@@ -316,65 +404,54 @@ class Parser {
         return v;
     }
 
-    std::optional<QString> parseString() {
+    // A text that is not UTF-8 is left out whole, and `out` then holds what could be made of it.
+    Got parseString(QString& out) {
         ++p_;  // the opening quote
-        std::string out;
+        std::string bytes;
         for (;;) {
-            if (p_ == end_) {
-                fail("a text has no end");
-                return std::nullopt;
-            }
+            if (p_ == end_) return broken("a text has no end");
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 ++p_;
                 break;
             }
-            if (c < 0x20) {
-                fail("a control character inside a text");
-                return std::nullopt;
-            }
+            if (c < 0x20) return broken("a control character inside a text");
             if (c != '\\') {
-                out.push_back(static_cast<char>(c));
+                bytes.push_back(static_cast<char>(c));
                 ++p_;
                 continue;
             }
             ++p_;
-            if (p_ == end_) {
-                fail("a text has no end");
-                return std::nullopt;
-            }
+            if (p_ == end_) return broken("a text has no end");
             const char e = *p_++;
             switch (e) {
                 case '"':
-                    out.push_back('"');
+                    bytes.push_back('"');
                     break;
                 case '\\':
-                    out.push_back('\\');
+                    bytes.push_back('\\');
                     break;
                 case '/':
-                    out.push_back('/');
+                    bytes.push_back('/');
                     break;
                 case 'b':
-                    out.push_back('\b');
+                    bytes.push_back('\b');
                     break;
                 case 'f':
-                    out.push_back('\f');
+                    bytes.push_back('\f');
                     break;
                 case 'n':
-                    out.push_back('\n');
+                    bytes.push_back('\n');
                     break;
                 case 'r':
-                    out.push_back('\r');
+                    bytes.push_back('\r');
                     break;
                 case 't':
-                    out.push_back('\t');
+                    bytes.push_back('\t');
                     break;
                 case 'u': {
                     int unit = hex4();
-                    if (unit < 0) {
-                        fail("a bad \\u escape");
-                        return std::nullopt;
-                    }
+                    if (unit < 0) return broken("a bad \\u escape");
                     char32_t code = static_cast<char32_t>(unit);
                     if (unit >= 0xD800 && unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
                         const char* back = p_;
@@ -388,79 +465,97 @@ class Parser {
                         }
                     }
                     if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;  // a lone surrogate
-                    appendUtf8(out, code);
+                    appendUtf8(bytes, code);
                     break;
                 }
                 default:
-                    fail("a bad escape");
-                    return std::nullopt;
+                    return broken("a bad escape");
             }
         }
-        const QByteArray bytes = QByteArray::fromStdString(out);
-        QString text = QString::fromUtf8(bytes);
-        if (text.toUtf8() != bytes) {
-            fail("a text that is not UTF-8");
-            return std::nullopt;
-        }
-        return text;
+        const QByteArray utf8 = QByteArray::fromStdString(bytes);
+        out = QString::fromUtf8(utf8);
+        if (out.toUtf8() != utf8) return unreadable("a text that is not UTF-8");
+        return Got::value;
     }
 
-    std::optional<Value> parseArray(int depth) {
+    // An entry that does not read is left out of its list; the entries after it keep their order.
+    Got parseArray(int depth, Value& out) {
         ++p_;
         ValueList list;
         skipSpace();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
-            return Value(std::move(list));
+            out = Value(std::move(list));
+            return Got::value;
         }
-        for (;;) {
-            auto v = parseValue(depth + 1);
-            if (!v) return std::nullopt;
-            list.push_back(std::move(*v));
+        for (int index = 0;; ++index) {
+            Value entry;
+            path_.push_back(QString::number(index));
+            const Got got = parseValue(depth + 1, entry);
+            path_.pop_back();
+            if (got == Got::broken) return got;
+            if (got == Got::leftOut)
+                noteLeftOut(QString::number(index), why_);
+            else
+                list.push_back(std::move(entry));
             skipSpace();
-            if (p_ == end_) return failed("a list has no end");
+            if (p_ == end_) return broken("a list has no end");
             if (*p_ == ',') {
                 ++p_;
                 continue;
             }
             if (*p_ == ']') {
                 ++p_;
-                return Value(std::move(list));
+                out = Value(std::move(list));
+                return Got::value;
             }
-            return failed("expected , or ] in a list");
+            return broken("expected , or ] in a list");
         }
     }
 
-    std::optional<Value> parseObject(int depth) {
+    // An entry whose key or value does not read is left out of its object.
+    Got parseObject(int depth, Value& out) {
         ++p_;
         ValueDict dict;
         skipSpace();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
-            return Value(std::move(dict));
+            out = Value(std::move(dict));
+            return Got::value;
         }
         for (;;) {
             skipSpace();
-            if (p_ == end_ || *p_ != '"') return failed("expected a key");
-            auto key = parseString();
-            if (!key) return std::nullopt;
+            if (p_ == end_ || *p_ != '"') return broken("expected a key");
+            QString key;
+            const Got keyGot = parseString(key);
+            if (keyGot == Got::broken) return keyGot;
+            const char* keyWhy = why_;
             skipSpace();
-            if (p_ == end_ || *p_ != ':') return failed("expected : after a key");
+            if (p_ == end_ || *p_ != ':') return broken("expected : after a key");
             ++p_;
-            auto v = parseValue(depth + 1);
-            if (!v) return std::nullopt;
-            dict.insert_or_assign(std::move(*key), std::move(*v));
+            Value entry;
+            path_.push_back(key);
+            const Got got = parseValue(depth + 1, entry);
+            path_.pop_back();
+            if (got == Got::broken) return got;
+            if (keyGot == Got::leftOut)
+                noteLeftOut(key, keyWhy);
+            else if (got == Got::leftOut)
+                noteLeftOut(key, why_);
+            else
+                dict.insert_or_assign(std::move(key), std::move(entry));
             skipSpace();
-            if (p_ == end_) return failed("an object has no end");
+            if (p_ == end_) return broken("an object has no end");
             if (*p_ == ',') {
                 ++p_;
                 continue;
             }
             if (*p_ == '}') {
                 ++p_;
-                return tagged(std::move(dict));
+                out = tagged(std::move(dict));
+                return Got::value;
             }
-            return failed("expected , or } in an object");
+            return broken("expected , or } in an object");
         }
     }
 
@@ -481,7 +576,11 @@ class Parser {
     const char* p_;
     const char* begin_;
     const char* end_;
+    Unreadable unreadable_;
     JsonError error_;
+    const char* why_ = "";
+    QStringList path_;
+    std::vector<LeftOut> leftOut_;
 };
 
 }  // namespace
@@ -494,8 +593,15 @@ QByteArray toJson(const ValueDict& dict) {
 }
 
 std::variant<ValueDict, JsonError> parseJsonObject(const QByteArray& text) {
-    if (text.size() > kLargestText) return JsonError{QStringLiteral("the file is too large"), 0};
-    return Parser(text).parseTop();
+    if (text.size() > largestJsonText) return JsonError{QStringLiteral("the file is too large"), 0};
+    auto parsed = Parser(text, Unreadable::refuse).parseTop();
+    if (auto* error = std::get_if<JsonError>(&parsed)) return *error;
+    return std::get<StoredObject>(std::move(parsed)).values;
+}
+
+std::variant<StoredObject, JsonError> parseStoredObject(const QByteArray& text) {
+    if (text.size() > largestJsonText) return JsonError{QStringLiteral("the file is too large"), 0};
+    return Parser(text, Unreadable::leaveOut).parseTop();
 }
 
 }  // namespace pelm

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -84,7 +85,24 @@ struct JsonError {
     QString message;
     qsizetype offset = 0;
 };
+// No text longer than this is parsed.
+constexpr qsizetype largestJsonText = qsizetype{16} * 1024 * 1024;
 // Parses a JSON text whose top level must be an object. Depth and size are bounded; anything else fails.
 std::variant<ValueDict, JsonError> parseJsonObject(const QByteArray& text);
+
+// A value that the text holds but that is no stored value: where it stood, as its keys (and list
+// positions) joined by "/", and why it does not read.
+struct LeftOut {
+    QString where;
+    QString why;
+};
+struct StoredObject {
+    ValueDict values;
+    std::vector<LeftOut> leftOut;
+};
+// As parseJsonObject, but a well-formed value that is no stored value (a null, a text that is not UTF-8,
+// nesting deeper than the bound) is left out of its object or list, and the rest is kept; a byte-order
+// mark in front is passed over. Only a text that is not a JSON object fails.
+std::variant<StoredObject, JsonError> parseStoredObject(const QByteArray& text);
 
 }  // namespace pelm

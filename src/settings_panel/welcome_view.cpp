@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "platform/appearance_mode.h"
+#include "platform/atomic_file.h"
 #include "platform/workspace.h"
 #include "store/web_addresses.h"
 #include "ui/icon_shapes.h"
@@ -282,7 +283,7 @@ bool writeViewPNG(QWidget& view, const QString& path, double scale) {
             picture.setDevicePixelRatio(scale);
             picture.fill(Qt::transparent);
             view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
-            written = picture.save(path, "PNG");
+            written = !writePNGAtomically(picture, path);
         }
     }
     if (!wasShown) view.hide();
@@ -387,7 +388,7 @@ QStringList WelcomeView::renderRound20(const QString& folder) {
         const QImage sheet = iconSheet(dark);
         const QString path =
             QDir(folder).filePath(QStringLiteral("coffee-icon-with-the-others-") + mode + ".png");
-        if (sheet.isNull() || !sheet.save(path, "PNG")) missed << path;
+        if (sheet.isNull() || writePNGAtomically(sheet, path)) missed << path;
     }
     // The harness quits after the pictures; the look it drew last stays fixed until then.
     AppearanceMode::shared().setFixed(wasDark);

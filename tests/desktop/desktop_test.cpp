@@ -1,6 +1,7 @@
 // The whole program on the private test desktop: launching, quitting and keeping the settings.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -69,6 +70,24 @@ TEST(Launch, ADamagedSettingsFileIsSetAsideAndTheLaunchIsAFirstInstall) {
     EXPECT_EQ(aside.readAll(), QByteArray("{\"Design\": \"03-oi"));
     EXPECT_EQ(program.settingsFile().at("Design"), Value("00-edison"));
     EXPECT_EQ(program.errors().count("set aside"), 1) << program.errors().toStdString();
+}
+
+TEST(Launch, APipeAtTheSettingsPathHoldsUpNothingAndStaysThere) {
+    Program program;
+    QDir().mkpath(program.configFolder());
+    const QByteArray pipe = QFile::encodeName(program.settingsPath());
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    program.start({"--print-design", "--quit-at", "0.3"});
+    ASSERT_TRUE(program.waitForOutput("Pelmlight design at launch: 00-edison\n", 8000))
+        << program.errors().toStdString();
+    ASSERT_TRUE(program.waitForExit(8000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.errors().contains("Pelmlight: cannot read the settings file " +
+                                          program.settingsPath() + ": it is not a regular file"))
+        << program.errors().toStdString();
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(Launch, AKillDuringTheFirstLaunchLeavesNoFileOrAWholeOne) {

@@ -3,6 +3,7 @@
 #include "harness/light_stage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,13 @@ TEST(PictureFiles, MakesFoldersAndReportsWhatItCouldNotWrite) {
     EXPECT_FALSE(
         files.writePNG(swatch(10, 10, Qt::blue), QDir(dir.path()).filePath(QStringLiteral("frames"))));
     EXPECT_FALSE(files.writePNG(QImage(), QDir(dir.path()).filePath(QStringLiteral("empty.png"))));
-    EXPECT_EQ(files.failures().size(), 3);
+    // Whatever is at the path and not a regular file stays; a rename would have put a picture there.
+    const QByteArray pipe = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("pipe.png")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    EXPECT_FALSE(files.writePNG(swatch(10, 10, Qt::blue), QFile::decodeName(pipe)));
+    struct stat status {};
+    EXPECT_TRUE(::lstat(pipe.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_EQ(files.failures().size(), 4);
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("empty.png"))));
     EXPECT_EQ(files.finish(QStringLiteral("not printed")), 1);
     EXPECT_FALSE(readPicture(blocker));

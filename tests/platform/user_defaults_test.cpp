@@ -1,8 +1,10 @@
 #include "platform/user_defaults.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <random>
 
 using namespace pelm;
@@ -143,6 +147,110 @@ TEST(UserDefaults, ADamagedFileIsSetAsideNeverOverwrittenAndTheProgramStartsAfre
     EXPECT_EQ(first.readAll(), QByteArray("{\"Design\": \"00-ed"));
     EXPECT_EQ(second.readAll(), QByteArray("[1, 2]"));
     EXPECT_EQ(third.readAll(), QByteArray("\x00\x01", 2));
+}
+
+TEST(UserDefaults, AValueThatDoesNotReadCostsOnlyItself) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/domain.json";
+    const QByteArray original =
+        QByteArray("\xEF\xBB\xBF{\"Design\": \"03-oiri\", \"ClickMode\": true, ") +
+        "\"Gone\": null, \"Foreign\": \"\xff\", \"CordLengths\": {\"00-edison\": 30, " +
+        "\"02-bauble\": null}, \"Deep\": " + QByteArray(100, '[') + QByteArray(100, ']') + "}";
+    writeRaw(path, original);
+    StderrCapture capture;
+    {
+        UserDefaults d(dir.path(), "domain");
+        EXPECT_EQ(d.textValue("Design"), "03-oiri");
+        EXPECT_TRUE(d.boolValue("ClickMode"));
+        EXPECT_EQ(d.value("CordLengths"), Value(ValueDict{{"00-edison", Value(30)}}));
+        EXPECT_FALSE(d.contains("Gone") || d.contains("Foreign"));
+        d.set("SoundOn", Value(false));
+    }
+    const std::string log = capture.finish();
+    EXPECT_EQ(lineCount(log), 2) << log;
+    for (const char* named : {"left out", "Gone (null", "Foreign (a text that is not UTF-8)",
+                              "CordLengths/02-bauble", "Deep/0", "kept as"})
+        EXPECT_NE(log.find(named), std::string::npos) << named << " in " << log;
+
+    // The file keeps what reads, with the change; the file as it was is kept whole beside it.
+    const ValueDict onDisk = fileContents(path);
+    EXPECT_EQ(onDisk.at("Design"), Value("03-oiri"));
+    EXPECT_EQ(onDisk.at("SoundOn"), Value(false));
+    EXPECT_FALSE(onDisk.contains("Gone"));
+    QFile aside(path + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), original);
+
+    // The next launch finds nothing to leave out, and keeps no second copy.
+    StderrCapture quiet;
+    {
+        UserDefaults d(dir.path(), "domain");
+        d.set("SoundOn", Value(true));
+    }
+    EXPECT_EQ(quiet.finish(), "");
+    EXPECT_FALSE(QFile::exists(path + ".damaged-1"));
+}
+
+TEST(UserDefaults, ASettingsFileThatIsALinkStaysALinkToItsFile) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/dotfiles");
+    const QString target = dir.path() + "/dotfiles/pelmlight.json";
+    writeRaw(target, R"({"Design": "03-oiri"})");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    const QString path = dir.path() + "/config/domain.json";
+    QDir().mkpath(dir.path() + "/config");
+    ASSERT_EQ(::symlink("../dotfiles/pelmlight.json", QFile::encodeName(path).constData()), 0);
+    {
+        UserDefaults d(dir.path() + "/config", "domain");
+        EXPECT_EQ(d.textValue("Design"), "03-oiri");
+        d.set("ClickMode", Value(true));
+    }
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(fileContents(target), (ValueDict{{"Design", Value("03-oiri")}, {"ClickMode", Value(true)}}));
+    EXPECT_EQ(QFileInfo(target).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    // A damaged file behind the link is set aside where it is, and the link leads to the new one.
+    writeRaw(target, "{\"Design\": \"03-oi");
+    StderrCapture capture;
+    {
+        UserDefaults d(dir.path() + "/config", "domain");
+        d.set("Design", Value("02-bauble"));
+    }
+    capture.finish();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(fileContents(path).at("Design"), Value("02-bauble"));
+    QFile aside(target + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("{\"Design\": \"03-oi"));
+    EXPECT_EQ(QDir(dir.path() + "/config")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{".domain.lock", "domain.json"}));
+}
+
+TEST(UserDefaults, APipeAtThePathIsNeitherReadNorReplaced) {
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.path() + "/domain.json");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    StderrCapture capture;
+    auto made =
+        std::async(std::launch::async, [&] { return std::make_unique<UserDefaults>(dir.path(), "domain"); });
+    if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // A writer lets the held read go, so that the test ends.
+        ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "reading the settings waits on the pipe";
+    }
+    auto defaults = made.get();
+    defaults->set("Design", Value("02-bauble"));
+    defaults->synchronize();
+    EXPECT_EQ(defaults->textValue("Design"), "02-bauble");  // the program goes on with what it knows
+    defaults.reset();
+    const std::string log = capture.finish();
+    EXPECT_EQ(lineCount(log), 2) << log;
+    EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(UserDefaults, AnUnwritableFolderKeepsTheOldFileLogsOnceAndCatchesUpLater) {

@@ -79,3 +79,61 @@ TEST(Value, EscapesAndSurrogatesDecode) {
     EXPECT_EQ(*d.at("s").text(), QStringLiteral("é🍋/"));
     EXPECT_EQ(*d.at("lone").text(), QStringLiteral("\uFFFDx"));
 }
+
+TEST(Value, AStoredObjectKeepsEveryValueThatReads) {
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    // Deep enough that a reader by recursion would run out of stack.
+    const std::string deeper = std::string(200000, '[') + std::string(200000, ']');
+    const QByteArray text =
+        QByteArray("\xEF\xBB\xBF{\"Design\": \"03-oiri\", \"Gone\": null, \"ClickMode\": true, ") +
+        "\"Cords\": {\"00-edison\": 30, \"02-bauble\": null, \"\xff\": 1}, " +
+        "\"Does\": [\"music\", \"\xc3\x28\", \"coffee\"], \"Deep\": " + deep.c_str() +
+        ", \"Deeper\": {\"x\": " + deeper.c_str() +
+        "}, \"Bookmark\": {\"$data\": null}, \"Swing\": \"loose\"}";
+    auto result = parseStoredObject(text);
+    ASSERT_TRUE(std::holds_alternative<StoredObject>(result))
+        << std::get<JsonError>(result).message.toStdString();
+    const StoredObject& stored = std::get<StoredObject>(result);
+
+    // What lies deeper than the bound is left out where the bound is passed; the lists above it stay.
+    const auto lists = [](int levels) {
+        Value v{ValueList{}};
+        for (int i = 1; i < levels; ++i) v = Value(ValueList{v});
+        return v;
+    };
+    EXPECT_TRUE(stored.values == (ValueDict{{"Design", Value("03-oiri")},
+                                            {"ClickMode", Value(true)},
+                                            {"Cords", Value(ValueDict{{"00-edison", Value(30)}})},
+                                            {"Does", Value::fromStrings({"music", "coffee"})},
+                                            {"Deep", lists(64)},
+                                            {"Deeper", Value(ValueDict{{"x", lists(63)}})},
+                                            {"Bookmark", Value(ValueDict{})},
+                                            {"Swing", Value("loose")}}))
+        << toJson(stored.values).left(2000).toStdString();
+    std::vector<std::string> leftOut;
+    for (const LeftOut& l : stored.leftOut)
+        leftOut.push_back(l.where.toStdString() + ": " + l.why.toStdString());
+    std::string firstEntries;  // the way down the lists, "/0" for each
+    for (int i = 0; i < 64; ++i) firstEntries += "/0";
+    EXPECT_EQ(leftOut, (std::vector<std::string>{
+                           "Gone: null is not a stored value",
+                           "Cords/02-bauble: null is not a stored value",
+                           "Cords/\xEF\xBF\xBD: a text that is not UTF-8",
+                           "Does/1: a text that is not UTF-8",
+                           "Deep" + firstEntries + ": nested too deeply",
+                           "Deeper/x" + firstEntries.substr(2) + ": nested too deeply",
+                           "Bookmark/$data: null is not a stored value",
+                       }));
+
+    // Text that is not a JSON object at all is still refused whole, wherever it breaks, the skipped
+    // depths included; and the strict reader still refuses what the stored object leaves out.
+    for (const std::string& bad :
+         {std::string("[1]"), std::string("{\"a\": nul}"), std::string("{\"a\": null"), "{\"a\": " + deep,
+          "{\"a\": " + std::string(70, '[') + "1,]" + std::string(69, ']') + "}",
+          "{\"a\": " + std::string(70, '{') + "}"}) {
+        EXPECT_TRUE(std::holds_alternative<JsonError>(parseStoredObject(QByteArray::fromStdString(bad))))
+            << bad;
+    }
+    EXPECT_TRUE(std::holds_alternative<JsonError>(parseJsonObject(text)));
+    EXPECT_TRUE(std::holds_alternative<JsonError>(parseJsonObject(text.mid(3))));
+}
