@@ -91,7 +91,16 @@ GestureKeyboard::GestureKeyboard() : managed_(DesktopSession::current().kind == 
     subscription_ = x.subscribe([this](const xcb_generic_event_t& e) { event(e); }, {});
     x.flush();
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-        if (window && state_ == State::handingOver) giveBack();
+        if (state_ != State::handingOver) return;
+        // A compositor that sees the borrowing window go while ours has the keyboard gives the keyboard to
+        // another program's window a moment later, or none once ours is gone (measured under load on both).
+        // So it goes once ours has given the keyboard back: the compositor passes over it then (mutter, as
+        // over every window past the window manager), or gives the keyboard on when it goes (KWin).
+        if (window) {
+            linger_.cancel();
+        } else {
+            giveBack();
+        }
     });
 }
 
@@ -115,6 +124,8 @@ void GestureKeyboard::borrow(std::uint32_t time) {
     state_ = State::mapping;
     time_ = time;
     X11Connection& x = *X11Connection::shared();
+    const auto active = x.numbers(x.root(), x.atom("_NET_ACTIVE_WINDOW"));
+    lender_ = active.empty() ? 0 : active.front();
     xcb_map_window(x.get(), window_);
     x.flush();
 }

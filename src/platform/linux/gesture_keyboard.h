@@ -32,10 +32,13 @@ class GestureKeyboard final : public QObject {
     // The gesture ended. The keyboard goes back at once, or, while modifier keys are held (an Alt-click
     // may be the first of a double-click), once they are let go or a double-click's time has passed.
     void gestureEnded(bool modifiersHeld);
-    // A window of ours asks for the keyboard (the settings, which a Ctrl-click opens): the borrowed one
-    // goes once that window has it, since a compositor that saw it go first would give the keyboard back to
-    // the window that had it, and might do so after our window asked (measured on GNOME).
+    // A window of ours asks for the keyboard (the settings, which a Ctrl-click opens): the borrowing window
+    // stays until ours has given the keyboard back.
     void handOver();
+    // The window the desktop names active: the one the keyboard was borrowed from while it is borrowed.
+    xcb_window_t activeWindow(xcb_window_t named) const {
+        return state_ != State::idle && named == window_ ? lender_ : named;
+    }
 
   private:
     enum class State { idle, mapping, lent, lingering, handingOver };
@@ -49,6 +52,7 @@ class GestureKeyboard final : public QObject {
     xcb_window_t window_ = 0;
     int subscription_ = 0;
     std::uint32_t time_ = 0;
+    xcb_window_t lender_ = 0;
     // KWin gives the keyboard only to the windows it manages, when asked as a pager asks; mutter to a
     // window that takes the X focus.
     const bool managed_;

@@ -87,14 +87,16 @@ class KeyboardLoan : public QObject {
     }
 
     void take(QWidget& window) {
-        if (auto* borrowed = linux_desktop::GestureKeyboard::shared()) borrowed->handOver();
+        auto* borrowed = linux_desktop::GestureKeyboard::shared();
         if (X11Connection* x = X11Connection::shared()) {
             const auto active = x->numbers(x->root(), x->atom("_NET_ACTIVE_WINDOW"));
-            const xcb_window_t was = active.empty() ? 0 : active.front();
+            xcb_window_t was = active.empty() ? 0 : active.front();
+            if (borrowed) was = borrowed->activeWindow(was);
             // Asked again while it has the keyboard, the window that had it before stays the one to return
             // to.
             if (was != 0 && was != window_) previous_ = was;
         }
+        if (borrowed) borrowed->handOver();
         if (!compositorFollowsXFocus()) return window.activateWindow();
         echo_.then(*this, [this, &window] {
             if (window.isVisible()) window.activateWindow();
