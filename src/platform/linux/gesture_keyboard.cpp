@@ -117,7 +117,8 @@ bool GestureKeyboard::keysUnknown() const {
 }
 
 void GestureKeyboard::borrow(std::uint32_t time) {
-    if (state_ == State::handingOver) return;
+    // Nothing to borrow while a window of ours has the keyboard: the keys held are known.
+    if (state_ == State::handingOver || (state_ == State::idle && !keysUnknown())) return;
     linger_.cancel();
     if (state_ == State::lingering) state_ = State::lent;
     if (state_ != State::idle) return;

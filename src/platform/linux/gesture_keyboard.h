@@ -26,8 +26,8 @@ class GestureKeyboard final : public QObject {
 
     // No window of ours has the keyboard, nor is it borrowed: the keys held with a press are not known.
     bool keysUnknown() const;
-    // A press on one of our windows, at the display's time `time`: the keyboard is borrowed until the
-    // gesture ends (kept when it is borrowed already).
+    // A press on one of our windows, at the display's time `time`: unless a window of ours has the
+    // keyboard, it is borrowed until the gesture ends (kept when it is borrowed already).
     void borrow(std::uint32_t time);
     // The gesture ended. The keyboard goes back at once, or, while modifier keys are held (an Alt-click
     // may be the first of a double-click), once they are let go or a double-click's time has passed.
