@@ -19,6 +19,7 @@
 
 namespace pelm {
 
+// A pull runs the chosen actions in this order (an action that runs alone, alone).
 enum class PullAction { darkLight, music, coffee, website, openItem };
 inline constexpr std::size_t pullActionCount = std::size_t(PullAction::openItem) + 1;
 
