@@ -176,7 +176,7 @@ fairy lights a
 actions 
 reverse true
 swing natural
-coffee minutes 1048576
+coffee minutes 2147483647
 website   example.com 
 moved true
 -- after the reset
@@ -204,7 +204,7 @@ fairy lights a
 actions 
 reverse true
 swing natural
-coffee minutes 1048576
+coffee minutes 2147483647
 website   example.com 
 moved true
 {
