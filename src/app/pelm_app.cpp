@@ -9,7 +9,10 @@
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
 #include "light/hint_panel.h"
+#include "light/note_panel.h"
+#include "light/pull_actions.h"
 #include "light/pull_controller.h"
+#include "light/pull_feedback.h"
 #include "onboarding/launch_switches.h"
 #include "onboarding/updates.h"
 #include "platform/appearance_mode.h"
@@ -17,6 +20,7 @@
 #include "platform/bundle.h"
 #include "platform/clock.h"
 #include "platform/floating_window.h"
+#include "platform/free_memory.h"
 #include "platform/main_thread.h"
 #include "platform/motion_preference.h"
 #include "platform/screens.h"
@@ -171,10 +175,10 @@ bool PelmApp::finishLaunching() {
     // 20. A first install or an update, told by the build last run.
     checkBuild(arguments);
     // 21. A pull reaches the hints and the tour; the tour's pull step shows its hint; the panel keeps clear
-    // of the light's window, and the hints of the panel.
+    // of the light's window and the note under it, and the hints of the panel.
     pull_->onPull = [this] { handlePull(); };
     model_->onPullStep = [this] { showTourStep(); };
-    settingsController_->lightFrame = [this]() -> std::optional<Rect> { return panel_->window().frame(); };
+    settingsController_->lightFrame = [this]() -> std::optional<Rect> { return lightAndNote(); };
     settingsController_->onFrameChange = [this] { keepHintsClear(); };
     pull_->onPlaced = [this] { placeHint(); };
     // 22. The hint and the welcome.
@@ -212,8 +216,15 @@ bool PelmApp::finishLaunching() {
     return true;
 }
 
+Rect PelmApp::lightAndNote() const {
+    Rect frame = panel_->window().frame();
+    if (NotePanel* note = pull_->actions().feedback().notePanel(); note && note->window().isVisible())
+        frame = frame.united(note->window().frame());
+    return frame;
+}
+
 void PelmApp::openSettingsNearBulb() {
-    const Rect light = panel_->window().frame();
+    const Rect light = lightAndNote();
     settingsController_->show(
         [this, light](Size size) { return settingsController_->placeBesideLight(size, light); });
 }
@@ -223,6 +234,9 @@ void PelmApp::warmUp() {
     // The pictures of every design at the user's size, so that a switch of design finds them ready.
     (void)ArtPictures::prerender(designs_, settings_.sizePercent());
     sound_->warmUp();
+    // Once the panel too has been drawn off screen (half a second from now), what the warm-up freed goes
+    // back to the system; the pre-render gives back its own when it is done.
+    Clock::shared().after(1.0, this, [] { returnFreedMemory(); });
 }
 
 void PelmApp::handleWake() {

@@ -111,6 +111,9 @@ class PelmApp : public QObject {
     HintPanel* hint() const { return hint_.get(); }
 
   private:
+    // The light's window, with the note under it while one shows: the panel opens beside both, so that
+    // the note stays readable.
+    Rect lightAndNote() const;
     // Tells a first install from an update by the build last run, and notes an update.
     void checkBuild(const class Arguments& arguments);
     // The hint and the welcome, shortly after launch.

@@ -45,6 +45,7 @@ Settings& LightStage::settings() const {
 }
 
 void LightStage::show(const Design& design) {
+    pull_.posedForPictures = true;
     pull_.switchDesign(design, true);
 }
 
@@ -169,6 +170,7 @@ void LightStage::addFramed(PictureFiles& files, const QString& path, const QStri
 }
 
 void LightStage::putBack() {
+    pull_.posedForPictures = false;
     pull_.switchDesign(design_, true);
 }
 

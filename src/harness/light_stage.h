@@ -36,7 +36,8 @@ class LightStage {
     BulbView& view() const;
     Settings& settings() const;
 
-    // The design shown with the user's choices as stored now, and saved as the user's choice.
+    // The design shown with the user's choices as stored now, and saved as the user's choice. From then
+    // until putBack() the light is posed for pictures: its fairy lights show every lamp lit.
     void show(const Design& design);
     // Lit at once: no flicker, no warm-up.
     void light();

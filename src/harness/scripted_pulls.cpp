@@ -98,7 +98,7 @@ class ScriptedPulls : public std::enable_shared_from_this<ScriptedPulls> {
         pull_.updateMotionGating();
         printLine(QStringLiteral("Pelmlight scripted pull %1 starts at %2 (uptime %3)")
                       .arg(index + 1)
-                      .arg(QString::number(0.0, 'f', 3), QString::number(Clock::shared().uptime(), 'f', 3)));
+                      .arg(QString::number(0.0, 'f', 3), QString::number(systemUptime(), 'f', 3)));
         nextFrame(index, Clock::shared().uptime());
     }
 

@@ -219,6 +219,7 @@ void PullActions::toggleBulb(bool test, bool darkLight) {
         if (darkLight) {
             const bool reverse = services_.settings.defaults().boolValue(keys::Reverse);
             const bool dark = reverse ? lit : old;
+            ++switchesUnderWay_;
             services_.appearance.switchTo(
                 dark, [this, life, dark, id](const std::optional<Appearance::Failure>& failure) {
                     if (!life.expired()) switchFinished(failure, dark, id);
@@ -262,11 +263,13 @@ void PullActions::changeBulb(bool lit, bool afterRealPull) {
 void PullActions::switchFinished(const std::optional<Appearance::Failure>& failure, bool dark,
                                  std::uint64_t bulbChange) {
     assertMainThread();
+    --switchesUnderWay_;
     if (!failure) {
         services_.wallpaper.apply(dark, host_.lightScreen());
-        return;
+    } else {
+        switchBlocked(*failure, bulbChange);
     }
-    switchBlocked(*failure, bulbChange);
+    if (switchesUnderWay_ == 0 && verifyAfterSwitch_) verify();
 }
 
 void PullActions::switchBlocked(const Appearance::Failure& failure, std::uint64_t bulbChange) {
@@ -309,8 +312,14 @@ void PullActions::scheduleVerify() {
         assertMainThread();
         if (life.expired()) return;
         verifyWork_ = WorkItem();
-        systemAppearanceChanged(services_.appearance.isDark());
+        verifyAfterSwitch_ = true;
+        if (switchesUnderWay_ == 0) verify();
     });
+}
+
+void PullActions::verify() {
+    verifyAfterSwitch_ = false;
+    systemAppearanceChanged(services_.appearance.isDark());
 }
 
 void PullActions::systemAppearanceChanged(bool isDark) {

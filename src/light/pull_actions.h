@@ -123,8 +123,9 @@ class PullActions {
     void playPullSound();
     // The pull sound and the caption, with no change of the light: for a pull whose action cannot run.
     void pullFeedback();
-    // Reads the desktop's mode again 1 s from now.
+    // Reads the desktop's mode again 1 s from now, or once the switches under way have been answered.
     void scheduleVerify();
+    void verify();
     // The desktop's mode is now dark or light: the glow follows, and the light too with Dark/Light.
     void systemAppearanceChanged(bool isDark);
     // Coffee mode ended by itself (its timer, the battery): with only Coffee chosen the light goes dark.
@@ -163,6 +164,10 @@ class PullActions {
     std::uint64_t nextBulbChangeId_ = 0;
     WorkItem pendingPullSound_;
     WorkItem verifyWork_;
+    // Switches sent and not yet answered; the check of the desktop's mode waits for them, since a store
+    // that is slow to confirm still shows the mode from before.
+    int switchesUnderWay_ = 0;
+    bool verifyAfterSwitch_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

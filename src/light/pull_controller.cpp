@@ -395,7 +395,8 @@ void PullController::updateMotionGating() {
         const Settings::FairyLights setting = settings_.fairyLights();
         const Mode mode = gesture_.mode();
         const bool blink = setting != Settings::FairyLights::off && view_.isLit() && !reduce &&
-                           (mode == Mode::idle || mode == Mode::moving) && visible && !saving;
+                           (mode == Mode::idle || mode == Mode::moving) && visible && !saving &&
+                           !posedForPictures;
         std::optional<FairyLights::Pattern> pattern;
         if (blink)
             pattern = setting == Settings::FairyLights::a ? FairyLights::Pattern::chase
@@ -443,7 +444,7 @@ void PullController::idleTimerFired() {
                              QString::number(brightness * 100, 'f', 0) + QLatin1Char('%');
             printLine(
                 QStringLiteral("Pelmlight measure: idle flicker at %1 s; planned steps (ms: brightness) %2")
-                    .arg(QString::number(now, 'f', 2), steps.join(QStringLiteral(", "))));
+                    .arg(QString::number(systemUptime(), 'f', 2), steps.join(QStringLiteral(", "))));
             static const bool logSteps = Arguments(Arguments::process()).has(u"--log-flicker-steps");
             if (logSteps) startFlickerSampling();
         }

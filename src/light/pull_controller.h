@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "designs/choices.h"
@@ -207,6 +208,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::optional<bool> reduceMotionOverride;
     // Counts the window as in sight.
     bool idleForMeasurement = false;
+    // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
+    // rather than one moment of their pattern.
+    bool posedForPictures = false;
     // Frames are timed: the loop never comes to rest by itself, and each frame's time is kept.
     bool measuringFrames() const override { return measuringFrames_; }
     void setMeasuringFrames(bool measuring) { measuringFrames_ = measuring; }
@@ -276,6 +280,14 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     MotionConditions conditions() const;
     void observeSystem();
     void coffeeLookChanged();
+    // `handler`, made harmless once this controller is gone: for the callbacks of the process-wide watches,
+    // which outlive it.
+    template <typename Handler>
+    auto whileAlive(Handler handler) {
+        return [alive = std::weak_ptr<bool>(alive_), handler = std::move(handler)](auto&&... arguments) {
+            if (!alive.expired()) handler(std::forward<decltype(arguments)>(arguments)...);
+        };
+    }
 
     BulbView& view_;
     BulbPanel& panel_;
@@ -288,6 +300,7 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::unique_ptr<LightPlacement> placement_;
     std::unique_ptr<LightVisibility> visibility_;
     std::unique_ptr<PullActions> actions_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     SwingPreset swingPreset_ = SwingPreset::natural;
     PullGesture gesture_;
@@ -305,6 +318,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     WorkItem flickerEnd_;
     bool isBlinkingNow_ = false;
     bool screensAsleep_ = false;
+    // What makes the screens sleep: the computer's sleep, or the screen saver with the computer awake.
+    bool systemAsleep_ = false;
+    bool screensDark_ = false;
     bool sessionInactive_ = false;
     Seconds holdUntil_ = -std::numeric_limits<double>::infinity();
     bool measuringFrames_ = false;

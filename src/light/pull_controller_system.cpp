@@ -5,6 +5,7 @@
 #include "designs/desktop_state.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
+#include "platform/dark_screens.h"
 #include "platform/floating_window.h"
 #include "platform/motion_preference.h"
 #include "platform/session_watch.h"
@@ -44,7 +45,7 @@ void PullController::observeSystem() {
     services_.coffee->onEnded = [this](const QString& reason) { actions_->coffeeEnded(reason); };
 
     windowCount_ = regularWindows(windows_.windows());
-    windows_.onWindowsChange = [this] {
+    windows_.onWindowsChange = whileAlive([this] {
         // Whether the light's window is covered may have changed.
         idleConditionChanged();
         const int count = regularWindows(windows_.windows());
@@ -55,21 +56,30 @@ void PullController::observeSystem() {
         const Design& design = view_.design();
         if (design.slot && design.slotInDock && count != before)
             place(count > before ? QStringLiteral("an app opened") : QStringLiteral("an app quit"));
-    };
-    windows_.onActiveChange = [this] { repairDangle(QStringLiteral("app activated")); };
+    });
+    windows_.onActiveChange = whileAlive([this] { repairDangle(QStringLiteral("app activated")); });
 
     SessionWatch& session = SessionWatch::shared();
-    screensAsleep_ = session.asleep();
+    DarkScreens& screens = DarkScreens::shared();
+    // The screens sleep with the computer, and while the screen saver darkens them with the computer awake.
+    systemAsleep_ = session.asleep();
+    screensDark_ = screens.dark();
+    screensAsleep_ = systemAsleep_ || screensDark_;
     sessionInactive_ = !session.active();
-    session.onSleepChanged = [this](bool asleep) {
-        setScreensAsleep(asleep);
+    session.onSleepChanged = whileAlive([this](bool asleep) {
+        systemAsleep_ = asleep;
+        setScreensAsleep(systemAsleep_ || screensDark_);
         if (!asleep && onWake) onWake();
-    };
-    session.onActiveChanged = [this](bool active) { setSessionActive(active); };
-    MotionPreference::shared().onChange = [this](bool reduces) {
+    });
+    screens.onChange = whileAlive([this](bool dark) {
+        screensDark_ = dark;
+        setScreensAsleep(systemAsleep_ || screensDark_);
+    });
+    session.onActiveChanged = whileAlive([this](bool active) { setSessionActive(active); });
+    MotionPreference::shared().onChange = whileAlive([this](bool reduces) {
         setDesktopReducesMotion(reduces);
         idleConditionChanged();
-    };
+    });
 }
 
 void PullController::setScreensAsleep(bool asleep) {

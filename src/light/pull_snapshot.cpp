@@ -137,9 +137,9 @@ QString PullSnapshot::changes(const PullSnapshot& earlier) const {
 }
 
 QString processNameForPath(const QString& path, const std::vector<AppInfo>& launchers) {
-    // The web-content and media processes that WebKit browsers share.
+    // The web-content and media processes of WebKitGTK, which the programs that show web pages with it share.
     if (path.contains(QLatin1String("/webkit2gtk-")) || path.contains(QLatin1String("/webkitgtk-")))
-        return QStringLiteral("Safari (WebKit)");
+        return QStringLiteral("WebKitGTK");
     for (const AppInfo& launcher : launchers) {
         if (!launcher.name.isEmpty() && belongsTo(path, launcher)) return launcher.name;
     }

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -129,6 +131,12 @@ class RealArmed final : public detail::Armed, public std::enable_shared_from_thi
 };
 
 }  // namespace
+
+Seconds systemUptime() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 Seconds RealClock::uptime() const {
     return static_cast<double>(processTimer().nsecsElapsed()) / 1e9;

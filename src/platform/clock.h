@@ -26,6 +26,10 @@ using Seconds = double;
 inline constexpr Seconds kLongestDelay = 1e9;
 Seconds sanitisedDelay(Seconds delay);
 
+// Seconds since the system started, without the time it slept: the system's uptime, as measurement lines
+// print it. Not the program's clock, which counts from its own start.
+Seconds systemUptime();
+
 namespace detail {
 // One armed piece of work. The clock that made it knows how to disarm it.
 class Armed {

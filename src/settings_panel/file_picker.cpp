@@ -1,6 +1,8 @@
 // The file picker the settings panel opens: Qt's file dialog in a window of its own, above the panel,
 // that leaves the panel and the light working while it is up.
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -103,6 +105,12 @@ class DesktopFilePicker final : public FilePicker {
                              std::optional<QString> path;
                              const QStringList chosen = dialog->selectedFiles();
                              if (result == QDialog::Accepted && !chosen.isEmpty()) path = chosen.front();
+                             // A path typed into the name box may leave its list of completions open, a
+                             // window of its own that keeps the keyboard's every arrival for itself: the
+                             // panel given the keyboard next would never become the active window.
+                             for (auto* box : dialog->findChildren<QLineEdit*>()) {
+                                 if (QCompleter* completer = box->completer()) completer->popup()->hide();
+                             }
                              window->hide();
                              // After the dialog's own handling of the click is over, so that the picker may
                              // go in `done`.

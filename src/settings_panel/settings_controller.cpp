@@ -1,6 +1,8 @@
 #include "settings_panel/settings_controller.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QSystemTrayIcon>
 #include <algorithm>
 #include <cmath>
@@ -30,16 +32,39 @@ const ScreenInfo* screenIntersecting(const Rect& rect, const std::vector<ScreenI
     return screens.empty() ? nullptr : &screens.front();
 }
 
+// The window in which Qt shows the icon to a tray of the X11 kind, found by the name Qt gives it; none
+// where the desktop's tray draws the icon itself (a status notifier host).
+QWidget* trayIconWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys")) return window;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-bool SettingsController::barLooksDark() const {
+std::optional<bool> SettingsController::barIsDark() const {
     const QRect icon = tray_->geometry();
-    if (!icon.isEmpty()) {
-        // The bar just beside the icon, where nothing of ours is drawn.
-        const QRect beside(icon.left() - 2, icon.top() + icon.height() / 2, 1, 1);
-        if (const auto lightness = Screens::lightnessOf(Screens::fromQt(beside))) return *lightness < 0.5;
+    if (icon.isEmpty()) return std::nullopt;
+    // The bar just beside the icon, where nothing of ours is drawn.
+    const QRect beside(icon.left() - 2, icon.top() + icon.height() / 2, 1, 1);
+    const auto lightness = Screens::lightnessOf(Screens::fromQt(beside));
+    if (!lightness) return std::nullopt;
+    return *lightness < 0.5;
+}
+
+bool SettingsController::barLooksDark() const {
+    return barIsDark().value_or(PanelStyle::currentMode() == Mode::dark);
+}
+
+bool SettingsController::eventFilter(QObject* watched, QEvent* event) {
+    // The icon's first drawing in the bar comes as soon as the tray has taken it in: its ink is picked
+    // from the bar just before, rather than from the mode until the warm-up reads the bar.
+    if (event->type() == QEvent::Paint && barIsDark()) {
+        refreshTrayImage();
+        watched->removeEventFilter(this);
     }
-    return PanelStyle::currentMode() == Mode::dark;
+    return false;
 }
 
 namespace {
@@ -78,6 +103,7 @@ SettingsController::SettingsController(PanelModel& model, double heightShare)
                      });
     refreshTrayImage();
     tray_->show();
+    if (QWidget* window = trayIconWindow()) window->installEventFilter(this);
     QObject::connect(&AppearanceMode::shared(), &AppearanceMode::changed, this, [this] {
         refreshTrayImage();
         panel_->update();
@@ -148,6 +174,7 @@ Size SettingsController::sizeForScreen(const ScreenInfo* screen) {
 void SettingsController::show(const Placement& placement) {
     EventLog::shared().add(QStringLiteral("menu"), QStringLiteral("menu opened"));
     ++openCount_;
+    openedAt_ = Clock::shared().uptime();
     model_.setTourHidMenu(false);
     // A fade for the tour may have been under way.
     panel_->setWindowOpacity(1);
@@ -188,10 +215,12 @@ void SettingsController::installClickWatch() {
         if (systemWindows_ > 0) return;
         // On a busy machine the watch reads a press late, and the pointer where it is by then: a drag that
         // began on the panel's grip may be outside it already. The panel hears its own presses, so a press
-        // it heard at about the same time was made on it.
+        // it heard at about the same time was made on it. A press that opened the panel at about the same
+        // time (a right-click on the light while it is open) asked for the panel, not for it to go.
         const double heard = Clock::shared().uptime();
         Clock::shared().after(0.1, this, [this, heard] {
-            if (!panel_->isVisible() || systemWindows_ > 0 || panel_->lastPressAt() >= heard - 0.1) return;
+            const double touched = std::max(panel_->lastPressAt(), openedAt_);
+            if (!panel_->isVisible() || systemWindows_ > 0 || touched >= heard - 0.1) return;
             closedByClickAt_ = heard;
             close();
         });

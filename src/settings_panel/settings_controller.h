@@ -83,7 +83,11 @@ class SettingsController final : public QObject {
     void gripEnded();
     void warmUp();
     void refreshTrayImage();
+    // Whether the bar beside the tray icon is dark; none while the icon is not in a bar that can be read.
+    std::optional<bool> barIsDark() const;
+    // The bar's, else the mode's.
     bool barLooksDark() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void installClickWatch();
     std::optional<ScreenInfo> panelScreen() const;
 
@@ -106,6 +110,8 @@ class SettingsController final : public QObject {
     bool menuBarLit_ = false;
     bool menuBarCoffee_ = false;
     bool resizeQueued_ = false;
+    // When the panel was last opened, in seconds of uptime.
+    double openedAt_ = -1;
     // When a click elsewhere last closed the panel: the same click on the tray icon must not open it again.
     double closedByClickAt_ = -1;
 };

@@ -225,7 +225,8 @@ PictureWell::PictureWell(const KitContext& kit, QString placeholder, QString bad
       badge_(std::move(badge)),
       clear_(new SymbolButton(kit, Symbol::crossCircle, 13, 19, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    clear_->setPalette(QColor(Qt::white), QColor::fromRgbF(0, 0, 0, 0.6));
+    // A white cross on a dark circle, so that it shows on a pale picture as on a dark one.
+    clear_->setPalette(QColor::fromRgbF(0, 0, 0, 0.6), QColor(Qt::white));
     clear_->hide();
 }
 

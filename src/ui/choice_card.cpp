@@ -1,9 +1,12 @@
 #include "ui/choice_card.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <cmath>
 
+#include "ui/halo.h"
+#include "ui/panel_style.h"
 #include "ui/rounded.h"
 
 namespace pelm {
@@ -13,6 +16,19 @@ constexpr double captionShrink = 0.85;
 constexpr double paddingY = 7;
 constexpr double paddingX = 4;
 constexpr double gap = 4;
+
+// On a dark card, a picture's dark parts (the wire of a string of lights) get a soft light rim, kept
+// for each picture.
+QImage darkRim(const QImage& picture) {
+    static QHash<qint64, QImage> rims;
+    if (const auto found = rims.constFind(picture.cacheKey()); found != rims.constEnd()) return *found;
+    // A few pictures per design at most; the cache is dropped whole when it grows past that.
+    if (rims.size() > 64) rims.clear();
+    const double pixelsPerPoint = picture.devicePixelRatio();
+    const QImage rim = rimUnderDarkParts(picture, QColor::fromRgbF(1, 1, 1, 0.45), pixelsPerPoint, 0.35);
+    rims.insert(picture.cacheKey(), rim);
+    return rim;
+}
 
 }  // namespace
 
@@ -50,6 +66,7 @@ CardIcon CardIcon::picture(Watch<QImage> picture, QSizeF frame) {
             const QRectF target(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (PanelStyle::currentMode() == Mode::dark) painter.drawImage(target, darkRim(image));
             painter.drawImage(target, image);
             painter.restore();
         },

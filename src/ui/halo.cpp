@@ -61,6 +61,31 @@ void blurAlpha(QImage& image, double radiusPixels) {
     }
 }
 
+QImage rimUnderDarkParts(const QImage& picture, QColor colour, double radiusPixels, double darkerThan) {
+    if (picture.isNull() || !(darkerThan > 0)) return {};
+    QImage rim = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rim.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(rim.scanLine(y));
+        for (int x = 0; x < rim.width(); ++x) {
+            const double lightness = QColor(row[x]).lightnessF();
+            const double weight = std::clamp((darkerThan - lightness) / darkerThan, 0.0, 1.0);
+            row[x] = qRgba(0, 0, 0, static_cast<int>(std::lround(qAlpha(row[x]) * weight)));
+        }
+    }
+    blurAlpha(rim, radiusPixels);
+    // A thin line spreads thin: the blur is raised so that a wire's rim is about as strong as its colour.
+    for (int y = 0; y < rim.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(rim.scanLine(y));
+        for (int x = 0; x < rim.width(); ++x) row[x] = qRgba(0, 0, 0, std::min(255, qAlpha(row[x]) * 4));
+    }
+    QPainter p(&rim);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(rim.rect(), colour);
+    p.end();
+    rim.setDevicePixelRatio(picture.devicePixelRatio());
+    return rim;
+}
+
 QImage drawnWithHalo(QSize size, double scale, const std::function<void(QPainter&)>& draw, QColor halo,
                      double blurRadius) {
     const QSize pixels(static_cast<int>(std::ceil(size.width() * scale)),

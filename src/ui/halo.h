@@ -17,6 +17,11 @@ namespace pelm {
 QImage drawnWithHalo(QSize size, double scale, const std::function<void(QPainter&)>& draw, QColor halo,
                      double blurRadius);
 
+// A soft rim in `colour` for the parts of `picture` darker than `darkerThan` (a lightness, 0 to 1), the
+// darker the stronger, blurred by `radiusPixels`: laid under the picture, it lets dark art read on a
+// dark ground. Null for a null picture.
+QImage rimUnderDarkParts(const QImage& picture, QColor colour, double radiusPixels, double darkerThan);
+
 // Blurs a picture's alpha in place, a Gaussian of about radius / 2 made of three box blurs.
 void blurAlpha(QImage& image, double radiusPixels);
 

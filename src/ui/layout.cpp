@@ -9,6 +9,7 @@
 #include "ui/marks.h"
 #include "ui/panel_slider.h"
 #include "ui/rings.h"
+#include "ui/scroll_view.h"
 #include "ui/segment_switch.h"
 #include "ui/text_field.h"
 #include "ui/text_view.h"
@@ -168,6 +169,11 @@ void Assembly::place(QWidget* widget, const Frame& frame) {
         }
         widget->setSizePolicy(policy);
     }
+    if (frame.keepsWidth) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Fixed);
+        widget->setSizePolicy(policy);
+    }
     if (frame.keepsPlace) {
         QSizePolicy policy = widget->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -294,6 +300,11 @@ QWidget* Grid::make(Assembly& assembly) const {
     Assembly inner(assembly.kit(), host, grid, columns_);
     for (const auto& item : items_) item.addTo(inner);
     return host;
+}
+
+QWidget* Scroll::make(Assembly& assembly) const {
+    KitContainer* content = container(assembly, QBoxLayout::TopToBottom, items_, {});
+    return new ScrollView(assembly.kit(), content, leastHeight_, assembly.host());
 }
 
 QWidget* Rebuild::make(Assembly& assembly) const {
@@ -511,9 +522,16 @@ Column ValueBox(Watch<QString> text, double width) {
 
 QWidget* Field::make(Assembly& assembly) const {
     auto* field = new TextField(assembly.kit(), placeholder_, assembly.host());
+    if (longest_) field->setMaxLength(*longest_);
     text_.bind(field, [field](const QString& t) { field->showText(t); });
     field->setAction(action_);
     return field;
+}
+
+Field Field::longest(int characters) const {
+    Field copy = *this;
+    copy.longest_ = characters;
+    return copy;
 }
 
 QWidget* Button::make(Assembly& assembly) const {

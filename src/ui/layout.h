@@ -44,6 +44,7 @@ struct Frame {
     std::optional<Qt::Alignment> alignment;
     int stretch = 0;
     bool expands = false;
+    bool keepsWidth = false;
     bool keepsPlace = false;
     std::optional<Watch<bool>> shown;
     std::optional<Watch<bool>> enabled;
@@ -115,6 +116,10 @@ class Element {
     // Takes all the width (in a row) or height (in a column) it is offered.
     Self expands() const {
         return with([](Frame& f) { f.expands = true; });
+    }
+    // Never narrower than it asks to be: in a row, the pieces that may be cut give way first.
+    Self keepsWidth() const {
+        return with([](Frame& f) { f.keepsWidth = true; });
     }
     Self shown(const Watch<bool>& when) const {
         return with([&](Frame& f) { f.shown = when; });
@@ -235,6 +240,19 @@ class Grid : public Element<Grid> {
     std::vector<Item> items_;
     double across_ = 10;
     double down_ = 10;
+};
+
+// Pieces that scroll up and down within the room the column gives them (see ScrollView): never less than
+// `leastHeight` points of them show, and never more room is taken than they fill.
+class Scroll : public Element<Scroll> {
+  public:
+    Scroll(double leastHeight, std::initializer_list<Item> items)
+        : leastHeight_(leastHeight), items_(items) {}
+    QWidget* make(Assembly& assembly) const;
+
+  private:
+    double leastHeight_;
+    std::vector<Item> items_;
 };
 
 // A piece built again whenever one of `sources` changes (a list that grows, say).
@@ -468,12 +486,15 @@ class Field : public Element<Field> {
   public:
     Field(Watch<QString> text, std::function<void(const QString&)> action, QString placeholder = {})
         : text_(std::move(text)), action_(std::move(action)), placeholder_(std::move(placeholder)) {}
+    // Holds at most that many characters: a longer text is cut there, as it is typed, pasted or shown.
+    Field longest(int characters) const;
     QWidget* make(Assembly& assembly) const;
 
   private:
     Watch<QString> text_;
     std::function<void(const QString&)> action_;
     QString placeholder_;
+    std::optional<int> longest_;
 };
 
 // The panel's small text button.

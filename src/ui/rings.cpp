@@ -1,5 +1,6 @@
 #include "ui/rings.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -34,12 +35,27 @@ bool showing(const QWidget* widget, const QWidget* top) {
     return top->isAncestorOf(widget) && widget->isVisibleTo(top);
 }
 
+// Where a control seen through scrolling views (in `top`'s coordinates) may show its ring: anywhere while
+// it is wholly in view, only inside the view while it is in part, and nowhere while it is scrolled out.
+std::optional<std::optional<QRectF>> ringRoom(const QWidget* target, const QWidget* top) {
+    std::optional<QRectF> clip;
+    const QRectF control(target->mapTo(top, QPoint(0, 0)), target->size());
+    for (const QWidget* w = target->parentWidget(); w && w != top; w = w->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        if (!area || area->viewport() != w) continue;
+        const QRectF view(w->mapTo(top, QPoint(0, 0)), w->size());
+        if (!view.intersects(control)) return std::nullopt;
+        if (!view.contains(control)) clip = clip ? clip->intersected(view) : view;
+    }
+    return clip;
+}
+
 }  // namespace
 
 Ring ringAround(const QRectF& rect, double radius, double outset, double width, double opacity,
                 double scale) {
     const double o = outset * scale;
-    return Ring{rect.adjusted(-o, -o, o, o), (radius + outset) * scale, width * scale, opacity};
+    return Ring{rect.adjusted(-o, -o, o, o), (radius + outset) * scale, width * scale, opacity, std::nullopt};
 }
 
 RingLayer::RingLayer(QWidget* top, const KitContext& kit) : QWidget(top), kit_(kit) {
@@ -109,7 +125,10 @@ std::vector<Ring> RingLayer::visibleRings() const {
     std::vector<Ring> rings;
     QWidget* top = parentWidget();
     auto place = [&](const QWidget* target, Ring ring) {
+        const auto room = ringRoom(target, top);
+        if (!room) return;
         ring.rect.translate(target->mapTo(top, QPoint(0, 0)));
+        ring.clip = *room;
         rings.push_back(ring);
     };
     if (focused_ && kit_.keyboardUsed()() && showing(focused_, top)) {
@@ -132,8 +151,14 @@ void RingLayer::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = PanelStyle::shared().colours().accent;
     // Each band runs from the ring's outer edge inwards by the line's width.
-    for (const auto& ring : rings)
+    for (const auto& ring : rings) {
+        if (ring.clip) {
+            painter.setClipRect(*ring.clip);
+        } else {
+            painter.setClipping(false);
+        }
         strokeInside(painter, ring.rect, ring.radius, faded(accent, ring.opacity), ring.width);
+    }
 }
 
 }  // namespace pelm

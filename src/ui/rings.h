@@ -20,6 +20,9 @@ struct Ring {
     double radius = 0;
     double width = 0;
     double opacity = 0;
+    // Where the ring may show, in the same coordinates: the view of a scrolling part that shows its
+    // control only in part. None: anywhere.
+    std::optional<QRectF> clip;
 };
 
 // A control that draws a focus ring of its own shape.

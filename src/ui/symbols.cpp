@@ -142,14 +142,26 @@ QImage symbolImage(Symbol symbol, double size, QColor colour, double pixelRatio,
         }
         svg->render(&painter, QRectF(0, 0, pixels, pixels));
         painter.resetTransform();
+        // What the shape leaves open within its circle is filled on its own, from the shape as drawn,
+        // so that a translucent shape does not let the cut-out colour show through it.
+        QImage holes;
+        if (cutOut) {
+            holes = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+            holes.fill(Qt::transparent);
+            QPainter fill(&holes);
+            fill.setRenderHint(QPainter::Antialiasing);
+            fill.setPen(Qt::NoPen);
+            fill.setBrush(*cutOut);
+            const double r = cutOutRadius * pixels;
+            fill.drawEllipse(QPointF(pixels / 2.0, pixels / 2.0), r, r);
+            fill.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            fill.drawImage(0, 0, image);
+        }
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), colour);
         if (cutOut) {
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(*cutOut);
-            const double r = cutOutRadius * pixels;
-            painter.drawEllipse(QPointF(pixels / 2.0, pixels / 2.0), r, r);
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            painter.drawImage(0, 0, holes);
         }
     }
     // A few hundred pictures at most; the cache is dropped whole when it grows past that.

@@ -160,6 +160,24 @@ TextView::Fitted TextView::fitted(double width) const {
     return {f, QFontMetricsF(f).elidedText(text(), elide_, width)};
 }
 
+bool TextView::isCut() const {
+    if (!wraps_) return fitted(width()).text != text();
+    if (maxLines_ <= 0) return heightForWidth(width()) > height();
+    // Laid out as it is drawn, line by line.
+    QTextLayout layout(text(), wrappedFont(width()), this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        ++lines;
+    }
+    layout.endLayout();
+    return lines > maxLines_;
+}
+
 void TextView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(PanelStyle::shared().colours().ink(ink_));

@@ -42,6 +42,8 @@ class TextView : public QLabel {
         QString text;
     };
     Fitted fitted(double width) const;
+    // Whether what is drawn at the present size leaves part of the text out.
+    bool isCut() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

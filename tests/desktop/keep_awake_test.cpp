@@ -57,6 +57,12 @@ class ScreenSaver : public ::testing::Test {
                       .status,
                   0);
     }
+    // The saver would otherwise come on a second after each input in the tests that follow, and wake
+    // every program that watches it; one that shows now goes.
+    static void TearDownTestSuite() {
+        runProgram(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("default")});
+        runProgram(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("reset")});
+    }
 
     // After a fresh start of the idle time: whether the saver came on when it should have.
     static int stateAfterTimeout() {

@@ -60,8 +60,12 @@ LightOnDesktop::~LightOnDesktop() {
         desktop::run("gsettings", {"set", "org.gnome.desktop.interface", "color-scheme", schemeBefore_});
 }
 
-void LightOnDesktop::start(const QStringList& arguments) {
-    program.start(QStringList{"--log-events"} + arguments);
+void LightOnDesktop::start(const QStringList& arguments, const QString& executable) {
+    if (executable.isEmpty()) {
+        program.start(QStringList{"--log-events"} + arguments);
+    } else {
+        program.start(executable, QStringList{"--log-events"} + arguments);
+    }
     ASSERT_TRUE(desktop::waitUntil([&] { return findLight().has_value(); }, 8000))
         << program.errors().toStdString();
     ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));

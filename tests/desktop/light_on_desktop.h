@@ -50,8 +50,9 @@ class LightOnDesktop : public ::testing::Test {
     LightOnDesktop();
     ~LightOnDesktop() override;
 
-    // Starts the program with its event log on standard output and waits until the light hangs.
-    void start(const QStringList& arguments = {});
+    // Starts the program (another copy of it, when `executable` names one) with its event log on standard
+    // output and waits until the light hangs.
+    void start(const QStringList& arguments = {}, const QString& executable = {});
     // Finds the light's window and the design it shows.
     void lookAtLight();
     // Presses on the handle, moves the pointer down in small steps and lets go there; `held` runs just

@@ -1,15 +1,19 @@
 // The light in the real program, handled as a person would with the pointer on the test desktop: a pull
 // just short of counting and one that counts, a click through the clear part of its window, the keyboard
-// focus, every workspace, and an Alt-drag whose place survives a restart.
+// focus, every workspace, and an Alt-drag whose place survives a restart; the window brought back after
+// another program unmapped it, and the lights' motion at rest while the screen saver darkens the screens.
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "desktop_tools.h"
 #include "light/drag_targets.h"
 #include "light_on_desktop.h"
+#include "service_tools.h"
 
 using namespace pelm;
 
@@ -111,4 +115,105 @@ TEST_F(LightOnDesktop, ADarkLightAtRestWakesNothingWhileThePointerMovesAndProgra
     QString threads;
     EXPECT_EQ(desktop::contextSwitchesWhile(program.processId(), otherWork, &threads), 0)
         << threads.toStdString();
+}
+
+TEST_F(LightOnDesktop, ALightUnmappedByAnotherProgramIsShownAgainAtTheNextActivation) {
+    start();
+    const auto mapped = [&] {
+        return desktop::run("xwininfo", {"-id", light.id}).contains("Map State: IsViewable");
+    };
+    ASSERT_TRUE(mapped());
+    // Twice: each time another program unmaps it, the next program that comes to the front brings it back.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        desktop::run("xdotool", {"windowunmap", light.id});
+        ASSERT_TRUE(desktop::waitUntil([&] { return !mapped(); }));
+        desktop::OtherWindow other(100 + 300 * round, 500, 300, 200);
+        desktop::run("xdotool", {"windowactivate", "--sync", other.id()});
+        EXPECT_TRUE(desktop::waitUntil([&] {
+            return program.output().count("shown again (it was hidden)") == round;
+        })) << program.output().toStdString();
+        EXPECT_TRUE(desktop::waitUntil(mapped)) << "mapped again";
+    }
+}
+
+namespace {
+
+// A screen saver service of the desktop, as dbusmock stands in for it: it signals what it shows.
+struct ScreenSaverService {
+    ScreenSaverService(QString service, QString object) : name(std::move(service)), path(std::move(object)) {
+        process.start("/usr/bin/python3", {"-m", "dbusmock", "--session", name, path, name});
+    }
+    ~ScreenSaverService() {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    bool ready() {
+        return process.waitForStarted(5000) &&
+               waitFor([&] { return busNameOwnerProcess(name, false) > 0; }, 8000);
+    }
+    void show(bool active) const {
+        EXPECT_EQ(runProgram("gdbus", {"call", "--session", "-d", name, "-o", path, "-m",
+                                       "org.freedesktop.DBus.Mock.EmitSignal", name, "ActiveChanged", "b",
+                                       active ? "[<true>]" : "[<false>]"})
+                      .status,
+                  0);
+    }
+    QString name, path;
+    QProcess process;
+};
+
+}  // namespace
+
+// The fairy lights chase while they are seen. While the screen saver darkens the screens, with the computer
+// awake, the program does not wake at all, and the chase goes on once they light up again. The X server's
+// screen saver tells it, and so do the desktop's screen saver services.
+TEST_F(LightOnDesktop, TheFairyLightsRestWhileTheScreenSaverDarkensTheScreens) {
+    // The server's own timeout, long enough that the saver comes only when the test brings it.
+    desktop::run("xset", {"s", "default"});
+    ScreenSaverService freedesktop("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver");
+    ScreenSaverService gnome("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver");
+    ASSERT_TRUE(freedesktop.ready());
+    ASSERT_TRUE(gnome.ready());
+    program.writeFile(program.settingsPath(),
+                      R"({"Design": "01-fairy-lights", "PelmDoes": [], "PictureLit": true})");
+    start();
+    ASSERT_TRUE(program.output().contains("the bulb starts lit")) << program.output().toStdString();
+    desktop::movePointer(100, 500);
+    const long long pid = program.processId();
+    const auto wakesOverTwoSeconds = [&] {
+        return desktop::contextSwitchesWhile(pid, [] { desktop::settle(2000); });
+    };
+    ASSERT_GT(wakesOverTwoSeconds(), 20) << "the lights chase";
+
+    struct Darkness {
+        const char* what;
+        std::function<void()> on, off;
+    };
+    const Darkness ways[] = {
+        {"the X screen saver",
+         [] {
+             desktop::run("xset", {"s", "activate"});
+             ASSERT_TRUE(desktop::waitUntil([] { return screenSaverState() == 1; }));
+         },
+         [] {
+             desktop::run("xset", {"s", "reset"});
+             ASSERT_TRUE(desktop::waitUntil([] { return screenSaverState() == 0; }));
+         }},
+        {"the freedesktop screen saver service", [&] { freedesktop.show(true); },
+         [&] { freedesktop.show(false); }},
+        {"GNOME Shell's screen saver", [&] { gnome.show(true); }, [&] { gnome.show(false); }},
+        {"a screen saver service that goes away while it shows", [&] { gnome.show(true); },
+         [&] {
+             gnome.process.kill();
+             gnome.process.waitForFinished(5000);
+         }},
+    };
+    for (const Darkness& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.on();
+        EXPECT_TRUE(desktop::waitUntilQuiet(pid, 2000, 10000)) << "the lights still chase";
+        way.off();
+        EXPECT_GT(wakesOverTwoSeconds(), 20) << "the lights chase again";
+    }
 }

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -262,12 +263,12 @@ namespace {
 // Plasma's own tool is not installed on the test desktop: a stand-in on the path does to kdeglobals what
 // the tool does, and the program is told that it runs on Plasma.
 struct PlasmaTool {
-    explicit PlasmaTool(Program& program) : environment(program.environment()) {
+    // `slowSeconds`: how long the tool takes before it writes, as on a fresh profile or a busy machine.
+    explicit PlasmaTool(Program& program, int slowSeconds = 0) : environment(program.environment()) {
         program.writeFile(
-            tool,
-            "#!/bin/sh\n"
-            "printf '[General]\\nColorScheme=%s\\n' \"$1\" > \"$XDG_CONFIG_HOME/kdeglobals.new\"\n"
-            "mv \"$XDG_CONFIG_HOME/kdeglobals.new\" \"$XDG_CONFIG_HOME/kdeglobals\"\n");
+            tool, QStringLiteral("#!/bin/sh\nsleep %1\n").arg(slowSeconds).toUtf8() +
+                      "printf '[General]\\nColorScheme=%s\\n' \"$1\" > \"$XDG_CONFIG_HOME/kdeglobals.new\"\n"
+                      "mv \"$XDG_CONFIG_HOME/kdeglobals.new\" \"$XDG_CONFIG_HOME/kdeglobals\"\n");
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
         environment.insert("XDG_CURRENT_DESKTOP", "KDE");
         environment.insert("PATH", tools.path() + ":" + environment.value("PATH"));
@@ -349,4 +350,47 @@ TEST_F(DarkLightPull, OnPlasmaTwoPullsBringBackTheUsersOwnScheme) {
     EXPECT_TRUE(
         outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=MidnightDark"); }, 5000))
         << plasma.schemeInGlobals().toStdString();
+}
+
+// Plasma's tool may take seconds before it writes: the light changes once with the pull and stays, and
+// nothing is put down to another program.
+TEST_F(DarkLightPull, OnPlasmaASlowToolLeavesTheLightAsThePullSetIt) {
+    PlasmaTool plasma(program, 3);
+    plasma.applyFromOutside("BreezeLight");
+    startWith(R"({"PelmDoes": ["darkLight"]})");
+    ASSERT_EQ(startingBulb(program.output()), "lit");
+    for (const char* scheme : {"BreezeDark", "BreezeLight"}) {
+        SCOPED_TRACE(scheme);
+        const qsizetype before = program.output().size();
+        pullThatCounts();
+        // Written only after the time the check of the mode used to wait.
+        EXPECT_TRUE(outside::waitFor(
+            [&] { return plasma.schemeInGlobals().contains(QStringLiteral("ColorScheme=") + scheme); },
+            10000))
+            << plasma.schemeInGlobals().toStdString();
+        const QString wanted = QString::fromLatin1(scheme) == "BreezeDark" ? "dark" : "lit";
+        EXPECT_TRUE(bulbBecomes(wanted));
+        const QString since = program.output().mid(before);
+        EXPECT_EQ(since.count(" bulb lit") + since.count(" bulb dark"), 1) << since.toStdString();
+        EXPECT_FALSE(since.contains("not by a Pelm pull")) << since.toStdString();
+        desktop::settle(1500);
+    }
+}
+
+// A fresh profile: no kdeglobals until a scheme is first applied. The warm-up finds the switch ready.
+TEST_F(DarkLightPull, OnPlasmaAFreshProfileWarmsUpAndSwitches) {
+    PlasmaTool plasma(program);
+    ASSERT_FALSE(QFile::exists(plasma.globals));
+    startWith(R"({"PelmDoes": ["darkLight"]})");
+    const auto warmedUp = [&] {
+        return program.output().contains(QRegularExpression("warm-up began \\([a-z ]+\\)"));
+    };
+    ASSERT_TRUE(desktop::waitUntil(warmedUp, 8000)) << program.output().toStdString();
+    EXPECT_TRUE(program.output().contains("switch ready")) << program.output().toStdString();
+    EXPECT_TRUE(program.output().contains("warm-up began (ok)")) << program.output().toStdString();
+    pullThatCounts();
+    EXPECT_TRUE(
+        outside::waitFor([&] { return plasma.schemeInGlobals().contains("ColorScheme=BreezeDark"); }, 5000))
+        << plasma.schemeInGlobals().toStdString();
+    EXPECT_TRUE(bulbBecomes("dark")) << program.output().toStdString();
 }

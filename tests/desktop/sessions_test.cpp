@@ -198,6 +198,28 @@ TEST_F(Sessions, APullSwitchesTheDesktopsSchemeAsAnotherProgramReadsIt) {
     EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, 5000)) << before.toStdString();
 }
 
+// A right-click on the light while the panel is open is a click outside the panel, and also the light's own
+// request for it: the panel stays, beside the light.
+TEST_F(Sessions, ARightClickOnTheLightWhileThePanelIsOpenKeepsItOpenBesideTheLight) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21})");
+    ASSERT_TRUE(openPanelFromTheLight());
+    const auto openings = [&] { return program.output().count(QStringLiteral("menu opened")); };
+    ASSERT_TRUE(waitUntil([&] { return openings() == 1; }));
+    for (int click = 2; click <= 3; ++click) {
+        input({"click", "3"});
+        ASSERT_TRUE(waitUntil([&] { return openings() == click; })) << program.output().toStdString();
+        // The watch for clicks elsewhere acts a tenth of a second after the click it hears.
+        EXPECT_FALSE(waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, 1500))
+            << "right-click " << click << " closed the panel";
+    }
+    const auto panel = desktop::shownWindow("Pelmlight settings");
+    ASSERT_TRUE(panel.has_value());
+    const QRect window = findLight()->frame;
+    EXPECT_FALSE(panel->intersects(light.box));
+    EXPECT_TRUE(panel->right() < window.center().x() || panel->left() > window.center().x());
+    EXPECT_LT(panel->top(), window.bottom());
+}
+
 TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
     start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["website"],
               "WebsiteAddress": ""})");

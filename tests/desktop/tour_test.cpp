@@ -4,83 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
-#include "panel_model_rig.h"
+#include "panel_layout.h"
 #include "settings_panel/settings_model.h"
-#include "settings_panel/settings_view.h"
 #include "store/keys.h"
-#include "ui/fonts.h"
 #include "ui/panel_style.h"
-#include "ui/symbols.h"
 
 using namespace pelm;
+using desktop::shownWindow;
 
 namespace {
-
-// The panel's window while the display shows it.
-std::optional<QRect> shownWindow(const QString& title) {
-    const QString id =
-        desktop::run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).trimmed();
-    if (id.isEmpty() || id.contains('\n')) return std::nullopt;
-    return desktop::windowGeometry(id);
-}
-
-std::optional<QRect> shownPanel() {
-    return shownWindow(QStringLiteral("Pelmlight settings"));
-}
-
-// The program's panel, made again here over a model of its own at the default scale.
-struct PanelLayout : PanelModelRig {
-    // The view as the panel holds it: inside a window of the panel's size, whatever its pages would ask.
-    QWidget window;
-    SettingsView* view = nullptr;
-    static constexpr double scale = 0.975;
-
-    PanelLayout() {
-        registerSpaceGroteskFont(bundle);
-        useSymbolsOf(bundle);
-        model.reload();
-        model.shownScale.set(scale);
-        model.setUpdates(&updates);
-        view = new SettingsView(model, &window);
-        // Not to be taken for the program's panel, off the display and never taking the keyboard, which
-        // would close the program's panel.
-        window.setWindowTitle(QStringLiteral("Pelmlight tour layout"));
-        window.setWindowFlags(Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
-        window.setAttribute(Qt::WA_ShowWithoutActivating);
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.move(-4000, -4000);
-        window.show();
-    }
-    // Lays the panel out for a tour step (none: no tour) on a tab.
-    void show(std::optional<int> step, MenuTab tab) {
-        model.tourStep.set(step);
-        model.menuTab.set(tab);
-        model.setLookPart(SettingsModel::LookPart::size);
-        const int height = int(std::lround((420 + (step ? 84 : 0)) * scale));
-        window.resize(int(std::lround(756 * scale)), height);
-        view->setGeometry(0, 0, window.width(), height);
-        QApplication::processEvents();
-    }
-    // The visible button of that text, as a rectangle within the panel.
-    QRect button(const QString& text, int minimumWidth = 0) const {
-        for (auto* button : view->findChildren<QAbstractButton*>()) {
-            if (!button->isVisibleTo(view)) continue;
-            if ((button->text() == text || button->accessibleName() == text) &&
-                button->width() >= minimumWidth)
-                return QRect(button->mapTo(view, QPoint(0, 0)), button->size());
-        }
-        ADD_FAILURE() << "no button " << text.toStdString();
-        return {};
-    }
-};
 
 class TourOnDesktop : public LightOnDesktop {
   protected:
@@ -110,17 +48,7 @@ class TourOnDesktop : public LightOnDesktop {
         // The panel steps aside for the pull.
         ASSERT_TRUE(desktop::waitUntil([] { return !shownPanel(); }, 2000));
     }
-    void clickAt(QPoint at) {
-        desktop::movePointer(at.x(), at.y());
-        desktop::settle(120);
-        desktop::run("xdotool", {"click", "1"});
-    }
-    // Clicks the middle of a button of the panel now on the display.
-    void click(const QRect& inPanel) {
-        const auto panel = shownPanel();
-        ASSERT_TRUE(panel) << "no panel to click in";
-        clickAt(panel->topLeft() + inPanel.center());
-    }
+    void click(const QRect& inPanel) { clickInPanel(inPanel); }
     void shoot(const QString& name) {
         desktop::settle(350);
         desktop::keep(desktop::screenshot(), QStringLiteral("tour-%1-%2").arg(name, mode_));
@@ -238,6 +166,25 @@ TEST_F(TourOnDesktop, ThePullStepsHintTimesOutAndThePanelComesBack) {
     layout.show(4, MenuTab::lookFeel);
     click(layout.button(QStringLiteral("Skip the tour")));
     EXPECT_TRUE(logged("tour skipped at step 4"));
+}
+
+// A music pull with nothing to play on the pull step: the panel that comes back leaves its note readable.
+TEST_F(TourOnDesktop, ThePanelThatComesBackAfterThePullStepKeepsClearOfTheNote) {
+    program.writeFile(program.settingsPath(), R"({"PelmDoes": ["music"]})");
+    startAndOpen(QStringLiteral("light"));
+    startTourToThePullStep();
+    pullThatCounts();
+    ASSERT_TRUE(program.waitForOutput("note shown under the bulb: \"Nothing to play yet", 4000))
+        << program.output().toStdString();
+    const auto note = [] { return shownWindow(QStringLiteral("Pelmlight note")); };
+    ASSERT_TRUE(desktop::waitUntil([&] { return note().has_value(); }, 2000));
+    ASSERT_TRUE(desktop::waitUntil([] { return shownPanel().has_value(); }, 3000));
+    desktop::settle(300);
+    const auto noteFrame = note();
+    ASSERT_TRUE(noteFrame) << "the note is still up when the panel is back";
+    shoot("pull-step-note");
+    EXPECT_FALSE(shownPanel()->intersects(*noteFrame));
+    EXPECT_FALSE(shownPanel()->intersects(light.frame));
 }
 
 // A first launch as after an installation, with no test switch: the welcome's answer starts the tour, which

@@ -45,6 +45,11 @@ bool desktopShows(QColor colour) {
     return !shot.isNull() && shot.pixelColor(shot.width() / 2, shot.height() * 3 / 4) == colour;
 }
 
+// The event log's last word on the light: lit.
+bool lastLit(const QString& output) {
+    return output.lastIndexOf(" bulb lit") > output.lastIndexOf(" bulb dark");
+}
+
 bool allBackdropsAre(const QString& path) {
     const QStringList now = backdrops();
     return !now.isEmpty() && now.count(path) == now.size();
@@ -159,12 +164,7 @@ TEST_F(XfcePull, AThemeThatCannotBeSwitchedIsAFailureNotASuccess) {
     EXPECT_EQ(colourScheme(), "'default'");
     EXPECT_EQ(theme(), "Pelmtheme");
     // The light shows Light, as the desktop does.
-    EXPECT_TRUE(desktop::waitUntil(
-        [&] {
-            const QString output = program.output();
-            return output.lastIndexOf(" bulb lit") > output.lastIndexOf(" bulb dark");
-        },
-        3000))
+    EXPECT_TRUE(desktop::waitUntil([&] { return lastLit(program.output()); }, 3000))
         << program.output().toStdString();
 }
 
@@ -178,4 +178,17 @@ TEST_F(XfcePull, WithNoThemeSetDarkIsAdwaitaDarkAndLightAdwaita) {
     desktop::settle(2000);
     pullThatCounts();
     EXPECT_TRUE(outside::waitFor([] { return theme() == "Adwaita"; }, 5000)) << theme().toStdString();
+}
+
+// With no theme set at launch, a theme that another program sets later still moves the light, each way.
+TEST_F(XfcePull, AThemeSetOnlyAfterLaunchMovesTheLight) {
+    xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-r"});
+    ASSERT_TRUE(theme().isEmpty());
+    start();
+    xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-n", "-t", "string", "-s", "Adwaita-dark"});
+    EXPECT_TRUE(program.waitForOutput(" bulb dark", 5000)) << program.output().toStdString();
+    xfconf({"-c", "xsettings", "-p", "/Net/ThemeName", "-s", "Pelmtheme"});
+    EXPECT_TRUE(desktop::waitUntil([&] { return lastLit(program.output()); }, 5000))
+        << program.output().toStdString();
+    EXPECT_FALSE(program.errors().contains("cannot listen")) << program.errors().toStdString();
 }

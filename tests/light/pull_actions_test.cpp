@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include "light/note_panel.h"
 #include "platform/bookmark.h"
 #include "platform/floating_window.h"
@@ -83,6 +85,28 @@ TEST(PullActions, ADarkLightPullSwitchesThenSoundsAtATenthAndLightsAtThreeTenths
     EXPECT_FALSE(rig.actions->verifyPending());
     EXPECT_TRUE(rig.host.lit);
     EXPECT_EQ(rig.host.litCalls.size(), 1u);
+}
+
+// A store that confirms only after the check's second has passed still shows the mode from before: the
+// check waits for the switch's answer, so the light neither flips back nor blames another program.
+TEST(PullActions, TheModeCheckWaitsForASwitchStillUnderWay) {
+    Rig rig;
+    rig.scheme.holdWrites(true);
+    const auto release = qScopeGuard([&] { rig.scheme.holdWrites(false); });
+    rig.actions->performPullAction(false);
+    rig.clock.advance(0.3);
+    ASSERT_EQ(rig.host.litCalls.size(), 1u);
+    ASSERT_TRUE(rig.host.lit);
+    rig.clock.advance(1.5);
+    fakes::settleBriefly();
+    EXPECT_EQ(rig.host.litCalls.size(), 1u) << rig.log().join("\n").toStdString();
+
+    rig.scheme.darkNow = true;
+    rig.scheme.holdWrites(false);
+    ASSERT_TRUE(rig.switchAnswered(1));
+    EXPECT_TRUE(rig.host.lit);
+    EXPECT_EQ(rig.host.litCalls.size(), 1u);
+    EXPECT_FALSE(rig.log().join("\n").contains("not by a Pelm pull")) << rig.log().join("\n").toStdString();
 }
 
 TEST(PullActions, FidgetTogglesAndKeepsTheLightWithNoServiceCalled) {

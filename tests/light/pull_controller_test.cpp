@@ -10,6 +10,9 @@
 #include "controller_rig.h"
 #include "light/drag_targets.h"
 #include "light_fixture.h"
+#include "platform/dark_screens.h"
+#include "platform/motion_preference.h"
+#include "platform/session_watch.h"
 #include "store/keys.h"
 
 using namespace pelm;
@@ -250,4 +253,20 @@ TEST_F(PullControllerTest, NewPullActionsAndReverseBringCoffeeAndTheLightInLine)
     c.setReverse(false);
     EXPECT_TRUE(rig.view->isLit());
     EXPECT_TRUE(rig.defaults->boolValue(keys::PictureLit));
+}
+
+// The process-wide watches outlive a controller: what they tell after it is gone reaches nothing.
+TEST_F(PullControllerTest, TheSystemsWatchesTellAGoneControllerNothing) {
+    { ControllerRig rig(lightfixture::pullString()); }
+    SessionWatch& session = SessionWatch::shared();
+    ASSERT_TRUE(session.onSleepChanged && session.onActiveChanged);
+    session.onSleepChanged(true);
+    session.onActiveChanged(false);
+    if (DarkScreens::shared().onChange) DarkScreens::shared().onChange(true);
+    if (MotionPreference::shared().onChange) MotionPreference::shared().onChange(true);
+    // A controller made afterwards hears them as before.
+    ControllerRig rig(lightfixture::pullString());
+    session.onSleepChanged(false);
+    session.onActiveChanged(true);
+    EXPECT_FALSE(rig.controller->isMoving());
 }

@@ -153,7 +153,7 @@ TEST(PullSnapshot, AProcessIsNamedAfterTheBrowserThatHoldsIt) {
     const Case cases[] = {
         {"/usr/lib/chromium/chromium", "Chromium"},
         {"/usr/lib/chromium/chrome_crashpad_handler", "Chromium"},
-        {"/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess", "Safari (WebKit)"},
+        {"/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess", "WebKitGTK"},
         {"/usr/bin/mpv", "mpv"},
         {"/usr/lib/firefox-esr/firefox-esr", "firefox-esr"},
     };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QObject>
 #include <cmath>
 #include <limits>
@@ -87,4 +88,16 @@ TEST(RealClock, RunsWorkOnTheEventLoopAndCancelsForReal) {
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(huge.pending());
     EXPECT_GE(waited.elapsed(), 15);
+}
+
+// The system's uptime counts from the system's start, long before this program's: never more than the
+// kernel's own count, which also holds the time the system slept, and more than the program's clock.
+TEST(SystemUptime, CountsFromTheSystemsStartNotTheProgramsOwn) {
+    QFile file(QStringLiteral("/proc/uptime"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const double kernel = file.readAll().split(' ').first().toDouble();
+    const Seconds ours = systemUptime();
+    EXPECT_LE(ours, kernel + 1);
+    EXPECT_GT(ours, RealClock().uptime());
+    EXPECT_GT(ours, 0);
 }

@@ -78,15 +78,33 @@ TEST_F(PlasmaStore, TheToolSwitchesAndTheFileConfirmsIt) {
 
     // On a worker thread, as the switch writes.
     ColorSchemeStore::Outcome outcome;
+    // The confirmed write gives the new mode at once, before the folder's watcher has seen the file.
     std::thread([&] { outcome = store.write(true, 10); }).join();
     EXPECT_EQ(outcome.result, ColorSchemeStore::Result::written) << outcome.message.toStdString();
-    EXPECT_TRUE(settle([&] { return store.dark(); }));
+    EXPECT_TRUE(store.dark());
+    EXPECT_TRUE(settle([&] { return seen.size() == 1; }));
     outcome = store.write(false, 10);
     EXPECT_EQ(outcome.result, ColorSchemeStore::Result::written) << outcome.message.toStdString();
-    EXPECT_TRUE(settle([&] { return !store.dark(); }));
+    EXPECT_FALSE(store.dark());
+    EXPECT_TRUE(settle([&] { return seen.size() == 2; }));
     writeGlobals("[General]\nColorScheme=BreezeDark\n");
     EXPECT_TRUE(settle([&] { return store.dark(); })) << "changed by another program";
+    EXPECT_TRUE(settle([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+}
+
+// A fresh profile has no kdeglobals until the first scheme is applied: Plasma shows its light default, and
+// the store answers.
+TEST_F(PlasmaStore, AFreshProfileWithoutKdeglobalsAnswersAndSwitches) {
+    makeTool();
+    PlasmaColorScheme store(config.path(), tool, memory);
+    ASSERT_TRUE(opened(store));
+    EXPECT_FALSE(store.dark());
+    EXPECT_EQ(store.access(), ColorSchemeStore::Access::allowed);
+    EXPECT_TRUE(store.ask(10));
+    EXPECT_EQ(store.write(true, 10).result, ColorSchemeStore::Result::written);
+    EXPECT_TRUE(store.dark());
+    EXPECT_TRUE(store.ask(10));
 }
 
 TEST_F(PlasmaStore, ARefusalALockAndAMissingToolAreNoSuccess) {

@@ -5,10 +5,15 @@
 
 #include "scripted_updater.h"
 
+#include <time.h>
+
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "page_rig.h"
+#include "platform/appearance_mode.h"
 #include "platform/clock.h"
 #include "platform/updater.h"
 #include "settings_panel/pages/page_links.h"
@@ -43,6 +48,22 @@ QStringList shownTexts(QWidget* page) {
     }
     return texts;
 }
+
+// The update driver the Help page shows, over an updater the test plays.
+struct PlayedUpdates {
+    ScriptedUpdater* fake = nullptr;
+    Updates updates;
+    explicit PlayedUpdates(PageRig& rig)
+        : updates(rig.defaults, {}, [this](UpdaterDriver& driver, QStringList) {
+              auto updater = std::make_unique<ScriptedUpdater>();
+              updater->driver = &driver;
+              fake = updater.get();
+              return updater;
+          }) {
+        updates.start();
+        rig.shownUpdates = &updates;
+    }
+};
 
 QStringList chosenCards(QWidget* page) {
     QStringList chosen;
@@ -195,6 +216,35 @@ TEST(PullActionPage, WebsiteBoxTakesTypingAndNamesTheProblem) {
     // Undo brings the usable address back, through the model.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(rig.model.websiteText()(), "  pelmlight.example/shop ");
+}
+
+// An address of a megabyte, as a settings file may hold one, took seconds to lay out at each drawing.
+TEST(PullActionPage, AnAddressTooLongForAPageSaysSoAndIsQuicklyDrawn) {
+    PageRig rig;
+    const QString huge = "https://pelmlight.example/" + QString(1 << 20, 'a');
+    rig.defaults.set(keys::WebsiteAddress, Value(huge));
+    rig.model.reload();
+    rig.model.setActions({Action::website});
+    timespec before{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    auto* page = rig.show(MenuTab::pullAction);
+    page->grab();
+    timespec after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    EXPECT_LT(double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9, 0.5);
+    auto* field = page->findChild<TextField*>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text().size(), Settings::longestWebsiteAddress + 1);
+    EXPECT_TRUE(shownTexts(page).contains("Use a web address of up to 8192 characters"));
+    // Cut to fit the box, it is still too long: what is left of it is not opened.
+    EXPECT_FALSE(Settings::websiteURL(field->text()));
+    const QString longest = huge.left(Settings::longestWebsiteAddress);
+    EXPECT_TRUE(Settings::websiteURL(longest));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(*rig.defaults.value(keys::WebsiteAddress)->text(), longest);
+    EXPECT_TRUE(shownTexts(page).contains("A pull opens " + longest));
 }
 
 TEST(PullActionPage, OpenItemRowNamesTheItemOrWhatIsWrong) {
@@ -374,15 +424,8 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     ManualClock clock;
     ScopedClock scoped(clock);
     PageRig rig;
-    ScriptedUpdater* fake = nullptr;
-    Updates updates(rig.defaults, {}, [&fake](UpdaterDriver& driver, QStringList) {
-        auto updater = std::make_unique<ScriptedUpdater>();
-        updater->driver = &driver;
-        fake = updater.get();
-        return updater;
-    });
-    updates.start();
-    rig.shownUpdates = &updates;
+    PlayedUpdates played(rig);
+    auto* fake = played.fake;
     auto* page = rig.show(MenuTab::guide);
     auto* check = rig.named<QAbstractButton>("Check for updates");
     ASSERT_TRUE(check && fake);
@@ -421,6 +464,32 @@ TEST(HelpPage, UpdatesRowFollowsACheckTheUserStarted) {
     EXPECT_TRUE(shownTexts(page).contains("Could not write to the Desktop or the home folder"));
 }
 
+TEST(HelpPage, AFailedCheckIsTheOneTextOfItsRowThatIsCut) {
+    for (double scale : {0.8, 0.975, 1.15}) {
+        SCOPED_TRACE(scale);
+        PageRig rig;
+        PlayedUpdates played(rig);
+        auto* page = rig.show(MenuTab::guide, scale);
+        rig.named<QAbstractButton>("Check for updates")->click();
+        played.fake->driver->updaterError("no connection", [] {});
+        QApplication::processEvents();
+        TextView *version = nullptr, *status = nullptr;
+        for (auto* text : page->findChildren<TextView*>()) {
+            if (text->text().startsWith("Version ")) version = text;
+            if (text->text() == Updates::failureMessage) status = text;
+        }
+        auto* check = rig.named<QAbstractButton>("Check for updates");
+        auto* checkbox = rig.named<QAbstractButton>("Turn off automatic checks");
+        ASSERT_TRUE(version && shows(page, status) && check && checkbox);
+        EXPECT_EQ(version->fitted(version->width()).text.toStdString(), version->text().toStdString());
+        EXPECT_GE(check->width(), check->sizeHint().width());
+        EXPECT_GE(checkbox->width(), checkbox->sizeHint().width());
+        // The message gives way, on its one line, and stays clear of the checkbox.
+        EXPECT_EQ(status->height(), status->sizeHint().height());
+        EXPECT_LE(status->mapTo(page, QPoint(status->width(), 0)).x(), checkbox->mapTo(page, QPoint()).x());
+    }
+}
+
 TEST(HelpPage, ABuildWithoutAFeedOrAKeySaysItDoesNotUpdateItself) {
     struct Unstartable : ScriptedUpdater {
         std::optional<QString> start() override { return QStringLiteral("this build names no update feed"); }
@@ -434,4 +503,47 @@ TEST(HelpPage, ABuildWithoutAFeedOrAKeySaysItDoesNotUpdateItself) {
     EXPECT_TRUE(shownTexts(page).contains("This build does not update itself"));
     EXPECT_FALSE(shows(page, rig.named<QAbstractButton>("Check for updates")));
     EXPECT_FALSE(shows(page, rig.named<QAbstractButton>("Turn off automatic checks")));
+}
+
+TEST(DesignPage, InDarkTheFairyLightsWireStandsOutFromItsTile) {
+    // Relative luminance, as contrast is measured.
+    auto luminance = [](QColor c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    struct InDark {
+        InDark() { AppearanceMode::shared().setFixed(true); }
+        ~InDark() { AppearanceMode::shared().setFixed(std::nullopt); }
+    } dark;
+    PageRig rig;
+    rig.model.loadThumbnails();
+    auto* page = rig.show(MenuTab::design);
+    ChoiceCard* tile = nullptr;
+    for (auto* card : page->findChildren<ChoiceCard*>()) {
+        if (card->caption() == "Fairy lights") tile = card;
+    }
+    ASSERT_TRUE(tile);
+    QImage shot(tile->size() * 2, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(2);
+    shot.fill(QColor(40, 40, 43));
+    tile->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Each pixel of the wire (darker than the card) in the picture's part of the tile, against the
+    // lightest pixel within a point of it.
+    const double card = luminance(shot.pixelColor(12, shot.height() / 2));
+    std::vector<double> ratios;
+    for (int y = shot.height() / 20; y < shot.height() * 7 / 10; ++y) {
+        for (int x = shot.width() / 10; x < shot.width() * 9 / 10; ++x) {
+            const double wire = luminance(shot.pixelColor(x, y));
+            if (wire > card * 0.9) continue;
+            double around = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    around = std::max(around, luminance(shot.pixelColor(x + dx, y + dy)));
+            ratios.push_back((around + 0.05) / (wire + 0.05));
+        }
+    }
+    ASSERT_GT(ratios.size(), 40u);
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    // The dark green wire on the dark card alone comes to about 1.3.
+    EXPECT_GE(ratios[ratios.size() / 2], 2.0) << ratios.size() << " pixels of the wire";
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -15,6 +17,7 @@
 #include "ui/choice_card.h"
 #include "ui/kit_container.h"
 #include "ui/panel_slider.h"
+#include "ui/text_view.h"
 #include "ui/toggles.h"
 
 using namespace pelm;
@@ -50,7 +53,7 @@ struct LitPages {
         window = std::make_unique<QWidget>();
         page = layout::build(pages::page(tab, {*model, *updates}),
                              KitContext(model->shownScale, model->keyboardUsed), window.get());
-        window->resize(int(pages::pageWidth), 340);
+        window->resize(int(std::lround(pages::pageWidth * model->shownScale())), 340);
         page->resize(window->size());
         window->show();
         QApplication::processEvents();
@@ -158,4 +161,71 @@ TEST(PagesWithTheLight, ClearingOneWallpaperKeepsTheScreensAndClearingTheLastPut
     EXPECT_EQ(lit.light.pictures.places[0].picture->uri, beach);
     EXPECT_FALSE(wallpaper.hasOriginal());
     EXPECT_FALSE(lit.named<QAbstractButton>("Restore my wallpaper"));
+}
+
+TEST(PagesWithTheLight, TheNoteOfASavedPullLogShowsTheWholeFileName) {
+    for (double scale : {0.8, 0.975, 1.15}) {
+        SCOPED_TRACE(scale);
+        LitPages lit;
+        lit.model->shownScale.set(scale);
+        lit.show(MenuTab::guide);
+        lit.named<QAbstractButton>("Save a pull log")->click();
+        QApplication::processEvents();
+        const auto note = lit.model->reportNote()();
+        ASSERT_TRUE(note);
+        ASSERT_TRUE(note->startsWith("Saved to your Desktop: Pelmlight pull log ")) << note->toStdString();
+        TextView* shown = nullptr;
+        for (auto* text : lit.page->findChildren<TextView*>()) {
+            if (text->isVisibleTo(lit.page) && text->text() == *note) shown = text;
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(shown->isCut()) << shown->width() << " px";
+    }
+}
+
+// A picture the wallpaper service refuses says why beside the wells; a phone's photo is taken and shown.
+TEST(PagesWithTheLight, ARefusedWallpaperSaysWhyAndAPhonesPhotoShowsInItsWell) {
+    LitPages lit;
+    lit.light.pictures.places = {
+        DesktopPlace{QStringLiteral("1"), {Rect::of(0, 0, 1600, 1000)}, std::nullopt}};
+    lit.model->setPullActionShowsDarkLight(true);
+    lit.model->reload();
+    lit.show(MenuTab::pullAction);
+    const auto note = [&]() -> const TextView* {
+        for (auto* text : lit.page->findChildren<TextView*>()) {
+            if (text->isVisibleTo(lit.page) &&
+                (text->text().startsWith("The picture goes") || text->text().startsWith("This ") ||
+                 text->text().startsWith("Only")))
+                return text;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->ink(), Ink::soft);
+
+    QTemporaryDir sources;
+    const QString words = sources.path() + "/beach.jpg";
+    QFile file(words);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture, only words");
+    file.close();
+    lit.model->wallpaperChosen(words, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->text(), "This file is not a picture Pelm can read.");
+    EXPECT_EQ(note()->ink(), Ink::warning);
+    EXPECT_TRUE(lit.named<QAbstractButton>("Add a wallpaper for Light Mode"));
+
+    const QString photo = sources.path() + "/IMG_2041.jpg";
+    QImage pixels(8000, 6000, QImage::Format_RGB888);
+    pixels.fill(QColor(200, 120, 60));
+    ASSERT_TRUE(pixels.save(photo, "jpg", 90));
+    lit.model->wallpaperChosen(photo, false);
+    QApplication::processEvents();
+    EXPECT_EQ(note()->text(), "The picture goes on every workspace.");
+    EXPECT_EQ(note()->ink(), Ink::soft);
+    ASSERT_TRUE(lit.named<QAbstractButton>("Light Mode wallpaper, change"));
+    const QImage thumb = lit.model->wallpaperThumbs().at(false);
+    EXPECT_EQ(thumb.size(), QSize(160, 120));
+    EXPECT_NEAR(thumb.pixelColor(80, 60).red(), 200, 8);
 }

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <algorithm>
 
 #include "model_rig.h"
 #include "onboarding/updates.h"
@@ -15,6 +17,7 @@
 #include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_panel.h"
 #include "store/keys.h"
+#include "ui/choice_card.h"
 #include "ui/fonts.h"
 #include "ui/marks.h"
 #include "ui/symbols.h"
@@ -30,7 +33,9 @@ SettingsModel& showingUpdates(SettingsModel& model, Updates& updates) {
 }
 
 struct PanelOverModel {
-    PanelOverModel() {
+    explicit PanelOverModel(std::vector<Design> designs = {lightfixture::pullString(),
+                                                           lightfixture::object()})
+        : rig(true, std::move(designs)) {
         const Bundle bundle(PELM_BUNDLE_DIR);
         registerSpaceGroteskFont(bundle);
         useSymbolsOf(bundle);
@@ -165,4 +170,63 @@ TEST(PanelOverTheModel, ThePermissionRowSitsAtTheFootOfThePullActionPage) {
     // The page area keeps 20 points below the page; the free height goes above the row.
     const int bottom = note->mapTo(&window, QPoint(0, note->height())).y();
     EXPECT_NEAR(window.height() - bottom, 20 * panel.rig.model.shownScale(), 4);
+}
+
+// Anyone can add designs: however many there are, each tile of the Design page keeps its size and its name,
+// the grid scrolls to the last of them, and the slot machine's row stays in sight under it.
+TEST(PanelOverTheModel, TheDesignPageScrollsThroughManyDesignsAndKeepsEachTileWhole) {
+    for (const int count : {18, 46, 306}) {
+        SCOPED_TRACE(count);
+        // The bundle's own designs, and copies of them under other names.
+        std::vector<Design> designs;
+        for (const auto& shipped : Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath("Designs")).designs) {
+            if (shipped.status != Design::Status::draft) designs.push_back(shipped);
+        }
+        const auto slot =
+            std::find_if(designs.begin(), designs.end(), [](const Design& d) { return d.slot; });
+        ASSERT_NE(slot, designs.end());
+        const QString slotID = slot->id;
+        const std::size_t originals = designs.size();
+        for (std::size_t i = 0; int(designs.size()) < count; ++i) {
+            Design copy = designs[i % originals];
+            copy.id += QStringLiteral("-copy-%1").arg(i);
+            copy.name += QStringLiteral(" %1").arg(i);
+            designs.push_back(std::move(copy));
+        }
+        PanelOverModel panel(designs);
+        panel.rig.model.menuTab.set(MenuTab::design);
+        panel.open();
+        panel.rig.model.chooseDesign(slotID);
+        QApplication::processEvents();
+        const QWidget& window = panel.controller.panel();
+        const double scale = panel.rig.model.shownScale();
+        std::vector<ChoiceCard*> tiles;
+        for (auto* card : window.findChildren<ChoiceCard*>()) {
+            if (card->isVisibleTo(&window)) tiles.push_back(card);
+        }
+        ASSERT_EQ(int(tiles.size()), count);
+        for (auto* tile : tiles) {
+            EXPECT_EQ(tile->height(), std::lround(120 * scale)) << tile->caption().toStdString();
+            EXPECT_EQ(tile->shownCaption(), tile->caption());
+        }
+        auto* view = window.findChild<QScrollArea*>();
+        ASSERT_TRUE(view && view->isVisibleTo(&window));
+        const auto inSight = [&](QWidget* widget) {
+            const QRect shown(view->viewport()->mapTo(&window, QPoint(0, 0)), view->viewport()->size());
+            return shown.contains(QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()));
+        };
+        EXPECT_TRUE(inSight(tiles.front()));
+        EXPECT_FALSE(inSight(tiles.back()));
+        view->ensureWidgetVisible(tiles.back(), 0, 0);
+        EXPECT_TRUE(inSight(tiles.back()));
+        // Under the grid, and above the page area's margin at the foot of the panel.
+        QAbstractButton* dock = nullptr;
+        for (auto* button : window.findChildren<QAbstractButton*>()) {
+            if (button->accessibleName() == "Slot machine shows on: bottom panel") dock = button;
+        }
+        ASSERT_TRUE(dock && dock->isVisibleTo(&window));
+        const int top = dock->mapTo(&window, QPoint(0, 0)).y();
+        EXPECT_GE(top, view->mapTo(&window, QPoint(0, view->height())).y());
+        EXPECT_LE(top + dock->height(), window.height() - std::lround(20 * scale) + 1);
+    }
 }

@@ -55,6 +55,17 @@ TEST(Switches, ReportsAndRendersPrintAndEnd) {
               "Pelmlight pane: Help: needs \\d+ of 420 pt: fits",
               "Pelmlight pane: Sidebar: needs \\d+ of 420 pt: fits"},
          .absent = {"TOO TALL"}},
+        {.name = "pane check with many designs",
+         // A copy of the bundle with forty copies of one of its designs under other names: the Design page
+         // scrolls, so it fits whatever their number.
+         .script =
+             "cp -r \"$(dirname \"$PELM\")\" \"$FOLDER/bundle\"; "
+             "designs=\"$FOLDER/bundle/resources/Designs\"; "
+             "for i in $(seq 40); do cp -r \"$designs/00-edison\" \"$designs/50-copy-$i\"; "
+             "sed -i \"s/\\\"Edison\\\"/\\\"Edison $i\\\"/\" \"$designs/50-copy-$i/design.json\"; done; "
+             "\"$FOLDER/bundle/pelmlight\" --check-panes",
+         .expected = {"Pelmlight pane: Design: needs \\d+ of 420 pt: fits"},
+         .absent = {"TOO TALL"}},
         {.name = "the tray icon's window, during the panel measurement",
          .arguments = {"--measure-panel", "2", "--quit-at", "2"},
          .expected = {"Pelmlight measure: menu bar icon: frame \\(\\d+\\.\\d, \\d+\\.\\d, 22\\.0, 22\\.0\\), "

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -167,7 +168,9 @@ class ColorScheme final : public pelm::ColorSchemeStore {
     }
     void close() override { isOpen = false; }
     Outcome write(bool dark, double) override {
-        const std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
+        // A store that is slow to confirm: the write waits until the test lets it go.
+        released.wait(guard, [&] { return !held; });
         writes.push_back(dark);
         if (script.empty()) return {};
         Outcome next = script.front();
@@ -180,6 +183,13 @@ class ColorScheme final : public pelm::ColorSchemeStore {
     void setScript(std::initializer_list<Outcome> outcomes) {
         const std::lock_guard guard(lock);
         script.assign(outcomes);
+    }
+    void holdWrites(bool hold) {
+        {
+            const std::lock_guard guard(lock);
+            held = hold;
+        }
+        released.notify_all();
     }
     std::vector<bool> written() {
         const std::lock_guard guard(lock);
@@ -197,6 +207,8 @@ class ColorScheme final : public pelm::ColorSchemeStore {
 
   private:
     std::mutex lock;
+    std::condition_variable released;
+    bool held = false;
     std::deque<Outcome> script;
     std::vector<bool> writes;
 };

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "kit_fixture.h"
+#include "ui/buttons.h"
 #include "ui/layout.h"
 #include "ui/panel_slider.h"
 #include "ui/text_field.h"
@@ -259,4 +260,31 @@ TEST(Text, TitlesAreHeadingsAndDecorationIsPassedOver) {
     EXPECT_EQ(accessible(button)->text(QAccessible::Name), "Reset to default");
     EXPECT_FALSE(accessible(button)->state().checkable) << "an action is not a toggle";
     EXPECT_EQ(button->height(), 24);
+}
+
+TEST(PictureWell, TheClearButtonIsAWhiteCrossOnADarkCircleOverPaleAndDarkPictures) {
+    KitWindow w;
+    auto* well = new PictureWell(w.kit, QStringLiteral("+ Light"), QStringLiteral("Light"), w.window.get());
+    well->resize(160, 44);
+    w.show();
+    for (QColor picture : {QColor(Qt::white), QColor(250, 240, 200), QColor(20, 20, 60)}) {
+        SCOPED_TRACE(picture.name().toStdString());
+        QImage filled(160, 100, QImage::Format_RGB32);
+        filled.fill(picture);
+        well->setPicture(filled);
+        QImage shot(well->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(2);
+        shot.fill(Qt::transparent);
+        well->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QPointF centre = QRectF(well->clearButton()->geometry()).center() * 2;
+        auto at = [&](double dx, double dy) { return shot.pixelColor((centre + QPointF(dx, dy)).toPoint()); };
+        // The middle of the cross is white; the circle beside it, off the cross's diagonals, is black at
+        // 0.6 over the picture, so it stays dark on white.
+        EXPECT_GT(at(0, 0).lightness(), 240);
+        for (const QPointF side : {QPointF(7, 0), QPointF(-7, 0), QPointF(0, 7), QPointF(0, -7)}) {
+            const QColor ring = at(side.x(), side.y());
+            EXPECT_NEAR(ring.red(), picture.red() * 0.4, 12) << side.x() << "," << side.y();
+            EXPECT_NEAR(ring.blue(), picture.blue() * 0.4, 12) << side.x() << "," << side.y();
+        }
+    }
 }

@@ -6,21 +6,24 @@
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 
+#include "fresh_process.h"
 #include "platform/bundle.h"
 
 using namespace pelm;
 
 TEST(Fonts, WithoutTheFilesTextFallsBackToTheSystemFont) {
-    QTemporaryDir empty;
-    const Bundle bare(empty.path());
-    registerSpaceGroteskFont(bare);
-    registerCaveatFont(bare);
-    EXPECT_FALSE(spaceGroteskAvailable());
-    EXPECT_FALSE(caveatAvailable());
-    const QFont hint = handwritingFont(20);
-    EXPECT_EQ(QFontInfo(hint).pixelSize(), 14);
-    EXPECT_EQ(hint.weight(), QFont::Medium);
-    EXPECT_NE(QFontInfo(appFont(12, FontWeight::bold)).family(), "Space Grotesk");
+    inFreshProcess([] {
+        QTemporaryDir empty;
+        const Bundle bare(empty.path());
+        registerSpaceGroteskFont(bare);
+        registerCaveatFont(bare);
+        EXPECT_FALSE(spaceGroteskAvailable());
+        EXPECT_FALSE(caveatAvailable());
+        const QFont hint = handwritingFont(20);
+        EXPECT_EQ(QFontInfo(hint).pixelSize(), 14);
+        EXPECT_EQ(hint.weight(), QFont::Medium);
+        EXPECT_NE(QFontInfo(appFont(12, FontWeight::bold)).family(), "Space Grotesk");
+    });
 }
 
 TEST(Fonts, TheBundlesFacesGiveFourDistinctWeights) {

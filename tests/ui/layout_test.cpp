@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 
 #include "kit_fixture.h"
+#include "ui/choice_card.h"
+#include "ui/rings.h"
 #include "ui/text_view.h"
 #include "ui/toggles.h"
 
@@ -146,4 +151,75 @@ TEST(Layout, ATourRingFollowsItsValue) {
     EXPECT_DOUBLE_EQ(rings[0].radius, 9);
     EXPECT_DOUBLE_EQ(rings[0].opacity, 1);
     EXPECT_EQ(rings[0].rect.topLeft(), QPointF(7, 7));
+}
+
+// A long list in a short page: the list scrolls in the room it is given and takes no more than it fills;
+// the keyboard's way through it brings each card in sight, and a ring shows whole while its card is whole
+// in sight, cut at the view's edge while the card is in part, and not at all once it is scrolled away.
+TEST(Layout, AScrollingPartShowsWhatTheKeyboardReachesAndCutsTheRingsOfWhatIsOutOfSight) {
+    KitWindow w;
+    Published<int> value(0);
+    std::vector<Choice<int>> choices;
+    choices.reserve(12);
+    for (int i = 0; i < 12; ++i)
+        choices.push_back({i, QString::number(i), CardIcon::symbol(Symbol::sun, 13)});
+    auto* root =
+        build(Column{spacing(10), padding(10), Scroll(66, {Column{ChoiceTiles(value, {choices[0]})}}),
+                     Scroll(66, {forEach(choices,
+                                         [&](const Choice<int>& choice) {
+                                             return Column{ChoiceTiles(value, {choice})};
+                                         })}),
+                     Text("Under the list")},
+              w.kit, w.window.get());
+    root->resize(300, 400);
+    w.window->resize(300, 400);
+    w.show();
+    root->layout()->activate();
+    const auto views = root->findChildren<QScrollArea*>();
+    ASSERT_EQ(views.size(), 2);
+    // Short content: the part is as tall as its one card, with nothing to scroll.
+    EXPECT_EQ(views[0]->height(), 66);
+    EXPECT_EQ(views[0]->verticalScrollBar()->maximum(), 0);
+    // Long content: the rest of the page, and it scrolls; the text stays under it, on the page.
+    auto* under = root->findChildren<TextView*>().back();
+    EXPECT_EQ(placed(views[1], root).top(), 10 + 66 + 10);
+    EXPECT_EQ(placed(under, root).top(), placed(views[1], root).bottom() + 1 + 10);
+    EXPECT_LE(placed(under, root).bottom(), 400);
+    EXPECT_GT(views[1]->verticalScrollBar()->maximum(), 0);
+    const auto cards = views[1]->findChildren<ChoiceCard*>();
+    ASSERT_EQ(cards.size(), 12u);
+    for (auto* card : cards) EXPECT_EQ(card->height(), 66);
+
+    auto* layer = RingLayer::of(root);
+    const auto inView = [&](QWidget* card) {
+        const QRect view(views[1]->viewport()->mapTo(root, QPoint(0, 0)), views[1]->viewport()->size());
+        return view.contains(placed(card, root));
+    };
+    views[0]->findChild<ChoiceCard*>()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), cards[i]);
+        EXPECT_TRUE(inView(cards[i])) << i;
+        const auto rings = layer->visibleRings();
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_FALSE(rings[0].clip.has_value()) << i;
+    }
+    // Scrolled back to the top: the last card's ring goes with it.
+    QScrollBar* bar = views[1]->verticalScrollBar();
+    bar->setValue(0);
+    EXPECT_TRUE(layer->visibleRings().empty());
+    // The view's lower edge through the middle of the first card below it: half the card, half its ring.
+    QWidget* content = views[1]->widget();
+    const int shown = views[1]->viewport()->height();
+    const auto cut = std::find_if(cards.begin(), cards.end(),
+                                  [&](ChoiceCard* card) { return placed(card, content).bottom() >= shown; });
+    ASSERT_NE(cut, cards.end());
+    (*cut)->setFocus(Qt::OtherFocusReason);
+    bar->setValue(placed(*cut, content).top() + 33 - shown);
+    EXPECT_FALSE(inView(*cut));
+    const auto rings = layer->visibleRings();
+    ASSERT_EQ(rings.size(), 1u);
+    ASSERT_TRUE(rings[0].clip.has_value());
+    EXPECT_EQ(*rings[0].clip,
+              QRectF(views[1]->viewport()->mapTo(root, QPoint(0, 0)), QSizeF(views[1]->viewport()->size())));
 }

@@ -4,30 +4,36 @@
 
 #include <QTemporaryDir>
 
+#include "fresh_process.h"
 #include "platform/appearance_mode.h"
 #include "platform/bundle.h"
 
 using namespace pelm;
 
-// Each test runs in a process of its own, so the style is made afresh with or without the face.
+// The style is made once a process, with or without the face: each of these makes it in a process of its
+// own.
 TEST(PanelStyle, WithSpaceGroteskTheSizesAreOnePointSmaller) {
-    registerSpaceGroteskFont(Bundle(PELM_BUNDLE_DIR));
-    ASSERT_TRUE(spaceGroteskAvailable());
-    const auto& style = PanelStyle::shared();
-    EXPECT_EQ(style.tabTitle.size(), 13);
-    EXPECT_EQ(style.pageTitle.size(), 21);
-    EXPECT_EQ(style.caption.size(), 9.5);
-    EXPECT_EQ(style.label.at(1.15).family(), "Space Grotesk");
+    inFreshProcess([] {
+        registerSpaceGroteskFont(Bundle(PELM_BUNDLE_DIR));
+        ASSERT_TRUE(spaceGroteskAvailable());
+        const auto& style = PanelStyle::shared();
+        EXPECT_EQ(style.tabTitle.size(), 13);
+        EXPECT_EQ(style.pageTitle.size(), 21);
+        EXPECT_EQ(style.caption.size(), 9.5);
+        EXPECT_EQ(style.label.at(1.15).family(), "Space Grotesk");
+    });
 }
 
 TEST(PanelStyle, WithTheSystemFontTheSizesAreTheLargerOfEachPair) {
-    QTemporaryDir empty;
-    registerSpaceGroteskFont(Bundle(empty.path()));
-    const auto& style = PanelStyle::shared();
-    EXPECT_EQ(style.tabTitle.size(), 14);
-    EXPECT_EQ(style.pageTitle.size(), 22);
-    EXPECT_EQ(style.segmentChosen.size(), 11);
-    EXPECT_EQ(style.segmentChosen.weight(), FontWeight::semibold);
+    inFreshProcess([] {
+        QTemporaryDir empty;
+        registerSpaceGroteskFont(Bundle(empty.path()));
+        const auto& style = PanelStyle::shared();
+        EXPECT_EQ(style.tabTitle.size(), 14);
+        EXPECT_EQ(style.pageTitle.size(), 22);
+        EXPECT_EQ(style.segmentChosen.size(), 11);
+        EXPECT_EQ(style.segmentChosen.weight(), FontWeight::semibold);
+    });
 }
 
 TEST(PanelStyle, ColoursFollowTheModeAtOnce) {

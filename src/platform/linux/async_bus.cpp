@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/main_thread.h"
+#include "platform/system_log.h"
 
 namespace pelm::linux_desktop {
 
@@ -134,6 +135,21 @@ QDBusMessage getAllProperties(const QString& service, const QString& path, const
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
     message << interface;
     return message;
+}
+
+bool listen(QDBusConnection bus, const QString& service, const QString& path, const QString& interface,
+            const QString& name, QObject* receiver, const char* slot) {
+    // The type of the changed values in so many signals, declared by Qt but registered only on first use.
+    qRegisterMetaType<QDBusVariant>();
+    if (bus.connect(service, path, interface, name, receiver, slot)) return true;
+    // SLOT() puts a digit before the signature.
+    const QString target = QString::fromLatin1(slot && *slot ? slot + 1 : "");
+    systemLog(QStringLiteral("Pelmlight: cannot listen for %1.%2 from %3 (%4): %5")
+                  .arg(interface, name, service.isEmpty() ? QStringLiteral("any sender") : service,
+                       path.isEmpty() ? QStringLiteral("any object") : path,
+                       bus.isConnected() ? target + QStringLiteral(" cannot take it")
+                                         : QStringLiteral("the bus is not connected")));
+    return false;
 }
 
 }  // namespace pelm::linux_desktop

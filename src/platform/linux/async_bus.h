@@ -63,4 +63,10 @@ QDBusMessage getProperty(const QString& service, const QString& path, const QStr
                          const QString& name);
 QDBusMessage getAllProperties(const QString& service, const QString& path, const QString& interface);
 
+// Delivers a signal to `slot` of `receiver`. Qt refuses a connection whose slot takes a type it has not
+// registered, and says nothing: the signal would just never come. A refusal is told in the system log;
+// the result says whether the signal will come.
+bool listen(QDBusConnection bus, const QString& service, const QString& path, const QString& interface,
+            const QString& name, QObject* receiver, const char* slot);
+
 }  // namespace pelm::linux_desktop

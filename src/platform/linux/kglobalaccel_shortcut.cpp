@@ -8,6 +8,7 @@
 #include <QDBusMetaType>
 #include <QObject>
 
+#include "platform/linux/async_bus.h"
 #include "platform/linux/desktop_global_keys.h"
 #include "platform/linux/shortcut_words.h"
 
@@ -27,10 +28,10 @@ class KGlobalAccelShortcut final : public QObject, public ShortcutStore {
     Q_OBJECT
   public:
     KGlobalAccelShortcut() {
-        QDBusConnection::sessionBus().connect(
-            QString::fromLatin1(kService), QStringLiteral("/component/") + QLatin1String(plasmaComponent),
-            QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("globalShortcutPressed"), this,
-            SLOT(shortcutPressed(QString, QString, qlonglong)));
+        listen(QDBusConnection::sessionBus(), QString::fromLatin1(kService),
+               QStringLiteral("/component/") + QLatin1String(plasmaComponent),
+               QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("globalShortcutPressed"),
+               this, SLOT(shortcutPressed(QString, QString, qlonglong)));
     }
 
     bool heldElsewhere(const ShortcutKeys& keys) override {

@@ -49,10 +49,10 @@ LogindSession::LogindSession(AsyncBus& bus) : bus_(bus) {
 
 void LogindSession::watch(QDBusConnection bus) {
     connection_ = bus;
-    bus.connect(kLogin, kLoginPath, kManager, QStringLiteral("PrepareForSleep"), this,
-                SLOT(prepareForSleep(bool)));
-    bus.connect(kLogin, kLoginPath, kManager, QStringLiteral("SessionNew"), this, SLOT(findSession()));
-    bus.connect(kLogin, kLoginPath, kManager, QStringLiteral("SessionRemoved"), this, SLOT(findSession()));
+    listen(bus, kLogin, kLoginPath, kManager, QStringLiteral("PrepareForSleep"), this,
+           SLOT(prepareForSleep(bool)));
+    listen(bus, kLogin, kLoginPath, kManager, QStringLiteral("SessionNew"), this, SLOT(findSession()));
+    listen(bus, kLogin, kLoginPath, kManager, QStringLiteral("SessionRemoved"), this, SLOT(findSession()));
     auto* watcher = new QDBusServiceWatcher(kLogin, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
         prepareForSleep(false);
@@ -114,8 +114,8 @@ void LogindSession::useSession(const QString& path) {
             connection_->disconnect(kLogin, sessionPath_, kProperties, QStringLiteral("PropertiesChanged"),
                                     this, SLOT(refreshSession()));
         if (!path.isEmpty())
-            connection_->connect(kLogin, path, kProperties, QStringLiteral("PropertiesChanged"), this,
-                                 SLOT(refreshSession()));
+            listen(*connection_, kLogin, path, kProperties, QStringLiteral("PropertiesChanged"), this,
+                   SLOT(refreshSession()));
         sessionPath_ = path;
     }
     refreshSession();

@@ -86,8 +86,8 @@ void MprisPlayers::busStateChanged() {
         connect(names_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
                 &MprisPlayers::nameOwnerChanged);
         // No sender is named: naming one would make Qt look up its owner and wait for the answer.
-        connection.connect(QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
-                           this, SLOT(propertiesChanged(QDBusMessage)));
+        listen(connection, QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
+               this, SLOT(propertiesChanged(QDBusMessage)));
         subscribed_ = true;
         listPlayers();
     }

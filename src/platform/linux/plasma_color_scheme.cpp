@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/main_thread.h"
+
 namespace pelm::linux_desktop {
 
 PlasmaColorScheme::PlasmaColorScheme(QString configFolder, QString tool, UserDefaults& memory)
@@ -18,6 +20,7 @@ PlasmaColorScheme::PlasmaColorScheme(QString configFolder, QString tool, UserDef
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reread(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { reread(); });
     dark_ = isDark(readGlobals());
+    reported_ = dark_;
 }
 
 QString PlasmaColorScheme::globalsPath() const {
@@ -83,8 +86,20 @@ PlasmaColorScheme::Globals PlasmaColorScheme::readGlobals() const {
 void PlasmaColorScheme::reread() {
     if (QFile::exists(globalsPath()) && !watcher_.files().contains(globalsPath()))
         watcher_.addPath(globalsPath());
-    const bool now = isDark(readGlobals());
-    if (dark_.exchange(now) == now) return;
+    modeSeen(isDark(readGlobals()));
+}
+
+void PlasmaColorScheme::modeSeen(bool dark) {
+    dark_ = dark;
+    if (isMainThread()) return report();
+    onMainThread(this, [this] { report(); });
+}
+
+void PlasmaColorScheme::report() {
+    // The mode as it is by now, so that a report from the switch's thread never brings back an older one.
+    const bool now = dark_;
+    if (now == reported_) return;
+    reported_ = now;
     if (onChange) onChange(now);
 }
 
@@ -133,14 +148,22 @@ ColorSchemeStore::Outcome PlasmaColorScheme::apply(const QString& scheme, double
         tool.waitForFinished(1000);
         return {Result::connectionLost, QStringLiteral("Plasma's %1 did not finish in time.").arg(tool_)};
     }
-    if (readGlobals().scheme.value_or(QString::fromLatin1(lightScheme)) == scheme) return {};
+    const Globals now = readGlobals();
+    if (now.scheme.value_or(QString::fromLatin1(lightScheme)) == scheme) {
+        // The mode as the confirmed scheme shows it, before the folder's watcher reports the file: the
+        // switch's completion reads it.
+        modeSeen(isDark(now));
+        return {};
+    }
     const QString said = QString::fromUtf8(tool.readAll()).trimmed();
     return {Result::notKept,
             said.isEmpty() ? QStringLiteral("Plasma did not take the colour scheme %1.").arg(scheme) : said};
 }
 
 bool PlasmaColorScheme::ask(double) {
-    return open_ && QFileInfo(globalsPath()).isReadable();
+    // A fresh profile has no kdeglobals yet: Plasma then shows its defaults, which is an answer too.
+    const QFileInfo globals(globalsPath());
+    return open_ && (globals.exists() ? globals.isReadable() : QFileInfo(folder_).isDir());
 }
 
 }  // namespace pelm::linux_desktop

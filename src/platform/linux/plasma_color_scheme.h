@@ -50,6 +50,9 @@ class PlasmaColorScheme final : public QObject, public ColorSchemeStore {
     Globals readGlobals() const;
     QString toolPath() const;
     void reread();
+    // Any thread: the switch confirms on its own, the folder's watcher on the main thread.
+    void modeSeen(bool dark);
+    void report();
     Outcome apply(const QString& scheme, double limitSeconds);
 
     QString folder_;
@@ -58,6 +61,7 @@ class PlasmaColorScheme final : public QObject, public ColorSchemeStore {
     QFileSystemWatcher watcher_;
     std::atomic<bool> open_{false};
     std::atomic<bool> dark_{false};
+    bool reported_ = false;  // the mode `onChange` last told, on the main thread
 };
 
 }  // namespace pelm::linux_desktop

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <map>
 
+#include "platform/linux/async_bus.h"
+
 namespace pelm {
 namespace {
 
@@ -29,9 +31,9 @@ class TestNotificationListener final : public QObject, protected QDBusContext {
         if (listening_) return true;
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!runsAsThisUser(bus, QStringLiteral("org.freedesktop.DBus"))) return false;
-        listening_ =
-            bus.connect(QString(), QStringLiteral("/site/pelm/Test"), QStringLiteral("site.pelm.Test"),
-                        QStringLiteral("Post"), this, SLOT(post(QString)));
+        listening_ = linux_desktop::listen(bus, QString(), QStringLiteral("/site/pelm/Test"),
+                                           QStringLiteral("site.pelm.Test"), QStringLiteral("Post"), this,
+                                           SLOT(post(QString)));
         return listening_;
     }
 

@@ -69,10 +69,10 @@ PowerSource UPowerSources::sourceFromDevice(const QVariantMap& device, bool onBa
 
 void UPowerSources::watch(QDBusConnection bus) {
     // Any change of UPower or of one of its devices, and UPower coming and going.
-    bus.connect(kUPower, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                SLOT(refreshSources()));
-    bus.connect(kUPower, kUPowerPath, kUPower, QStringLiteral("DeviceAdded"), this, SLOT(refreshSources()));
-    bus.connect(kUPower, kUPowerPath, kUPower, QStringLiteral("DeviceRemoved"), this, SLOT(refreshSources()));
+    listen(bus, kUPower, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
+           SLOT(refreshSources()));
+    listen(bus, kUPower, kUPowerPath, kUPower, QStringLiteral("DeviceAdded"), this, SLOT(refreshSources()));
+    listen(bus, kUPower, kUPowerPath, kUPower, QStringLiteral("DeviceRemoved"), this, SLOT(refreshSources()));
     auto* upower = new QDBusServiceWatcher(kUPower, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(upower, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { refreshSources(); });
 
@@ -81,8 +81,8 @@ void UPowerSources::watch(QDBusConnection bus) {
     profiles->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
     for (const auto& name : kProfiles) {
         profiles->addWatchedService(name.service);
-        bus.connect(name.service, name.path, kProperties, QStringLiteral("PropertiesChanged"), this,
-                    SLOT(refreshProfile()));
+        listen(bus, name.service, name.path, kProperties, QStringLiteral("PropertiesChanged"), this,
+               SLOT(refreshProfile()));
     }
     connect(profiles, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { refreshProfile(); });
 

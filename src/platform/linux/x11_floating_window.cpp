@@ -309,6 +309,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
             applyInputShape();
             surface_->show();
             applyInputShape();
+        } else if (xcb_connection_t* qt = X11Connection::qtConnection(); qt && !isVisible()) {
+            // Another program unmapped it: Qt still counts it shown and would not map it again.
+            applyInputShape();
+            xcb_map_window(qt, window_);
         }
         if (xcb_connection_t* qt = X11Connection::qtConnection()) xcb_flush(qt);
         if (auto* stack = WindowStack::shared()) stack->bringFront(window_);

@@ -39,9 +39,9 @@ XfceColorScheme::XfceColorScheme(std::unique_ptr<ColorSchemeStore> gnome, UserDe
     // Other programs' changes of the theme move the light; GNOME's key alone changes nothing Xfce shows.
     gnome_->onChange = nullptr;
     AsyncBus::session().whenConnected(this, [this](QDBusConnection bus) {
-        bus.connect(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
-                    QStringLiteral("org.xfce.Xfconf"), QStringLiteral("PropertyChanged"), this,
-                    SLOT(propertyChanged(QString, QString, QDBusVariant)));
+        listen(bus, QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+               QStringLiteral("org.xfce.Xfconf"), QStringLiteral("PropertyChanged"), this,
+               SLOT(propertyChanged(QString, QString, QDBusVariant)));
     });
     // The first reading waits a moment, so that the light starts in the mode shown; one that comes later
     // arrives as a change.

@@ -65,7 +65,9 @@ Item slotPlacementRow(SettingsModel& m) {
 }  // namespace
 
 Item designPage(SettingsModel& m) {
-    return Group({designGrid(m), slotPlacementRow(m)});
+    // Anyone can add designs: however many there are, the tiles keep their size and the grid scrolls, at
+    // least one row of it in sight, with the slot machine's row under it.
+    return Group({Scroll(120, {designGrid(m)}).expands(), slotPlacementRow(m)});
 }
 
 }  // namespace pelm::pages

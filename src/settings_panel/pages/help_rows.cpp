@@ -38,14 +38,19 @@ Item updatesRow(Updates& updates) {
     const auto notUpdating =
         computed([&updates] { return !updates.updatesItself()(); }, updates.updatesItself());
     return Group({
-        Note("Version " + Updates::versionText()).oneLine(),
-        Button("Check for updates", [&updates] { updates.checkNow(); }).enabled(canCheck).shown(updating),
+        Note("Version " + Updates::versionText()).oneLine().keepsWidth(),
+        Button("Check for updates", [&updates] { updates.checkNow(); })
+            .enabled(canCheck)
+            .keepsWidth()
+            .shown(updating),
+        // Of the row, only a failed check's message may be cut; it has the room the others leave.
         Note(status).oneLine().shown(computed([status] { return !status().isEmpty(); }, phase)),
         Note("This build does not update itself").oneLine().shown(notUpdating),
         Stretch{4},
         Checkbox("Turn off automatic checks", updates.autoChecksOff(),
                  [&updates](bool off) { updates.setAutoChecksOff(off); })
             .hint("Off by default: Pelmlight looks for updates at launch and once a day")
+            .keepsWidth()
             .shown(updating),
     });
 }
@@ -55,13 +60,14 @@ Item pullLogRow(SettingsModel& m) {
     return Group({
         Button("Save a pull log", [&m] { m.savePullLog(); })
             .hint(
-                "Writes a text file to your Desktop with your pulls in the last 10 minutes (app names only)"),
-        Note(note).wraps(2).expands().shown(
-            computed([&m] { return m.reportNote()().has_value(); }, m.reportNote())),
+                "Writes a text file to your Desktop with your pulls in the last 10 minutes (app names only)")
+            .keepsWidth(),
+        Note(note).wraps(2).shown(computed([&m] { return m.reportNote()().has_value(); }, m.reportNote())),
         Stretch{4},
         Link("Made by Brindle Works", [] { openMakerSite(); })
             .accessibleName("Made by Brindle Works, opens " + QString::fromLatin1(web::makerHost) +
-                            " in your browser"),
+                            " in your browser")
+            .keepsWidth(),
     });
 }
 

@@ -9,7 +9,7 @@ Item page(MenuTab tab, const PageHost& host) {
         case MenuTab::pullAction:
             return Column{spacing(10), pullActionPage(host.model)}.expands();
         case MenuTab::design:
-            return Column{spacing(10), designPage(host.model)};
+            return Column{spacing(10), designPage(host.model)}.expands();
         case MenuTab::lookFeel:
             return Column{spacing(12), lookFeelPage(host.model)};
         case MenuTab::soundBehaviour:
