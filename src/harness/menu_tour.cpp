@@ -55,18 +55,9 @@ class MenuTour {
                                   [look, dark, tab] { look(dark, MenuSize::medium, tab); }});
             }
         }
-        using Action = Settings::Action;
-        const std::pair<const char*, Settings::Actions> actions[] = {
-            {"darklight", {Action::darkLight}},
-            {"music", {Action::music}},
-            {"fidget", {}},
-            {"coffee", {Action::coffee}},
-            {"website", {Action::website}},
-            {"openitem", {Action::openItem}},
-        };
-        for (const auto& [name, chosen] : actions) {
-            steps_.push_back({QStringLiteral("pullaction-") + QLatin1String(name) + QStringLiteral("-dark"),
-                              [this, look, set = chosen] {
+        for (const PullChoice& choice : pullChoices) {
+            steps_.push_back({QStringLiteral("pullaction-") + choice.pictureName() + QStringLiteral("-dark"),
+                              [this, look, set = choice.set()] {
                                   look(true, MenuSize::medium, MenuTab::pullAction);
                                   model_.setActions(set);
                               }});

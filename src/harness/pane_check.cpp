@@ -54,21 +54,12 @@ double pageHeight(SettingsModel& model, Updates& updates, MenuTab tab) {
 QStringList paneCheck(SettingsModel& model, Updates& updates) {
     model.reload();
     QStringList lines;
-    using Action = Settings::Action;
     const Settings::Actions savedActions = model.actions().value();
-    const std::pair<const char*, Settings::Actions> actionSets[] = {
-        {"Dark & Light", {Action::darkLight}},
-        {"Music", {Action::music}},
-        {"Fidget", {}},
-        {"Coffee", {Action::coffee}},
-        {"Open Website", {Action::website}},
-        {"Open Any App/File", {Action::openItem}},
-    };
     const bool showedDarkLight = model.pullActionShowsDarkLight().value();
     model.setPullActionShowsDarkLight(false);
-    for (const auto& [name, actions] : actionSets) {
-        model.setActions(actions);
-        lines << verdict(QStringLiteral("Pull action, ") + name,
+    for (const PullChoice& choice : pullChoices) {
+        model.setActions(choice.set());
+        lines << verdict(QStringLiteral("Pull action, ") + QString::fromUtf8(choice.title),
                          pageHeight(model, updates, MenuTab::pullAction));
     }
     model.setActions(savedActions);

@@ -100,12 +100,7 @@ int renderMenu(SettingsModel& model, const QString& folder) {
     MenuRenderer renderer(model, folder);
     const MenuTab tabBefore = model.menuTab();
     const Settings::Actions actionsBefore = model.actions()();
-    using Action = Settings::Action;
     using LookPart = SettingsModel::LookPart;
-    const std::pair<const char*, Settings::Actions> actionPages[] = {
-        {"darklight", {Action::darkLight}}, {"music", {Action::music}},     {"fidget", {}},
-        {"coffee", {Action::coffee}},       {"website", {Action::website}}, {"openitem", {Action::openItem}},
-    };
     for (const bool dark : {true, false}) {
         const QString look = lookName(dark);
         for (const MenuTab tab : menuTabOrder()) {
@@ -125,10 +120,10 @@ int renderMenu(SettingsModel& model, const QString& folder) {
         renderer.renderPage(QStringLiteral("render-pullaction-darklight-options-") + look, dark);
         model.setPullActionShowsDarkLight(false);
         renderer.selectTab(MenuTab::pullAction);
-        for (const auto& [name, actions] : actionPages) {
-            model.setActions(actions);
+        for (const PullChoice& choice : pullChoices) {
+            model.setActions(choice.set());
             renderer.renderPage(
-                QStringLiteral("render-pullaction-") + QLatin1String(name) + QStringLiteral("-") + look,
+                QStringLiteral("render-pullaction-") + choice.pictureName() + QStringLiteral("-") + look,
                 dark);
         }
         model.setActions(actionsBefore);

@@ -1,6 +1,7 @@
 #include "light/pull_actions.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <functional>
 
@@ -58,11 +59,16 @@ PullActions::PullActions(PullActionsHost& host, PullServices services)
 PullActions::~PullActions() = default;
 
 bool PullActions::initialWantsLit(const Settings& settings, bool desktopIsDark) {
-    const Settings::Actions actions = actionsOrDefault(settings.actions());
-    if (actions == Settings::Actions{Settings::Action::coffee}) return false;
-    if (actions.count(Settings::Action::darkLight))
-        return desktopIsDark != !settings.defaults().boolValue(keys::Reverse);
-    return settings.defaults().boolValue(keys::PictureLit);
+    switch (litWhileChosen(actionsOrDefault(settings.actions()))) {
+        case LitWhileChosen::keepAwake:
+            // Nothing keeps the computer awake yet.
+            return false;
+        case LitWhileChosen::desktopMode:
+            return desktopIsDark != !settings.defaults().boolValue(keys::Reverse);
+        case LitWhileChosen::ownState:
+            return settings.defaults().boolValue(keys::PictureLit);
+    }
+    return false;
 }
 
 Settings::Actions PullActions::actions() const {
@@ -97,51 +103,84 @@ void PullActions::performPullAction(bool test) {
                            QStringLiteral("pull") +
                                (test ? QStringLiteral(" (test, changes nothing)") : QString()) +
                                QStringLiteral(" with Pull action ") + actionsLabel(chosen));
-    using Action = Settings::Action;
     if (test) {
-        toggleBulb(true, chosen.count(Action::darkLight) > 0);
+        toggleBulb(true, chosen.count(Settings::Action::darkLight) > 0);
         return;
     }
-    if (chosen.count(Action::coffee)) {
-        toggleCoffee();
-        return;
+    for (const Settings::Action action : chosen) {
+        if (choiceOf(action).runsAlone) return runAlone(action);
     }
-    if (chosen.count(Action::music) && !music_.checkHiddenSequence() && !music_.runMusicPull()) return;
+    PullPlan plan;
+    for (const Settings::Action action : chosen) {
+        if (!prepare(action, plan)) return;
+    }
+    const bool darkLight = chosen.count(Settings::Action::darkLight) > 0;
+    toggleBulb(false, darkLight);
+    if (litWhileChosen(chosen) == LitWhileChosen::ownState)
+        services_.settings.defaults().set(keys::PictureLit, wantsLit_);
+    for (const Settings::Action action : chosen) finish(action, plan);
+}
 
-    UserDefaults& defaults = services_.settings.defaults();
-    std::optional<QUrl> website;
-    if (chosen.count(Action::website)) {
-        const auto stored = defaults.value(keys::WebsiteAddress);
-        const QString address = stored && stored->text() ? *stored->text() : web::productSiteText();
-        website = Settings::websiteURL(address);
-        if (!website) {
+void PullActions::runAlone(Settings::Action action) {
+    switch (action) {
+        case Settings::Action::coffee:
+            return toggleCoffee();
+        case Settings::Action::darkLight:
+        case Settings::Action::music:
+        case Settings::Action::website:
+        case Settings::Action::openItem:
+            return;
+    }
+}
+
+bool PullActions::prepare(Settings::Action action, PullPlan& plan) {
+    switch (action) {
+        case Settings::Action::darkLight:
+            // Its switch goes with the light's flip.
+            return true;
+        case Settings::Action::music:
+            return music_.checkHiddenSequence() || music_.runMusicPull();
+        case Settings::Action::coffee:
+            // Runs alone, before any of this.
+            return true;
+        case Settings::Action::website: {
+            const auto stored = services_.settings.defaults().value(keys::WebsiteAddress);
+            const QString address = stored && stored->text() ? *stored->text() : web::productSiteText();
+            plan.website = Settings::websiteURL(address);
+            if (plan.website) return true;
             feedback_.showNote(QStringLiteral("Add a website first"), 3);
             EventLog::shared().add(QStringLiteral("website"), QStringLiteral("no website address yet"));
-            return;
+            return false;
         }
-    }
-    std::optional<QString> item;
-    if (chosen.count(Action::openItem)) {
-        const auto bookmark = defaults.value(keys::OpenItemBookmark);
-        if (!bookmark || !bookmark->data()) {
-            feedback_.showNote(QStringLiteral("Pick an app or file first"), 3);
-            EventLog::shared().add(QStringLiteral("open item"), QStringLiteral("nothing chosen yet"));
-            return;
-        }
-        item = services_.settings.openItemPath();
-        if (!item) {
+        case Settings::Action::openItem: {
+            const auto bookmark = services_.settings.defaults().value(keys::OpenItemBookmark);
+            if (!bookmark || !bookmark->data()) {
+                feedback_.showNote(QStringLiteral("Pick an app or file first"), 3);
+                EventLog::shared().add(QStringLiteral("open item"), QStringLiteral("nothing chosen yet"));
+                return false;
+            }
+            plan.item = services_.settings.openItemPath();
+            if (plan.item) return true;
             feedback_.showNote(QStringLiteral("Not found. Pick it again."), 3);
             EventLog::shared().add(QStringLiteral("open item"),
                                    QStringLiteral("the chosen item was not found"));
-            return;
+            return false;
         }
     }
+    return true;
+}
 
-    const bool darkLight = chosen.count(Action::darkLight) > 0;
-    toggleBulb(false, darkLight);
-    if (!darkLight) defaults.set(keys::PictureLit, wantsLit_);
-    if (website) openChosenWebsite(*website);
-    if (item) openItem(*item);
+void PullActions::finish(Settings::Action action, const PullPlan& plan) {
+    switch (action) {
+        case Settings::Action::website:
+            return openChosenWebsite(*plan.website);
+        case Settings::Action::openItem:
+            return openItem(*plan.item);
+        case Settings::Action::darkLight:
+        case Settings::Action::music:
+        case Settings::Action::coffee:
+            return;
+    }
 }
 
 void PullActions::openChosenWebsite(const QUrl& url) {
@@ -257,7 +296,7 @@ void PullActions::changeBulb(bool lit, bool afterRealPull) {
     host_.updateMotionGating();
     if (!afterRealPull) return;
     feedback_.showCaption();
-    if (actions().count(Settings::Action::darkLight)) scheduleVerify();
+    if (litWhileChosen(actions()) == LitWhileChosen::desktopMode) scheduleVerify();
 }
 
 void PullActions::switchFinished(const std::optional<Appearance::Failure>& failure, bool dark,
@@ -330,7 +369,7 @@ void PullActions::systemAppearanceChanged(bool isDark) {
         host_.updateMotionGating();
         return;
     }
-    if (!actions().count(Settings::Action::darkLight)) return;
+    if (litWhileChosen(actions()) != LitWhileChosen::desktopMode) return;
     wantsLit_ = litForMode(isDark);
     if (host_.isLit() != wantsLit_) {
         if (reasonIsFresh()) {
@@ -346,7 +385,7 @@ void PullActions::systemAppearanceChanged(bool isDark) {
 }
 
 void PullActions::coffeeEnded(const QString& reason) {
-    if (actions() != Settings::Actions{Settings::Action::coffee}) return;
+    if (litWhileChosen(actions()) != LitWhileChosen::keepAwake) return;
     wantsLit_ = false;
     // A light change still on its way would light the light again after Coffee has ended.
     pendingBulbChange_.cancel();
@@ -359,27 +398,66 @@ void PullActions::coffeeEnded(const QString& reason) {
     feedback_.showNote(QStringLiteral("Coffee mode off: ") + reason, 4);
 }
 
-QStringList PullActions::statusText() const {
+namespace {
+
+// The pull log's head has told the actions in this order since before the page's tiles had theirs.
+constexpr std::array<Settings::Action, pullActionCount> statusOrder{
+    Settings::Action::darkLight, Settings::Action::coffee, Settings::Action::music, Settings::Action::website,
+    Settings::Action::openItem};
+
+constexpr bool namesEveryActionOnce(const std::array<Settings::Action, pullActionCount>& order) {
+    std::array<int, pullActionCount> seen{};
+    for (const Settings::Action action : order) ++seen[std::size_t(action)];
+    for (const int count : seen)
+        if (count != 1) return false;
+    return true;
+}
+static_assert(namesEveryActionOnce(statusOrder), "every pull action has its place in the pull log's head");
+
+QString onOff(bool on) {
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+}  // namespace
+
+QStringList PullActions::statusLines(Settings::Action action) const {
     UserDefaults& defaults = services_.settings.defaults();
-    const std::int64_t minutes = defaults.integerValue(keys::CoffeeMinutes);
-    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-    return {
-        QStringLiteral("Pull action: ") + actionsLabel(actions()) +
-            (defaults.boolValue(keys::ClickMode) ? QStringLiteral(" (Click mode)") : QString()),
-        QStringLiteral("Bulb now: ") + (host_.isLit() ? "lit" : "dark") + QStringLiteral("; Reverse ") +
-            onOff(defaults.boolValue(keys::Reverse)) + QStringLiteral("; desktop in ") +
-            (services_.appearance.isDark() ? "Dark" : "Light") + QStringLiteral(" Mode"),
-        QStringLiteral("Coffee: ") + onOff(services_.coffee.isOn()) + QStringLiteral("; timer ") +
-            (minutes < 1 ? QStringLiteral("until the next pull") : CoffeeMode::durationText(minutes)),
-        QStringLiteral("Permission: ") + MusicKey::permissionName() + QStringLiteral(" (Play/Pause key) ") +
-            (services_.music.isAllowed() ? QStringLiteral("allowed") : QStringLiteral("not allowed")),
-        QStringLiteral(
-            "How a Music pull works (round 24): it presses the Play/Pause key; Pelm picks the player. Pelm "
-            "listens to no sound and opens no app."),
-        QStringLiteral("Power: Low Power Mode ") + onOff(services_.power.lowPowerMode()) +
-            QStringLiteral("; battery under 20% and not charging: ") +
-            (PowerWatch::batteryUnder20AndNotCharging() ? QStringLiteral("yes") : QStringLiteral("no")),
-    };
+    switch (action) {
+        case Settings::Action::darkLight:
+            return {QStringLiteral("Bulb now: ") + (host_.isLit() ? "lit" : "dark") +
+                    QStringLiteral("; Reverse ") + onOff(defaults.boolValue(keys::Reverse)) +
+                    QStringLiteral("; desktop in ") + (services_.appearance.isDark() ? "Dark" : "Light") +
+                    QStringLiteral(" Mode")};
+        case Settings::Action::coffee: {
+            const std::int64_t minutes = defaults.integerValue(keys::CoffeeMinutes);
+            return {
+                QStringLiteral("Coffee: ") + onOff(services_.coffee.isOn()) + QStringLiteral("; timer ") +
+                (minutes < 1 ? QStringLiteral("until the next pull") : CoffeeMode::durationText(minutes))};
+        }
+        case Settings::Action::music:
+            return {
+                QStringLiteral("Permission: ") + MusicKey::permissionName() +
+                    QStringLiteral(" (Play/Pause key) ") +
+                    (services_.music.isAllowed() ? QStringLiteral("allowed") : QStringLiteral("not allowed")),
+                QStringLiteral("How a Music pull works (round 24): it presses the Play/Pause key; Pelm picks "
+                               "the player. Pelm listens to no sound and opens no app.")};
+        case Settings::Action::website:
+        case Settings::Action::openItem:
+            return {};
+    }
+    return {};
+}
+
+QStringList PullActions::statusText() const {
+    QStringList lines{QStringLiteral("Pull action: ") + actionsLabel(actions()) +
+                      (services_.settings.defaults().boolValue(keys::ClickMode)
+                           ? QStringLiteral(" (Click mode)")
+                           : QString())};
+    for (const Settings::Action action : statusOrder) lines << statusLines(action);
+    lines << QStringLiteral("Power: Low Power Mode ") + onOff(services_.power.lowPowerMode()) +
+                 QStringLiteral("; battery under 20% and not charging: ") +
+                 (PowerWatch::batteryUnder20AndNotCharging() ? QStringLiteral("yes") : QStringLiteral("no"));
+    return lines;
 }
 
 }  // namespace pelm

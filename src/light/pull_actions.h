@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,6 +147,19 @@ class PullActions {
     std::optional<bool> testHeldLit;
 
   private:
+    // What a pull keeps from the checks before the light flips, for what follows it.
+    struct PullPlan {
+        std::optional<QUrl> website;
+        std::optional<QString> item;
+    };
+    // What each action does in a pull. An action that runs alone does all of it in runAlone. Otherwise
+    // prepare runs before the light flips and ends the pull by returning false; finish runs after it.
+    void runAlone(Settings::Action action);
+    bool prepare(Settings::Action action, PullPlan& plan);
+    void finish(Settings::Action action, const PullPlan& plan);
+    // An action's lines in the pull log's head.
+    QStringList statusLines(Settings::Action action) const;
+
     Settings::Actions actions() const;
     bool litForMode(bool isDark) const;
     void logSlotSpin();

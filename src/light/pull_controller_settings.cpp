@@ -103,17 +103,21 @@ void PullController::setPullActions(const Settings::Actions& actions) {
 
 void PullController::actionsChanged(const Settings::Actions& actions, bool hadDarkLight) {
     if (!actions.contains(Settings::Action::coffee)) coffee().stop(QStringLiteral("the Pull action changed"));
-    if (actions == Settings::Actions{Settings::Action::coffee}) {
-        actions_->setWantsLit(coffee().isOn());
-        if (view_.isLit() != wantsLit()) view_.setLit(wantsLit(), 0, 0);
-        updateMotionGating();
-    } else if (actions.contains(Settings::Action::darkLight)) {
-        if (!hadDarkLight) appearance_.warmUp();
-        systemAppearanceChanged(appearance_.isDark());
-    } else {
-        // The light keeps its look, which later launches restore.
-        settings_.defaults().set(keys::PictureLit, Value(view_.isLit()));
-        actions_->setWantsLit(view_.isLit());
+    switch (litWhileChosen(actions)) {
+        case LitWhileChosen::keepAwake:
+            actions_->setWantsLit(coffee().isOn());
+            if (view_.isLit() != wantsLit()) view_.setLit(wantsLit(), 0, 0);
+            updateMotionGating();
+            break;
+        case LitWhileChosen::desktopMode:
+            if (!hadDarkLight) appearance_.warmUp();
+            systemAppearanceChanged(appearance_.isDark());
+            break;
+        case LitWhileChosen::ownState:
+            // The light keeps its look, which later launches restore.
+            settings_.defaults().set(keys::PictureLit, Value(view_.isLit()));
+            actions_->setWantsLit(view_.isLit());
+            break;
     }
 }
 
@@ -122,7 +126,7 @@ void PullController::setReverse(bool on) {
     EventLog::shared().add(QStringLiteral("setting"),
                            QStringLiteral("Reverse ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
     EventLog::shared().setReason(QStringLiteral("Reverse changed"));
-    if (actionsOrDefault(settings_.actions()).contains(Settings::Action::darkLight))
+    if (litWhileChosen(actionsOrDefault(settings_.actions())) == LitWhileChosen::desktopMode)
         systemAppearanceChanged(appearance_.isDark());
 }
 

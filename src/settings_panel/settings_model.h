@@ -360,8 +360,6 @@ class SettingsModel : public QObject, public PanelModel {
     std::pair<std::optional<QString>, std::optional<QString>> thumbsFor_;
 };
 
-// The note of the permission row for the chosen actions.
-QString permissionNote(const Settings::Actions& actions);
 // The warning under the shortcut row for a registration's result; nothing when all is well.
 std::optional<QString> shortcutWarningText(int result, const HotKey::Shortcut& shortcut);
 // The size slider's value taken to a whole percent, caught by 50, 100 and 150 within 3.

@@ -282,21 +282,4 @@ void SettingsModel::resetPosition() {
     setIsMoved(false);
 }
 
-// ---- Permission row ----
-
-QString permissionNote(const Settings::Actions& actions) {
-    using Action = Settings::Action;
-    if (actions.contains(Action::darkLight)) return QStringLiteral("Needs nothing.");
-    if (actions.contains(Action::music))
-        return QStringLiteral("Music needs nothing to press your computer's Play/Pause key.");
-    if (actions == Settings::Actions{Action::coffee})
-        return QStringLiteral("Needs nothing. Keeps your computer awake until the next pull.");
-    if (actions == Settings::Actions{Action::website})
-        return QStringLiteral("Needs nothing. A pull flips the light and opens your website.");
-    if (actions == Settings::Actions{Action::openItem})
-        return QStringLiteral(
-            "Needs nothing. A pull flips the light and opens your choice, like a double-click.");
-    return QStringLiteral("Needs nothing. A pull just flips the light.");
-}
-
 }  // namespace pelm

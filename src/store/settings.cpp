@@ -209,7 +209,8 @@ std::optional<Settings::Actions> Settings::actions() const {
 void Settings::setActions(const std::optional<Actions>& actions) {
     if (!actions) return defaults_.remove(keys::PelmDoes);
     if (actions->empty())
-        return defaults_.set(keys::PelmDoes, Value::fromStrings({QStringLiteral("fidget")}));
+        return defaults_.set(keys::PelmDoes,
+                             Value::fromStrings({QString::fromLatin1(fidgetChoice().storedName)}));
     QStringList raw;
     for (auto action : *actions) raw.push_back(actionNames.raw(action));
     std::sort(raw.begin(), raw.end());

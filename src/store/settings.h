@@ -12,6 +12,7 @@
 
 #include "designs/choices.h"
 #include "platform/enum_names.h"
+#include "store/pull_action.h"
 
 namespace pelm {
 
@@ -40,16 +41,13 @@ std::optional<QString> menuTabPart(QStringView name);
 
 class Settings {
   public:
-    enum class Action { darkLight, music, coffee, website, openItem };
+    // The pull actions and their stored names are declared in store/pull_action.h.
+    using Action = PullAction;
+    using Actions = PullActionSet;
     enum class FairyLights { off, a, b };
     enum class FlickerSound { a, b, c };
-    using Actions = std::set<Action>;
 
-    static constexpr EnumNames<Action, 5> actionNames{{{{Action::darkLight, "darkLight"},
-                                                        {Action::music, "music"},
-                                                        {Action::coffee, "coffee"},
-                                                        {Action::website, "website"},
-                                                        {Action::openItem, "openItem"}}}};
+    static constexpr const auto& actionNames = pullActionNames;
     static constexpr EnumNames<FairyLights, 3> fairyLightsNames{
         {{{FairyLights::off, "off"}, {FairyLights::a, "a"}, {FairyLights::b, "b"}}}};
     static constexpr EnumNames<FlickerSound, 3> flickerSoundNames{

@@ -14,40 +14,42 @@ using Action = Settings::Action;
 
 namespace {
 
-struct ActionTile {
-    std::optional<Action> action;  // nothing: Fidget
-    QString caption;
-    CardIcon icon;
-    QString accessibleName;
-    QString hint;
-    // Dark & Light and Music count as chosen whenever they are in the set; the others only alone.
-    bool chosenWithOthers = false;
-};
-
-std::vector<ActionTile> actionTiles() {
-    return {
-        {Action::darkLight, "Dark & Light", CardIcon::symbol(Symbol::halfCircle, 22),
-         "Switch Dark and Light mode", "A pull switches your desktop between Light and Dark Mode", true},
-        {Action::music, "Music", CardIcon::symbol(Symbol::playPause, 22), "Play and pause music",
-         "A pull presses your computer's Play/Pause key", true},
-        {std::nullopt, "Fidget", CardIcon::outline(fidgetIconPath), "Just a fidget toy",
-         "A pull changes nothing on your computer"},
-        {Action::coffee, "Coffee",
-         CardIcon::outline([](const QRectF& r) { return coffeeIconPath(r, CoffeeParts::whole); }),
-         "Coffee: keep the computer awake",
-         "A pull keeps your computer and its screen awake; pull again to let it sleep"},
-        {Action::website, "Open Website", CardIcon::symbol(Symbol::globe, 22), "Open a website",
-         "A pull flips the light and opens your website"},
-        {Action::openItem, "Open Any App/File", CardIcon::symbol(Symbol::openOutward, 22),
-         "Open any app, file or folder",
-         "A pull flips the light and opens the app, file or folder you choose"},
-    };
+CardIcon tileIcon(ActionIcon icon) {
+    switch (icon) {
+        case ActionIcon::halfCircle:
+            return CardIcon::symbol(Symbol::halfCircle, 22);
+        case ActionIcon::playPause:
+            return CardIcon::symbol(Symbol::playPause, 22);
+        case ActionIcon::fidget:
+            return CardIcon::outline(fidgetIconPath);
+        case ActionIcon::coffee:
+            return CardIcon::outline([](const QRectF& r) { return coffeeIconPath(r, CoffeeParts::whole); });
+        case ActionIcon::globe:
+            return CardIcon::symbol(Symbol::globe, 22);
+        case ActionIcon::openOutward:
+            return CardIcon::symbol(Symbol::openOutward, 22);
+    }
+    return CardIcon::symbol(Symbol::halfCircle, 22);
 }
 
-bool isChosen(const ActionTile& tile, const Settings::Actions& actions) {
-    if (!tile.action) return actions.empty();
-    if (tile.chosenWithOthers) return actions.count(*tile.action) > 0;
-    return actions == Settings::Actions{*tile.action};
+// What shows under the tiles while an action's tile is chosen, if anything.
+std::optional<Item> actionOptions(SettingsModel& m, Action action, const Watch<bool>& chosen) {
+    switch (action) {
+        case Action::darkLight:
+            return PageLink(
+                       "Wallpaper: Dark & Light, above", [&m] { m.setPullActionShowsDarkLight(true); },
+                       "Shows Dark & Light's options")
+                .shown(chosen);
+        case Action::music:
+            return std::nullopt;
+        case Action::coffee:
+            return Column{spacing(6), coffeeTimerSection(m)}.shown(chosen);
+        case Action::website:
+            return Column{spacing(6), websiteSection(m)}.shown(chosen);
+        case Action::openItem:
+            return Column{spacing(6), openItemSection(m)}.shown(chosen);
+    }
+    return std::nullopt;
 }
 
 Item header(SettingsModel& m) {
@@ -67,30 +69,21 @@ Item header(SettingsModel& m) {
 
 Column actionGrid(SettingsModel& m) {
     std::vector<Item> tiles;
-    for (const auto& tile : actionTiles()) {
-        const auto chosen = computed([&m, tile] { return isChosen(tile, m.actions()()); }, m.actions());
-        tiles.push_back(
-            Card(tile.caption, tile.icon, chosen, [&m, action = tile.action] { m.chooseAction(action); })
-                .toolTip(tile.caption)
-                .accessibleName(tile.accessibleName)
-                .hint(tile.hint));
+    std::vector<Item> options;
+    for (const PullChoice& choice : pullChoices) {
+        const auto chosen = computed([&m, &choice] { return choice.chosenIn(m.actions()()); }, m.actions());
+        tiles.push_back(Card(choice.title, tileIcon(choice.icon), chosen,
+                             [&m, action = choice.action] { m.chooseAction(action); })
+                            .toolTip(choice.title)
+                            .accessibleName(choice.accessibleName)
+                            .hint(choice.hint));
+        if (!choice.action) continue;
+        if (auto shown = actionOptions(m, *choice.action, chosen)) options.push_back(std::move(*shown));
     }
-    auto has = [&m](Action a) {
-        return computed([&m, a] { return m.actions()().count(a) > 0; }, m.actions());
-    };
-    auto only = [&m](Action a) {
-        return computed([&m, a] { return m.actions()() == Settings::Actions{a}; }, m.actions());
-    };
     return Column{
         spacing(8),
         Grid{4, {Group(std::move(tiles))}}.spacing(10, 10),
-        PageLink(
-            "Wallpaper: Dark & Light, above", [&m] { m.setPullActionShowsDarkLight(true); },
-            "Shows Dark & Light's options")
-            .shown(has(Action::darkLight)),
-        Column{spacing(6), coffeeTimerSection(m)}.shown(only(Action::coffee)),
-        Column{spacing(6), websiteSection(m)}.shown(only(Action::website)),
-        Column{spacing(6), openItemSection(m)}.shown(only(Action::openItem)),
+        Group(std::move(options)),
         // The free height goes above the permission row, which sits at the bottom of the page. No action
         // needs a permission that the user grants here, so the row has nothing to open.
         Column{spacing(0), Stretch{},
