@@ -137,8 +137,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // stopped or became the active one: nobody looks while either holds.
     void setScreensAsleep(bool asleep);
     void setSessionActive(bool active);
-    // Samples the lit layer's opacity as the screen shows it for 0.45 s and prints each change.
-    void startFlickerSampling();
 
     // ---- Setters for the settings panel: each stores its setting and brings the light in line ----
     void setSwing(SwingPreset preset);
@@ -217,9 +215,8 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::vector<Seconds> frameLog;
     // After every frame of the loop, with what it came to.
     std::function<void(const LightMotion::Outcome&)> onFrame;
-    // Each idle flicker prints its time and planned steps (and, with "--log-flicker-steps", what the
-    // screen showed).
-    bool measuringIdleFlicker = false;
+    // After each idle flicker, with the brightness steps it plays.
+    std::function<void(const ImageArt::DipPlan&)> onIdleFlicker;
     // What the gating allows now: the fairy lights blink; an idle flicker is armed.
     bool isBlinkingNow() const { return isBlinkingNow_; }
     bool idleFlickerArmed() const { return idleTimer_.pending(); }
@@ -241,7 +238,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void placed() override;
     double driftGoal() const override { return motion_.driftGoal(); }
     void setDriftGoal(double goal) override { motion_.setDriftGoal(goal); }
-    double swingDirection() const override { return 1; }
     void rebuildLight() override;
     bool nobodyLooks() const override { return screensAsleep_ || sessionInactive_; }
     void hoverCheck() override;
@@ -275,7 +271,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void idleTimerFired();
     void playSlotDing();
     void moveTo(Point pointer);
-    void logSlotSound(const QString& text);
     DragSetting dragSetting() const;
     MotionConditions conditions() const;
     void observeSystem();
@@ -313,9 +308,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
 
     DipLimiter dips_;
     WorkItem idleTimer_;
-    std::unique_ptr<DisplayLink> flickerLink_;
-    std::vector<std::pair<Seconds, double>> flickerSamples_;
-    WorkItem flickerEnd_;
     bool isBlinkingNow_ = false;
     bool screensAsleep_ = false;
     // What makes the screens sleep: the computer's sleep, or the screen saver with the computer awake.
