@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "designs/image_art.h"
+#include "harness/frame_times.h"
 #include "harness/runner_tools.h"
 #include "light/bulb_panel.h"
 #include "light/bulb_view.h"
@@ -64,19 +65,20 @@ struct PanelCycles {
     std::vector<PanelEvent> events;
     std::vector<double> openings;
     std::vector<double> closings;
+    FrameTimes frames{pull};
 };
 
 void report(const std::shared_ptr<PanelCycles>& run) {
-    PullController& pull = run->pull;
-    pull.setMeasuringFrames(false);
-    const std::vector<FrameGap> gaps = frameGaps(pull.frameLog);
+    run->frames.stop();
+    const std::vector<Seconds>& frames = run->frames.times();
+    const std::vector<FrameGap> gaps = frameGaps(frames);
     for (const FrameGap& gap : longestGaps(gaps, 3)) printLine(panelGapLine(gap, run->events));
     printLine(QStringLiteral(
                   "Pelmlight measure: %1 opens and %2 closes; longest gap between animation frames %3 ms (%4 "
                   "frames); opening took %5 ms, closing %6 ms on the animation thread")
                   .arg(run->openings.size())
                   .arg(run->closings.size())
-                  .arg(milliseconds(longestGap(gaps)), QString::number(pull.frameLog.size()),
+                  .arg(milliseconds(longestGap(gaps)), QString::number(frames.size()),
                        millisecondRange(run->openings), millisecondRange(run->closings)));
     printLine("Pelmlight measure: done; quitting in 6 s");
     quitAfter(6.0);
@@ -121,8 +123,7 @@ void measurePanelCycles(PullController& pull, std::int64_t count, std::function<
         PanelCycles{pull, cycles * 2, std::move(open), std::move(close), {}, {}, {}});
     printLine(QStringLiteral("Pelmlight measure: %1 panel open/close cycles, starting in 2 s").arg(cycles));
     later(2.0, [run] {
-        run->pull.frameLog.clear();
-        run->pull.setMeasuringFrames(true);
+        run->frames.start();
         run->pull.startMotion();
         step(run, 0);
     });

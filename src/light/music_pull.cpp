@@ -1,7 +1,6 @@
 #include "light/music_pull.h"
 
 #include <QUrlQuery>
-#include <cstdio>
 #include <set>
 
 #include "light/pull_actions.h"
@@ -9,6 +8,7 @@
 #include "platform/arguments.h"
 #include "platform/main_thread.h"
 #include "platform/media_players.h"
+#include "platform/system_log.h"
 #include "store/event_log.h"
 #include "store/web_addresses.h"
 #include "system/browser_watch.h"
@@ -154,12 +154,8 @@ void MusicPull::logMusic(const QString& text) {
     if (!*logMusicEnabled) return;
     const Seconds now = Clock::shared().uptime();
     if (!musicLogStart_) musicLogStart_ = now;
-    const QByteArray line =
-        (QStringLiteral("Pelmlight music: t=") + QString::number(now - *musicLogStart_, 'f', 2) +
-         QStringLiteral(" pull: ") + text + "\n")
-            .toUtf8();
-    std::fputs(line.constData(), stdout);
-    std::fflush(stdout);
+    printLine(QStringLiteral("Pelmlight music: t=") + QString::number(now - *musicLogStart_, 'f', 2) +
+              QStringLiteral(" pull: ") + text);
 }
 
 }  // namespace pelm

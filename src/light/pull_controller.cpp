@@ -341,10 +341,11 @@ void PullController::stopMotion() {
 }
 
 void PullController::step(Seconds timestamp) {
-    if (measuringFrames_) frameLog.push_back(timestamp);
+    const bool timed = measuringFrames();
+    if (timed) frameTime_(timestamp);
     const Seconds elapsed = frameTimer_.elapsed(timestamp);
     const bool pulling = gesture_.mode() == Mode::pulling;
-    const LightMotion::Frame frame{motionTuning(), pulling, conditions(), measuringFrames_};
+    const LightMotion::Frame frame{motionTuning(), pulling, conditions(), timed};
     const LightMotion::Outcome outcome = motion_.step(elapsed, view_.layout(), frame);
     view_.pose = motion_.pose();
     if (onFrame) onFrame(outcome);

@@ -209,10 +209,12 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
     // rather than one moment of their pattern.
     bool posedForPictures = false;
-    // Frames are timed: the loop never comes to rest by itself, and each frame's time is kept.
-    bool measuringFrames() const override { return measuringFrames_; }
-    void setMeasuringFrames(bool measuring) { measuringFrames_ = measuring; }
-    std::vector<Seconds> frameLog;
+    // Frames are timed while `onFrameTime` is set: the loop never comes to rest by itself, and each
+    // frame's time goes to it; nothing stops timing.
+    void timeFrames(std::function<void(Seconds timestamp)> onFrameTime) {
+        frameTime_ = std::move(onFrameTime);
+    }
+    bool measuringFrames() const { return static_cast<bool>(frameTime_); }
     // After every frame of the loop, with what it came to.
     std::function<void(const LightMotion::Outcome&)> onFrame;
     // After each idle flicker, with the brightness steps it plays.
@@ -315,7 +317,7 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     bool screensDark_ = false;
     bool sessionInactive_ = false;
     Seconds holdUntil_ = -std::numeric_limits<double>::infinity();
-    bool measuringFrames_ = false;
+    std::function<void(Seconds)> frameTime_;
     int windowCount_ = 0;
 };
 

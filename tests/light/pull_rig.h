@@ -64,7 +64,6 @@ class Host final : public pelm::PullActionsHost {
     pelm::Rect lightFrame() const override { return frame; }
     double lightDepth() const override { return depth; }
     std::optional<pelm::Rect> lightScreen() const override { return pelm::Rect::of(0, 0, 1600, 1000); }
-    bool measuringFrames() const override { return false; }
 
     bool lit = false;
     std::vector<LitCall> litCalls;
