@@ -5,10 +5,8 @@
 
 #include "light/pull_actions.h"
 #include "light/pull_feedback.h"
-#include "platform/arguments.h"
 #include "platform/main_thread.h"
 #include "platform/media_players.h"
-#include "platform/system_log.h"
 #include "store/event_log.h"
 #include "store/web_addresses.h"
 #include "system/browser_watch.h"
@@ -150,12 +148,7 @@ bool MusicPull::nothingToPlay(const QDateTime& since) const {
 
 void MusicPull::logMusic(const QString& text) {
     EventLog::shared().add(QStringLiteral("music"), text);
-    if (!logMusicEnabled) logMusicEnabled = Arguments(Arguments::process()).has(u"--log-music");
-    if (!*logMusicEnabled) return;
-    const Seconds now = Clock::shared().uptime();
-    if (!musicLogStart_) musicLogStart_ = now;
-    printLine(QStringLiteral("Pelmlight music: t=") + QString::number(now - *musicLogStart_, 'f', 2) +
-              QStringLiteral(" pull: ") + text);
+    if (onLogged) onLogged(text);
 }
 
 }  // namespace pelm

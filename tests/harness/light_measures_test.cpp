@@ -1,4 +1,4 @@
-// The measurements that watch the light itself, on a clock the test advances: what they print.
+// The measurements and logs that watch the light itself, on a clock the test advances: what they print.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "../light/controller_rig.h"
 #include "../light/light_fixture.h"
 #include "designs/desktop_state.h"
+#include "harness/music_log.h"
 #include "harness/panel_measure.h"
 #include "harness/pulse_check.h"
 #include "light/view_geometry.h"
@@ -83,4 +84,18 @@ TEST_F(LightMeasuresTest, TheIdleFlickerMeasurementPrintsEachFlickersStepsAndWha
             EXPECT_TRUE(allSteps(seen.first().mid(seenStart.size()))) << seen.first().toStdString();
         }
     }
+}
+
+TEST_F(LightMeasuresTest, TheMusicLinesAreEchoedWithTheirTimesSinceTheFirst) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    clock.advance(7);
+    const auto echo = harness::musicLineEcho();
+    testing::internal::CaptureStdout();
+    echo("pull 1: session bus off");
+    clock.advance(1.5);
+    echo("pull 1, 1.5 s later: nothing changed");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Pelmlight music: t=0.00 pull: pull 1: session bus off\n"
+              "Pelmlight music: t=1.50 pull: pull 1, 1.5 s later: nothing changed\n");
 }

@@ -121,7 +121,6 @@ struct Rig {
             host, pelm::PullServices{
                       settings, appearance, sound, coffee, power, music, wallpaper, browsers, workspace,
                       pelm::DesktopProbes{workspace, windows, session, players, [] { return screens(); }}});
-        actions->music().logMusicEnabled = false;
         pelm::EventLog::shared().clearReason();
         logStart = pelm::EventLog::shared().events().size();
     }
