@@ -206,11 +206,8 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::optional<bool> reduceMotionOverride;
     // Counts the window as in sight.
     bool idleForMeasurement = false;
-    // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
-    // rather than one moment of their pattern.
-    bool posedForPictures = false;
-    // Frames are timed while `onFrameTime` is set: the loop never comes to rest by itself, and each
-    // frame's time goes to it; nothing stops timing.
+    // From a call with a function until one with none, frames are timed: the loop never comes to rest by
+    // itself, and each frame's time goes to the function.
     void timeFrames(std::function<void(Seconds timestamp)> onFrameTime) {
         frameTime_ = std::move(onFrameTime);
     }
@@ -224,6 +221,9 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     bool idleFlickerArmed() const { return idleTimer_.pending(); }
 
     // ---- Seams for pictures ----
+    // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
+    // rather than one moment of their pattern.
+    bool posedForPictures = false;
     // Where a drag `pulledDown` content points down and `sideways` across would take the light.
     MotionTargets targetsFor(double pulledDown, double sideways) const;
     // The light shown still in `pose`, its handle springs at `knobOffset`: the frame loop stops until
