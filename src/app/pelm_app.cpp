@@ -20,6 +20,7 @@
 #include "platform/bundle.h"
 #include "platform/clock.h"
 #include "platform/floating_window.h"
+#include "platform/free_memory.h"
 #include "platform/main_thread.h"
 #include "platform/motion_preference.h"
 #include "platform/screens.h"
@@ -233,6 +234,9 @@ void PelmApp::warmUp() {
     // The pictures of every design at the user's size, so that a switch of design finds them ready.
     (void)ArtPictures::prerender(designs_, settings_.sizePercent());
     sound_->warmUp();
+    // Once the panel too has been drawn off screen (half a second from now), what the warm-up freed goes
+    // back to the system; the pre-render gives back its own when it is done.
+    Clock::shared().after(1.0, this, [] { returnFreedMemory(); });
 }
 
 void PelmApp::handleWake() {

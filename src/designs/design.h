@@ -243,6 +243,16 @@ struct Design {
     double glowMarginAt(GlowSize size) const;
     double glowBelowArt() const;
     bool isSolid(Point point) const;
+    // The solid mask grown by the cells that isSolid looks round a point, to ask many points at one look
+    // each: `contains` answers as isSolid does.
+    struct SolidReach {
+        std::vector<std::uint8_t> cells;  // (solidWidth + 6) x (solidHeight + 6), three cells of border
+        int width = 0;
+        int height = 0;
+        double fitScale = 1;
+        bool contains(Point point) const;
+    };
+    SolidReach solidReach() const;
     // Where a string hanging from (x, y) must move sideways to pass the art below it; none when it
     // passes already.
     std::optional<double> sideClearance(double x, double y, double margin) const;

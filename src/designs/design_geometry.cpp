@@ -97,14 +97,29 @@ double Design::glowBelowArt() const {
     return std::max(below, 0.0);
 }
 
-bool Design::isSolid(Point point) const {
+namespace {
+
+// The cell of a point in design points, none for a point too far to be near any cell.
+std::optional<std::pair<int, int>> cellOf(Point point, double fitScale) {
     const double x = std::trunc(point.x / fitScale), y = std::trunc(point.y / fitScale);
     if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > farthestCell || std::abs(y) > farthestCell) {
-        return false;
+        return std::nullopt;
     }
-    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
-    for (int row = std::max(cy - 3, 0); row <= std::min(cy + 3, solidHeight - 1); ++row) {
-        for (int column = std::max(cx - 3, 0); column <= std::min(cx + 3, solidWidth - 1); ++column) {
+    return std::pair{static_cast<int>(x), static_cast<int>(y)};
+}
+
+// How many cells round a point isSolid looks at on each side.
+constexpr int solidLook = 3;
+
+}  // namespace
+
+bool Design::isSolid(Point point) const {
+    const auto cell = cellOf(point, fitScale);
+    if (!cell) return false;
+    const auto [cx, cy] = *cell;
+    for (int row = std::max(cy - solidLook, 0); row <= std::min(cy + solidLook, solidHeight - 1); ++row) {
+        for (int column = std::max(cx - solidLook, 0); column <= std::min(cx + solidLook, solidWidth - 1);
+             ++column) {
             if (solid[static_cast<std::size_t>(column) +
                       static_cast<std::size_t>(row) * static_cast<std::size_t>(solidWidth)]) {
                 return true;
@@ -112,6 +127,46 @@ bool Design::isSolid(Point point) const {
         }
     }
     return false;
+}
+
+Design::SolidReach Design::solidReach() const {
+    SolidReach reach;
+    reach.fitScale = fitScale;
+    const int w = std::max(solidWidth, 0), h = std::max(solidHeight, 0);
+    if (w == 0 || h == 0 || solid.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+        return reach;
+    reach.width = w + 2 * solidLook;
+    reach.height = h + 2 * solidLook;
+    auto at = [](std::vector<std::uint8_t>& cells, int width, int x, int y) -> std::uint8_t& {
+        return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+    };
+    // Grown across, then up and down: a square of solidLook cells round each solid one.
+    std::vector<std::uint8_t> across(static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!solid[static_cast<std::size_t>(x) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(w)])
+                continue;
+            for (int k = 0; k <= 2 * solidLook; ++k) at(across, reach.width, x + k, y) = 1;
+        }
+    }
+    reach.cells.assign(static_cast<std::size_t>(reach.width) * static_cast<std::size_t>(reach.height), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < reach.width; ++x) {
+            if (!at(across, reach.width, x, y)) continue;
+            for (int k = 0; k <= 2 * solidLook; ++k) at(reach.cells, reach.width, x, y + k) = 1;
+        }
+    }
+    return reach;
+}
+
+bool Design::SolidReach::contains(Point point) const {
+    const auto cell = cellOf(point, fitScale);
+    if (!cell) return false;
+    const int x = cell->first + solidLook, y = cell->second + solidLook;
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 
 std::optional<double> Design::sideClearance(double x, double y, double margin) const {

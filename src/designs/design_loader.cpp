@@ -172,6 +172,19 @@ Checked<Art> readPictures(const std::optional<SlotMachine::Spec>& slot, const QD
     return Art{std::move(*off), std::move(*on), *bounds, std::move(handle), handleBounds};
 }
 
+// An anchor more than the picture's own width or height beyond its edges would hang the art out of the
+// light's window, out of sight: such a design is refused with the anchor named.
+std::optional<Problem> refusalOfFarAnchors(const File& file, const Art& art, bool hasHandle) {
+    const double W = art.off.width, H = art.off.height;
+    auto far = [&](const std::optional<designfile::PixelPoint>& p) {
+        return p && !(p->x >= -W && p->x <= 2 * W && p->y >= -H && p->y <= 2 * H);
+    };
+    if (far(file.cordAnchor)) return problem(QStringLiteral("cordAnchor lies far outside off.png"));
+    if (hasHandle && far(file.handleAnchor))
+        return problem(QStringLiteral("handleAnchor lies far outside off.png"));
+    return std::nullopt;
+}
+
 // The record's name, place and standing in the list.
 Design identified(const QString& folderPath, const QDir& folder, const File& file) {
     Design d;
@@ -402,9 +415,23 @@ void giveLargestLook(Design& d, double fittedHang) {
     }
 }
 
+// The pictures of the "layers" entries, each read on a thread of its own from the start, beside the off
+// and on pictures: they are taken in file order once the checks before them have passed.
+using LayerReads = std::vector<std::future<std::optional<Picture>>>;
+
+LayerReads startReadingLayers(const File& file, const QDir& folder) {
+    LayerReads reads;
+    for (const Design::Layer& layer : file.layers.value_or(std::vector<Design::Layer>{})) {
+        reads.push_back(std::async(std::launch::async, [path = folder.filePath(layer.file)] {
+            return pictures::readPicture(path);
+        }));
+    }
+    return reads;
+}
+
 // Checks 9 and 10 for one "layers" entry, its picture and its centre; then the piece it makes.
-Checked<Design::MovingPiece> movingPiece(const Design::Layer& layer, const QDir& folder, double H, double f) {
-    const auto picture = pictures::readPicture(folder.filePath(layer.file));
+Checked<Design::MovingPiece> movingPiece(const Design::Layer& layer, const std::optional<Picture>& picture,
+                                         double H, double f) {
     if (!picture) return problem(QStringLiteral("layer %1 is missing or not a PNG").arg(layer.file));
     designfile::PixelPoint centre;
     if (layer.center) {
@@ -429,9 +456,10 @@ Checked<Design::MovingPiece> movingPiece(const Design::Layer& layer, const QDir&
 }
 
 // The moving pieces, in file order, each entry checked as it comes.
-std::optional<Problem> addMovingPieces(Design& d, const File& file, const QDir& folder, double H) {
-    for (const Design::Layer& layer : file.layers.value_or(std::vector<Design::Layer>{})) {
-        auto piece = movingPiece(layer, folder, H, d.fitScale);
+std::optional<Problem> addMovingPieces(Design& d, const File& file, LayerReads& reads, double H) {
+    const std::vector<Design::Layer> layers = file.layers.value_or(std::vector<Design::Layer>{});
+    for (std::size_t i = 0; i < layers.size() && i < reads.size(); ++i) {
+        auto piece = movingPiece(layers[i], reads[i].get(), H, d.fitScale);
         if (auto* refused = std::get_if<Problem>(&piece)) return std::move(*refused);
         d.pieces.push_back(std::get<Design::MovingPiece>(std::move(piece)));
     }
@@ -473,6 +501,7 @@ Design::LoadResult Design::load(const QString& folderPath) {
     auto slotRead = readSlotMachine(file, folder);
     if (const auto* refused = std::get_if<Problem>(&slotRead)) return *refused;
     auto& slot = std::get<std::optional<SlotMachine::Spec>>(slotRead);
+    LayerReads layerReads = startReadingLayers(file, folder);
     const auto artRead = readPictures(slot, folder);
     if (const auto* refused = std::get_if<Problem>(&artRead)) return *refused;
     const Art& art = std::get<Art>(artRead);
@@ -480,6 +509,7 @@ Design::LoadResult Design::load(const QString& folderPath) {
     Design d = identified(folderPath, folder, file);
     choosePullType(d, file, art);
     const bool hasHandle = d.pullType != PullType::object;
+    if (auto refused = refusalOfFarAnchors(file, art, hasHandle)) return *std::move(refused);
     const Prefit geometry = prefitGeometry(file, art, hasHandle, d.notes);
     d.fitScale = fitScaleOf(file, geometry.hang, art.off.width * 0.5, d.notes);
     takeSolidMask(d, art.off);
@@ -488,7 +518,8 @@ Design::LoadResult Design::load(const QString& folderPath) {
     d.glowShape = glowShapeOf(file, d.id);
     setCordDefaults(d, geometry);
     giveLargestLook(d, geometry.hang * d.fitScale);
-    if (auto refused = addMovingPieces(d, file, folder, geometry.pictureHeight)) return *std::move(refused);
+    if (auto refused = addMovingPieces(d, file, layerReads, geometry.pictureHeight))
+        return *std::move(refused);
     if (slot) {
         takeSlotMachine(d, std::move(*slot));
     } else {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 #include "designs/picture_caches.h"
 #include "designs/pictures.h"
@@ -100,42 +102,56 @@ std::optional<QImage> glowPicture(const Design& design, GlowSize size, bool dark
 
     QImage picture(W, H, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return std::nullopt;
-    for (int i = 0; i < H; ++i) {
-        const double y = cy - Ry + (i + 0.5) * 2 * Ry / H;
-        const double w = (y - cy) / Ry;
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(i));
-        for (int j = 0; j < W; ++j) {
-            const double x = cx - Rx + (j + 0.5) * 2 * Rx / W;
-            const double u = (x - cx) / Rx;
-            const double v = std::sqrt(std::max(0.0, 1 - u * u));
-            double fade = 1;
-            if (y < shape.limitTop) {
-                const double length = topFade * v;
-                fade = length <= 0.5 ? 0 : 1 - smootherstep(clampNumber((shape.limitTop - y) / length, 0, 1));
+    uchar* const bits = picture.bits();
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    auto drawRows = [&](int firstRow, int endRow) {
+        for (int i = firstRow; i < endRow; ++i) {
+            const double y = cy - Ry + (i + 0.5) * 2 * Ry / H;
+            const double w = (y - cy) / Ry;
+            auto* line = reinterpret_cast<QRgb*>(bits + i * bytesPerLine);
+            for (int j = 0; j < W; ++j) {
+                const double x = cx - Rx + (j + 0.5) * 2 * Rx / W;
+                const double u = (x - cx) / Rx;
+                const double v = std::sqrt(std::max(0.0, 1 - u * u));
+                double fade = 1;
+                if (y < shape.limitTop) {
+                    const double length = topFade * v;
+                    fade = length <= 0.5 ? 0
+                                         : 1 - smootherstep(clampNumber((shape.limitTop - y) / length, 0, 1));
+                }
+                if (shape.bottom && y > *shape.bottom) {
+                    const double length = bottomFade * v;
+                    fade *=
+                        length <= 0.5 ? 0 : 1 - smootherstep(clampNumber((y - *shape.bottom) / length, 0, 1));
+                }
+                const double d = std::sqrt(u * u + w * w);
+                if (!(d < 1) || !(fade > 0)) {
+                    line[j] = 0;
+                    continue;
+                }
+                const int k = 151 * i + 73 * j;
+                const double dither = ((k % 97) / 97.0 - 0.5) / 255;
+                const double a = clampNumber(dither + (1 - d) * (1 - d) * fade, 0, 1);
+                const int alphaByte = byteOf(a);
+                int bytes[3];
+                for (int n = 0; n < 3; ++n) {
+                    double colour = inner[n] + (outer[n] - inner[n]) * d;
+                    colour += (art[n] - colour) * mix;
+                    // An art colour share outside 0 to 1 pushes the colour out of range: held to the alpha.
+                    bytes[n] = byteOf(colour * a, alphaByte);
+                }
+                line[j] = qRgba(bytes[0], bytes[1], bytes[2], alphaByte);
             }
-            if (shape.bottom && y > *shape.bottom) {
-                const double length = bottomFade * v;
-                fade *= length <= 0.5 ? 0 : 1 - smootherstep(clampNumber((y - *shape.bottom) / length, 0, 1));
-            }
-            const double d = std::sqrt(u * u + w * w);
-            if (!(d < 1) || !(fade > 0)) {
-                line[j] = 0;
-                continue;
-            }
-            const int k = 151 * i + 73 * j;
-            const double dither = ((k % 97) / 97.0 - 0.5) / 255;
-            const double a = clampNumber(dither + (1 - d) * (1 - d) * fade, 0, 1);
-            const int alphaByte = byteOf(a);
-            int bytes[3];
-            for (int n = 0; n < 3; ++n) {
-                double colour = inner[n] + (outer[n] - inner[n]) * d;
-                colour += (art[n] - colour) * mix;
-                // An art colour share outside 0 to 1 pushes the colour out of range: held to the alpha.
-                bytes[n] = byteOf(colour * a, alphaByte);
-            }
-            line[j] = qRgba(bytes[0], bytes[1], bytes[2], alphaByte);
         }
-    }
+    };
+    // The rows share nothing: a large glow, such as the one the light shows at launch, is drawn in bands
+    // side by side.
+    const int bands = W * H >= 40000 ? 4 : 1;
+    std::vector<std::future<void>> drawing;
+    for (int band = 1; band < bands; ++band)
+        drawing.push_back(std::async(std::launch::async, drawRows, H * band / bands, H * (band + 1) / bands));
+    drawRows(0, H / bands);
+    for (auto& band : drawing) band.get();
     glowCache().store(key, picture);
     return picture;
 }

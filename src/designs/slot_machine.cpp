@@ -70,15 +70,18 @@ std::optional<Spec> Spec::load(const Layout& layout, const QString& folder) {
         {&spec.strip, &layout.reelStrip},       {&spec.chainTile, &layout.chainTile},
         {&spec.chainEnd, &layout.chainEnd},
     };
-    for (const auto& [image, name] : pictures) {
-        auto read = readImage(folder, *name);
+    // Every picture is read on a thread of its own, side by side: reading is most of a launch's work.
+    auto reading = [&folder](const QString& name) {
+        return std::async(std::launch::async, [&folder, name] { return readImage(folder, name); });
+    };
+    std::vector<std::future<std::optional<QImage>>> parts, frames;
+    for (const auto& picture : pictures) parts.push_back(reading(*picture.second));
+    for (const QString& name : layout.leverFrames) frames.push_back(reading(name));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto read = parts[i].get();
         if (!read) return std::nullopt;
-        *image = *read;
+        *pictures[i].first = *read;
     }
-    // The lever's frames are most of the machine's pictures: they are read side by side.
-    std::vector<std::future<std::optional<QImage>>> frames;
-    for (const QString& name : layout.leverFrames)
-        frames.push_back(std::async(std::launch::async, [&folder, name] { return readImage(folder, name); }));
     for (auto& frame : frames) {
         auto read = frame.get();
         if (!read) return std::nullopt;

@@ -20,6 +20,9 @@ namespace {
 // The black cord style's colour: a dark grey, as a black flex looks against a desktop.
 const QColor blackCord = QColor::fromRgbF(0.067f, 0.067f, 0.067f, 1);
 
+// The hover's slack is a few points; the hit shape grows by no more than this.
+constexpr double maxHitSlack = 32;
+
 // A thin line never goes below its own width or one point, whichever is smaller.
 double scaledLineWidth(double width, double scale) {
     return std::max(std::min(width, 1.0), width * scale);
@@ -44,7 +47,9 @@ BulbView::BulbView(Design design, ClickMode clickMode, Size size)
     design_ = std::move(design);
     art_ = std::make_unique<ImageArt>(design_);
     geometry_ = BulbGeometry::of(design_, clickMode);
-    resize(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    const Size largest = ViewGeometry::largestWindow();
+    resize(static_cast<int>(std::ceil(clampNumber(size.width, 0, largest.width))),
+           static_cast<int>(std::ceil(clampNumber(size.height, 0, largest.height))));
     // A hidden widget hears of its size only when shown; the layers need it now.
     setSize(viewSize());
     setupLayers();
@@ -279,7 +284,6 @@ void BulbView::setCoffeeLook(bool on) {
 }
 
 void BulbView::layoutContent() {
-    ++shapeGeneration_;
     const Size size = viewSize();
     contentLayer_->setAnchorPoint({0, 0});
     contentLayer_->setBounds(Rect::of(0, 0, size.width / sizeScale_, size.height / sizeScale_));
@@ -288,7 +292,6 @@ void BulbView::layoutContent() {
 }
 
 void BulbView::updateContentsScale() {
-    ++shapeGeneration_;
     // The tree is painted at the device's own pixel ratio; what the layers keep is their pictures' density
     // for pictures shown at their own size.
     const double ratio = window_ ? window_->devicePixelRatio() : 2;
@@ -323,25 +326,40 @@ void BulbView::setCordsHidden(bool hidden) {
 bool BulbView::hitPart(Point screen, double slack) const {
     if (!window_) return false;
     const Rect frame = window_->frame();
-    const Point inView{screen.x - frame.minX(), screen.y - frame.minY()};
-    const Point content = contentLayer_->convertPointFrom(inView, nullptr);
-    Point inArt = art_->body()->convertPointFrom(inView, nullptr);
-    SlotMachineArt* slot = art_->slot();
-    if (slot) inArt = slot->lagTransform().inverted().map(inArt);
+    return hits(hitFrame(layout()), {screen.x - frame.minX(), screen.y - frame.minY()}, slack);
+}
 
-    if (art_->chainHitTest(inArt)) return true;
-    if (slot &&
+BulbView::HitFrame BulbView::hitFrame(const ViewGeometry& view) const {
+    HitFrame frame;
+    frame.touches = view.touches(pose);
+    frame.toContent = contentLayer_->transformToRootSpace().inverted();
+    frame.toArt = art_->body()->transformToRootSpace().inverted();
+    if (SlotMachineArt* slot = art_->slot()) {
+        const AffineTransform unlag = slot->lagTransform().inverted();
+        frame.toArt *= QTransform(unlag.a, unlag.b, unlag.c, unlag.d, unlag.tx, unlag.ty);
+    }
+    return frame;
+}
+
+bool BulbView::hits(const HitFrame& frame, Point inView, double slack) const {
+    const QPointF point(inView.x, inView.y);
+    const QPointF inContent = frame.toContent.map(point), mapped = frame.toArt.map(point);
+    const Point content{inContent.x(), inContent.y()}, inArt{mapped.x(), mapped.y()};
+    auto onArt = [&](Point p) { return frame.solid ? frame.solid->contains(p) : art_->chainHitTest(p); };
+
+    if (onArt(inArt)) return true;
+    if (SlotMachineArt* slot = art_->slot();
+        slot &&
         slot->leverHit(inArt.x, inArt.y, (6 / sizeScale_ + slack) / std::max(0.01, design_.artScale))) {
         return true;
     }
-    const ViewGeometry view = layout();
-    if (view.touchesSmallArt(pose, content, slack)) return true;
+    if (frame.touches.smallArt(content, slack)) return true;
     if (slack > 0) {
         for (const Point step : {Point{slack, 0}, Point{-slack, 0}, Point{0, slack}, Point{0, -slack}}) {
-            if (art_->chainHitTest(inArt + step)) return true;
+            if (onArt(inArt + step)) return true;
         }
     }
-    return view.touchesPullString(pose, content, slack);
+    return frame.touches.pullString(content, slack);
 }
 
 std::vector<Rect> BulbView::reachBoxes() const {
@@ -410,78 +428,98 @@ Rect BulbView::shownBox(double margin) const {
 
 InputRegion BulbView::hitShape(double slack) const {
     if (!window_) return InputRegion::none();
-    const Rect frame = window_->frame();
-    const HitShapeKey key{pose, frame.size, viewSize(), sizeScale_, slack, art_.get(), shapeGeneration_};
-    if (hitShape_ && hitShape_->first == key) return hitShape_->second;
+    const HitShapeKey key{pose, window_->frame().size, viewSize(), sizeScale_, art_.get(), shapeGeneration_};
+    if (!hitShape_ || !(hitShape_->key == key)) countHitShape(key);
+    HitShapeCache& cache = *hitShape_;
+    for (const auto& [counted, shape] : cache.shapes) {
+        if (counted == slack) return shape;
+    }
 
-    // The light is tested point by point inside the boxes that hold it, then grown by the slack: a
-    // disc of that radius round every point on it, as the pointer's distance is measured.
-    const Size size = viewSize();
-    const int width = static_cast<int>(std::ceil(size.width));
-    const int height = static_cast<int>(std::ceil(size.height));
-    std::vector<std::uint8_t> on(static_cast<std::size_t>(std::max(0, width * height)), 0);
-    auto at = [&](int x, int y) -> std::uint8_t& { return on[static_cast<std::size_t>(y * width + x)]; };
-    // The handle and a small art are hit a little past their boxes.
-    constexpr double pastTheBoxes = 14;
-    for (const Rect& box : reachBoxes()) {
-        const Rect sampled = box.insetBy(-pastTheBoxes, -pastTheBoxes);
-        const int x0 = std::max(0, static_cast<int>(std::floor(sampled.minX())));
-        const int y0 = std::max(0, static_cast<int>(std::floor(sampled.minY())));
-        const int x1 = std::min(width, static_cast<int>(std::ceil(sampled.maxX())));
-        const int y1 = std::min(height, static_cast<int>(std::ceil(sampled.maxY())));
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if (at(x, y)) continue;
-                if (hitPart({frame.minX() + x + 0.5, frame.minY() + y + 0.5}, 0)) at(x, y) = 1;
+    // Grown by the slack: a disc of that radius round every point on the light, as the pointer's distance
+    // is measured, within the view.
+    const int reach = static_cast<int>(std::ceil(clampNumber(slack, 0, maxHitSlack)));
+    const int width = static_cast<int>(std::ceil(key.viewSize.width));
+    const int height = static_cast<int>(std::ceil(key.viewSize.height));
+    const int left = std::max(0, cache.left - reach), bottom = std::max(0, cache.bottom - reach);
+    const int columns = std::min(width, cache.left + cache.columns + reach) - left;
+    const int rows = std::min(height, cache.bottom + cache.rows + reach) - bottom;
+    InputRegion shape = InputRegion::none();
+    if (reach == 0) {
+        shape = InputRegion::ofCells(cache.on, cache.columns, cache.rows,
+                                     {static_cast<double>(cache.left), static_cast<double>(cache.bottom)});
+    } else if (columns > 0 && rows > 0) {
+        std::vector<Point> disc;
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                if (dx * dx + dy * dy <= slack * slack) disc.push_back({double(dx), double(dy)});
             }
         }
-    }
-    const int reach = static_cast<int>(std::ceil(std::max(0.0, slack)));
-    if (reach > 0) {
-        std::vector<std::uint8_t> grown(on.size(), 0);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (!at(x, y)) continue;
-                for (int dy = -reach; dy <= reach; ++dy) {
-                    for (int dx = -reach; dx <= reach; ++dx) {
-                        const int gx = x + dx, gy = y + dy;
-                        if (gx < 0 || gy < 0 || gx >= width || gy >= height) continue;
-                        if (dx * dx + dy * dy > slack * slack) continue;
-                        grown[static_cast<std::size_t>(gy * width + gx)] = 1;
-                    }
+        std::vector<std::uint8_t> grown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
+                                        0);
+        for (int y = 0; y < cache.rows; ++y) {
+            for (int x = 0; x < cache.columns; ++x) {
+                if (!cache.on[static_cast<std::size_t>(y) * static_cast<std::size_t>(cache.columns) +
+                              static_cast<std::size_t>(x)]) {
+                    continue;
+                }
+                for (const Point d : disc) {
+                    const int gx = cache.left + x + int(d.x) - left,
+                              gy = cache.bottom + y + int(d.y) - bottom;
+                    if (gx < 0 || gy < 0 || gx >= columns || gy >= rows) continue;
+                    grown[static_cast<std::size_t>(gy) * static_cast<std::size_t>(columns) +
+                          static_cast<std::size_t>(gx)] = 1;
                 }
             }
         }
-        on.swap(grown);
+        shape = InputRegion::ofCells(grown, columns, rows, {double(left), double(bottom)});
     }
-    // Runs along each row, and a run that repeats the row below it grows that rectangle upward.
-    std::vector<Rect> rects;
-    std::vector<std::pair<std::pair<int, int>, std::size_t>> open;  // (x0, x1) -> rectangle
-    for (int y = 0; y < height; ++y) {
-        std::vector<std::pair<std::pair<int, int>, std::size_t>> next;
-        for (int x = 0; x < width;) {
-            if (!at(x, y)) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < width && at(x, y)) ++x;
-            const std::pair<int, int> run{x0, x};
-            auto same = std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.first == run; });
-            if (same != open.end()) {
-                Rect& r = rects[same->second];
-                r = Rect::of(r.minX(), r.minY(), r.width(), r.height() + 1);
-                next.push_back(*same);
-            } else {
-                rects.push_back(Rect::of(x0, y, x - x0, 1));
-                next.push_back({run, rects.size() - 1});
+    // The hover asks for two slacks by turns; a third is rare.
+    if (cache.shapes.size() >= 2) cache.shapes.erase(cache.shapes.begin());
+    cache.shapes.emplace_back(slack, shape);
+    return shape;
+}
+
+void BulbView::countHitShape(const HitShapeKey& key) const {
+    ++hitShapesCounted_;
+    HitShapeCache cache;
+    cache.key = key;
+    // The light is tested point by point inside the boxes that hold it. The handle and a small art are hit
+    // a little past their boxes.
+    constexpr double pastTheBoxes = 14;
+    const int width = static_cast<int>(std::ceil(key.viewSize.width));
+    const int height = static_cast<int>(std::ceil(key.viewSize.height));
+    std::vector<QRect> boxes;
+    QRect all;
+    for (const Rect& box : reachBoxes()) {
+        const Rect sampled = box.insetBy(-pastTheBoxes, -pastTheBoxes);
+        const int x0 = static_cast<int>(clampNumber(std::floor(sampled.minX()), 0, width));
+        const int y0 = static_cast<int>(clampNumber(std::floor(sampled.minY()), 0, height));
+        const int x1 = static_cast<int>(clampNumber(std::ceil(sampled.maxX()), 0, width));
+        const int y1 = static_cast<int>(clampNumber(std::ceil(sampled.maxY()), 0, height));
+        if (x1 <= x0 || y1 <= y0) continue;
+        boxes.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        all = all.united(boxes.back());
+    }
+    cache.left = all.x(), cache.bottom = all.y(), cache.columns = all.width(), cache.rows = all.height();
+    cache.on.assign(static_cast<std::size_t>(cache.columns) * static_cast<std::size_t>(cache.rows), 0);
+
+    HitFrame frame = hitFrame(layout());
+    if (!design_.knot) {
+        const std::pair<const ImageArt*, int> made{art_.get(), shapeGeneration_};
+        if (!solidReach_ || solidReach_->first != made) solidReach_.emplace(made, design_.solidReach());
+        frame.solid = &solidReach_->second;
+    }
+    for (const QRect& box : boxes) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            std::uint8_t* row = cache.on.data() + static_cast<std::size_t>(y - cache.bottom) *
+                                                      static_cast<std::size_t>(cache.columns);
+            for (int x = box.left(); x <= box.right(); ++x) {
+                std::uint8_t& cell = row[x - cache.left];
+                if (!cell && hits(frame, {x + 0.5, y + 0.5}, 0)) cell = 1;
             }
         }
-        open.swap(next);
     }
-    InputRegion shape = InputRegion::of(std::move(rects));
-    hitShape_ = std::make_pair(key, shape);
-    return shape;
+    hitShape_ = std::move(cache);
 }
 
 Point BulbView::screenPoint(Point content) const {

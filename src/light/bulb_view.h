@@ -9,6 +9,7 @@
 // the cord hangs from the top centre. The view is the content of the light's window (BulbPanel).
 
 #include <QImage>
+#include <QTransform>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,7 +63,10 @@ class BulbView : public LayerWidget {
     const Design& design() const { return design_; }
     ImageArt& art() const { return *art_; }
     const BulbGeometry& geometry() const { return geometry_; }
-    void setGeometry(const BulbGeometry& geometry) { geometry_ = geometry; }
+    void setGeometry(const BulbGeometry& geometry) {
+        geometry_ = geometry;
+        ++shapeGeneration_;
+    }
     double sizeScale() const { return sizeScale_; }
     void setSizeScale(double scale) { sizeScale_ = scale; }
     bool isLit() const { return isLit_; }
@@ -111,6 +115,8 @@ class BulbView : public LayerWidget {
     // Where the light takes the pointer, in the window's points: the points that `hitPart` finds on the
     // light with `slack`, in the current pose. Counted once for each pose, design and size.
     InputRegion hitShape(double slack) const;
+    // How many times the light's points have been tested for a hit shape so far.
+    int hitShapesCounted() const { return hitShapesCounted_; }
     // A quicker, looser shape for a light in motion: boxes round its art, cord and string at rest and in
     // the current pose, grown by `margin`.
     InputRegion reachShape(double margin) const;
@@ -156,19 +162,39 @@ class BulbView : public LayerWidget {
     std::shared_ptr<Layer> contentLayer_;
     bool coffeeLook_ = false;
     bool pressOpenedSettings_ = false;
-    // What the last hit shape was counted for, and the shape.
+    // What the hit shape was last counted for: the light as it hangs, its points, and the shape grown by
+    // each slack asked since.
     struct HitShapeKey {
         LightPose pose;
         Size windowSize;
         Size viewSize;
         double sizeScale = 0;
-        double slack = -1;
         const ImageArt* art = nullptr;
         int generation = -1;
         friend bool operator==(const HitShapeKey&, const HitShapeKey&) = default;
     };
-    mutable std::optional<std::pair<HitShapeKey, InputRegion>> hitShape_;
-    // Counts the changes of design, layout and scale that move the light's outline.
+    struct HitShapeCache {
+        HitShapeKey key;
+        // The points of the view on the light, one byte each, in a box of the view.
+        std::vector<std::uint8_t> on;
+        int left = 0, bottom = 0, columns = 0, rows = 0;
+        std::vector<std::pair<double, InputRegion>> shapes;
+    };
+    mutable std::optional<HitShapeCache> hitShape_;
+    // The art's solid mask, grown for one look a point, for the art it was made of.
+    mutable std::optional<std::pair<std::pair<const ImageArt*, int>, Design::SolidReach>> solidReach_;
+    // How a point of the view reaches the content and the art, worked out once for many points.
+    struct HitFrame {
+        QTransform toContent;
+        QTransform toArt;
+        ViewGeometry::Touches touches;
+        const Design::SolidReach* solid = nullptr;  // for art without a chain, in place of its layers
+    };
+    HitFrame hitFrame(const ViewGeometry& view) const;
+    bool hits(const HitFrame& frame, Point inView, double slack) const;
+    void countHitShape(const HitShapeKey& key) const;
+    mutable int hitShapesCounted_ = 0;
+    // Counts the changes of design and geometry that move the light's outline.
     int shapeGeneration_ = 0;
 };
 

@@ -93,6 +93,8 @@ CaptionPanel::CaptionPanel(std::function<void()> onClick, std::function<void()> 
     window_->setIgnoresMouse(true);
     window_->setHoverShape(
         InputRegion::of({view_.line1Rect.insetBy(-2, -1), view_.line2Rect.insetBy(-2, -1)}));
+    // It stays while the pointer rests on it.
+    window_->setQuietPointer(FloatingWindow::QuietPointer::stays);
     window_->setPainter([this](QPainter& painter) {
         if (picture_.isNull() || picture_.devicePixelRatio() != window_->devicePixelRatio()) redraw();
         painter.drawImage(QPointF(0, 0), picture_);

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/screens.h"
+
 namespace pelm {
 namespace {
 
 // A fit within this much counts: the handle may sit exactly at the margin.
 constexpr double fitTolerance = 0.01;
+// Without a screen to go by, the largest side of the light's window.
+constexpr double noScreenSide = 4096;
 // The halvings that look for the largest swing at which the handle fits.
 constexpr int swingSearchSteps = 12;
 
@@ -42,7 +46,16 @@ Size ViewGeometry::preferredSize() const {
         std::ceil(std::ceil(geometry_.restCordLength + geometry_.maxDip + geometry_.hangHeight +
                             geometry_.maxStringStretch + 2 + geometry_.bottomPad) *
                   scale_);
-    return {width, height};
+    // A design's numbers can ask for any room; the window, and all that is drawn for it, takes no more
+    // than the screen it hangs on.
+    const Size screen = largestWindow();
+    return {clampNumber(width, 1, screen.width), clampNumber(height, 1, screen.height)};
+}
+
+Size ViewGeometry::largestWindow() {
+    const std::optional<Size> screen = Screens::primarySize();
+    if (!screen || !(screen->width >= 1) || !(screen->height >= 1)) return {noScreenSide, noScreenSide};
+    return {std::ceil(screen->width), std::ceil(screen->height)};
 }
 
 double ViewGeometry::maxSwingAngle(double cordLength) const {
@@ -151,24 +164,43 @@ Point ViewGeometry::contentPoint(const LightPose& pose, Point artPoint) const {
 }
 
 bool ViewGeometry::touchesPullString(const LightPose& pose, Point content, double slack) const {
-    if (!showsPullString()) return false;
-    const StringPoints string = stringGeometry(pose);
-    const double halfWidth = design_.handleSize().width / 2;
-    const Point middle = string.handle - string.direction * halfWidth;
-    if (length(content - middle) < std::max(12 / scale_, halfWidth + 3) + slack) return true;
-    return distanceToSegment(content, string.top, string.handle) <
-           slack + std::max(6 / scale_, halfWidth + 2);
+    return touches(pose).pullString(content, slack);
 }
 
 bool ViewGeometry::touchesSmallArt(const LightPose& pose, Point content, double slack) const {
-    if (!(design_.artScale < 1)) return false;
-    Point middle{design_.size.width / 2, design_.size.height / 2};
-    if (design_.glowShape) {
-        const double fit = 0.5 * design_.fitScale;
-        middle = {design_.glowShape->centre.x * fit,
-                  design_.artSize.height - design_.glowShape->centre.y * fit};
+    return touches(pose).smallArt(content, slack);
+}
+
+ViewGeometry::Touches ViewGeometry::touches(const LightPose& pose) const {
+    Touches t;
+    t.scale = scale_;
+    if (showsPullString()) {
+        t.string = stringGeometry(pose);
+        t.handleHalfWidth = design_.handleSize().width / 2;
     }
-    return length(content - contentPoint(pose, middle)) < 12 / scale_ + slack;
+    if (design_.artScale < 1) {
+        Point middle{design_.size.width / 2, design_.size.height / 2};
+        if (design_.glowShape) {
+            const double fit = 0.5 * design_.fitScale;
+            middle = {design_.glowShape->centre.x * fit,
+                      design_.artSize.height - design_.glowShape->centre.y * fit};
+        }
+        t.smallArtMiddle = contentPoint(pose, middle);
+    }
+    return t;
+}
+
+bool ViewGeometry::Touches::pullString(Point content, double slack) const {
+    if (!string) return false;
+    const double halfWidth = handleHalfWidth;
+    const Point middle = string->handle - string->direction * halfWidth;
+    if (length(content - middle) < std::max(12 / scale, halfWidth + 3) + slack) return true;
+    return distanceToSegment(content, string->top, string->handle) <
+           slack + std::max(6 / scale, halfWidth + 2);
+}
+
+bool ViewGeometry::Touches::smallArt(Point content, double slack) const {
+    return smallArtMiddle && length(content - *smallArtMiddle) < 12 / scale + slack;
 }
 
 double distanceToSegment(Point point, Point a, Point b) {

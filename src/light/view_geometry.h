@@ -51,8 +51,10 @@ class ViewGeometry {
     Size contentSize() const { return content_; }
 
     bool showsPullString() const;
-    // The size of the light's window in screen points.
+    // The size of the light's window in screen points, within largestWindow.
     Size preferredSize() const;
+    // The first screen's size: the light's window is never larger.
+    static Size largestWindow();
     // The largest lean the cord may take, radians.
     double maxSwingAngle(double cordLength) const;
     CordPoints cordPoints(const LightPose& pose) const;
@@ -77,6 +79,16 @@ class ViewGeometry {
     // Whether a content point lies near the middle of small art (art scale below 1), which is otherwise
     // hard to catch.
     bool touchesSmallArt(const LightPose& pose, Point content, double slack) const;
+    // The two tests above for one pose, made once for testing many points.
+    struct Touches {
+        std::optional<StringPoints> string;
+        double handleHalfWidth = 0;
+        std::optional<Point> smallArtMiddle;
+        double scale = 1;
+        bool pullString(Point content, double slack) const;
+        bool smallArt(Point content, double slack) const;
+    };
+    Touches touches(const LightPose& pose) const;
 
   private:
     const Design& design_;

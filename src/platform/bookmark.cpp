@@ -1,13 +1,15 @@
 #include "platform/bookmark.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/sysmacros.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <chrono>
 #include <vector>
 
 #include "platform/value.h"
@@ -18,42 +20,68 @@ namespace {
 struct Identity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    friend bool operator==(const Identity&, const Identity&) = default;
+    std::optional<std::int64_t> birth;  // nanoseconds since 1970, where the file system keeps it
+    bool isFolder = false;
+
+    bool sameFile(const Identity& other) const { return device == other.device && inode == other.inode; }
 };
 
-std::optional<Identity> identityOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    return Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+enum class Links { follow, stay };
+
+std::optional<Identity> identityOf(const QString& path, Links links) {
+    struct statx st {};
+    const int flags = links == Links::stay ? AT_SYMLINK_NOFOLLOW : 0;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), flags, STATX_TYPE | STATX_INO | STATX_BTIME,
+                &st) != 0)
+        return std::nullopt;
+    Identity identity{.device = makedev(st.stx_dev_major, st.stx_dev_minor),
+                      .inode = st.stx_ino,
+                      .birth = std::nullopt,
+                      .isFolder = S_ISDIR(st.stx_mode)};
+    if (st.stx_mask & STATX_BTIME)
+        identity.birth = std::int64_t{st.stx_btime.tv_sec} * 1'000'000'000 + st.stx_btime.tv_nsec;
+    return identity;
 }
 
-// How many entries a search of the home folder looks at before it gives up: a home folder of ordinary
-// size is read whole in well under a second, and a vast one does not hold up a pull for long.
-constexpr int homeSearchLimit = 50000;
+// What a bookmark remembers of its item.
+struct Wanted {
+    Identity identity;
+    QString name;  // the item's file name when it was saved
+};
+
+// Whether `found`, at another path than the saved one, is the item. The inode number is handed to the next
+// new file once the item is deleted, so the birth time must agree as well; where there is none to compare,
+// only a move that kept the name counts.
+bool isTheItem(const Wanted& wanted, const Identity& found, const QString& foundName) {
+    if (!found.sameFile(wanted.identity)) return false;
+    if (wanted.identity.birth && found.birth) return *wanted.identity.birth == *found.birth;
+    return foundName == wanted.name;
+}
+
+// How long a pull may wait for a search of the home folder: an ordinary home folder's nearer folders are
+// read in that time, and a pull whose item is gone is not held up for longer.
+constexpr std::chrono::milliseconds homeSearchBudget{20};
 
 // The item moved elsewhere within the home folder, on the same file system (a move keeps its identity
 // there): found by its identity, folders nearest the home folder first. Hidden folders, other file
 // systems and links are not entered: they hold the desktop's own files, other disks, and ways round.
-std::optional<QString> findInHome(const Identity& wanted) {
+std::optional<QString> findInHome(const Wanted& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + homeSearchBudget;
     const QString home = QDir::homePath();
-    struct stat top {};
-    if (::lstat(QFile::encodeName(home).constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return std::nullopt;
-    if (static_cast<std::uint64_t>(top.st_dev) != wanted.device) return std::nullopt;
+    const auto top = identityOf(home, Links::stay);
+    if (!top || !top->isFolder || top->device != wanted.identity.device) return std::nullopt;
     std::vector<QString> level{home};
-    int looked = 0;
     while (!level.empty()) {
         std::vector<QString> next;
         for (const QString& folder : level) {
             QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             while (it.hasNext()) {
-                if (++looked > homeSearchLimit) return std::nullopt;
+                if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
                 const QString candidate = it.next();
-                struct stat st {};
-                if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0) continue;
-                if (static_cast<std::uint64_t>(st.st_dev) != wanted.device) continue;
-                if (static_cast<std::uint64_t>(st.st_ino) == wanted.inode) return candidate;
-                if (S_ISDIR(st.st_mode) && !it.fileName().startsWith(QLatin1Char('.')))
-                    next.push_back(candidate);
+                const auto found = identityOf(candidate, Links::stay);
+                if (!found || found->device != wanted.identity.device) continue;
+                if (isTheItem(wanted, *found, it.fileName())) return candidate;
+                if (found->isFolder && !it.fileName().startsWith(QLatin1Char('.'))) next.push_back(candidate);
             }
         }
         level = std::move(next);
@@ -61,19 +89,7 @@ std::optional<QString> findInHome(const Identity& wanted) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<QByteArray> Bookmark::make(const QString& path) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    auto identity = identityOf(absolute);
-    if (!identity) return std::nullopt;
-    ValueDict dict{{QStringLiteral("path"), Value(absolute)},
-                   {QStringLiteral("device"), Value(static_cast<std::int64_t>(identity->device))},
-                   {QStringLiteral("inode"), Value(static_cast<std::int64_t>(identity->inode))}};
-    return toJson(dict);
-}
-
-std::optional<ResolvedBookmark> Bookmark::resolve(const QByteArray& bookmark) {
+std::optional<Wanted> readBookmark(const QByteArray& bookmark, QString& savedPath) {
     auto parsed = parseJsonObject(bookmark);
     auto* dict = std::get_if<ValueDict>(&parsed);
     if (!dict) return std::nullopt;
@@ -86,26 +102,55 @@ std::optional<ResolvedBookmark> Bookmark::resolve(const QByteArray& bookmark) {
     const Value* inode = field("inode");
     if (!path || !path->text() || !device || !device->integer() || !inode || !inode->integer())
         return std::nullopt;
-    const Identity wanted{static_cast<std::uint64_t>(*device->integer()),
-                          static_cast<std::uint64_t>(*inode->integer())};
-    const QString& savedPath = *path->text();
+    savedPath = *path->text();
+    Wanted wanted{.identity = {.device = static_cast<std::uint64_t>(*device->integer()),
+                               .inode = static_cast<std::uint64_t>(*inode->integer()),
+                               .birth = std::nullopt,
+                               .isFolder = false},
+                  .name = QFileInfo(savedPath).fileName()};
+    // Bookmarks of earlier versions have no birth time.
+    if (const Value* birth = field("birthTime"); birth && birth->integer())
+        wanted.identity.birth = *birth->integer();
+    return wanted;
+}
 
-    if (auto identity = identityOf(savedPath); identity && *identity == wanted)
-        return ResolvedBookmark{savedPath, false};
-    // Renamed within its folder: find it there by its identity.
+}  // namespace
+
+std::optional<QByteArray> Bookmark::make(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto identity = identityOf(absolute, Links::follow);
+    if (!identity) return std::nullopt;
+    ValueDict dict{{QStringLiteral("path"), Value(absolute)},
+                   {QStringLiteral("device"), Value(static_cast<std::int64_t>(identity->device))},
+                   {QStringLiteral("inode"), Value(static_cast<std::int64_t>(identity->inode))}};
+    if (identity->birth) dict[QStringLiteral("birthTime")] = Value(*identity->birth);
+    return toJson(dict);
+}
+
+std::optional<ResolvedBookmark> Bookmark::resolve(const QByteArray& bookmark) {
+    QString savedPath;
+    const auto wanted = readBookmark(bookmark, savedPath);
+    if (!wanted) return std::nullopt;
+
+    // The saved path still names a file: that is the item, even when an editor saved it as a new file or
+    // another file took its name. A new bookmark takes its identity, and a birth time an older one lacks.
+    if (const auto now = identityOf(savedPath, Links::follow)) {
+        const bool same = now->sameFile(wanted->identity) && now->birth == wanted->identity.birth;
+        return ResolvedBookmark{savedPath, !same};
+    }
+    // Renamed within its folder.
     const QDir folder = QFileInfo(savedPath).absoluteDir();
     QDirIterator it(folder.absolutePath(),
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString candidate = it.next();
-        if (auto identity = identityOf(candidate); identity && *identity == wanted)
+        if (const auto found = identityOf(candidate, Links::stay);
+            found && isTheItem(*wanted, *found, it.fileName()))
             return ResolvedBookmark{candidate, true};
     }
-    // Replaced by another item of the same name: the path still names what the user chose to open.
-    if (QFileInfo::exists(savedPath)) return ResolvedBookmark{savedPath, true};
     // Moved to another folder of the home folder.
     if (savedPath.startsWith(QDir::homePath() + QLatin1Char('/'))) {
-        if (auto moved = findInHome(wanted)) return ResolvedBookmark{*moved, true};
+        if (auto moved = findInHome(*wanted)) return ResolvedBookmark{*moved, true};
     }
     return std::nullopt;
 }

@@ -87,6 +87,11 @@ class FloatingWindow {
     virtual void setRestingBox(std::optional<Rect> box) { (void)box; }
     // Over the window, where hosted widgets do not set their own.
     virtual void setCursor(PointerCursor cursor) = 0;
+    // Where the display does not say when the pointer leaves for another program's window (GNOME's
+    // Wayland session), a window guesses it: after a while without a word from the pointer, or, for one
+    // that must stay up under a still pointer, only when its last step would have taken it out.
+    enum class QuietPointer { left, stays };
+    virtual void setQuietPointer(QuietPointer rule) { (void)rule; }
 
     std::function<void(const PointerEvent&)> onPointer;
     // The window moved to a screen of another device pixel ratio, or its screen's ratio changed.

@@ -18,6 +18,46 @@ InputRegion InputRegion::of(std::vector<Rect> rects) {
     return InputRegion(false, std::move(rects));
 }
 
+InputRegion InputRegion::ofCells(const std::vector<std::uint8_t>& cells, int columns, int rows,
+                                 Point origin) {
+    if (columns <= 0 || rows <= 0 ||
+        cells.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
+        return none();
+    }
+    struct Run {
+        int from, to;
+        std::size_t rect;
+    };
+    std::vector<Rect> rects;
+    std::vector<Run> below, here;
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* row =
+            cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+        here.clear();
+        // The runs of the row below come in the same order, left to right: one pass finds a repeat.
+        std::size_t next = 0;
+        for (int x = 0; x < columns;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < columns && row[x]) ++x;
+            while (next < below.size() && below[next].from < from) ++next;
+            if (next < below.size() && below[next].from == from && below[next].to == x) {
+                Rect& r = rects[below[next].rect];
+                r = Rect::of(r.minX(), r.minY(), r.width(), r.height() + 1);
+                here.push_back({from, x, below[next].rect});
+            } else {
+                rects.push_back(Rect::of(origin.x + from, origin.y + y, x - from, 1));
+                here.push_back({from, x, rects.size() - 1});
+            }
+        }
+        below.swap(here);
+    }
+    return InputRegion(false, std::move(rects));
+}
+
 bool InputRegion::contains(Point point, Size windowSize) const {
     const Rect bounds{{0, 0}, windowSize};
     if (!bounds.contains(point)) return false;

@@ -4,6 +4,7 @@
 // in the window's own points, y upward from its bottom-left corner.
 
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -15,6 +16,10 @@ class InputRegion {
     static InputRegion whole() { return InputRegion(true, {}); }
     static InputRegion none() { return InputRegion(false, {}); }
     static InputRegion of(std::vector<Rect> rects);
+    // The cells that are on (not 0) of a grid `columns` wide and `rows` high, cells of one point, row after
+    // row from the bottom, its bottom-left corner at `origin`: each row's runs of cells, and a run that
+    // repeats one of the row below grows that rectangle upward.
+    static InputRegion ofCells(const std::vector<std::uint8_t>& cells, int columns, int rows, Point origin);
 
     bool isWhole() const { return whole_; }
     bool isEmpty() const { return !whole_ && rects_.empty(); }

@@ -54,6 +54,13 @@ std::vector<ScreenInfo> Screens::all() {
     return screens;
 }
 
+std::optional<Size> Screens::primarySize() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return std::nullopt;
+    return fromQt(primary->geometry()).size;
+}
+
 const ScreenInfo* Screens::containing(Point point, const std::vector<ScreenInfo>& screens) {
     for (const auto& screen : screens) {
         if (screen.frame.contains(point)) return &screen;

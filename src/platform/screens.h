@@ -25,6 +25,8 @@ class Screens {
   public:
     // Every screen, the primary one first; empty without a display.
     static std::vector<ScreenInfo> all();
+    // The primary screen's frame size alone, quickly: nothing is asked of the desktop. None without one.
+    static std::optional<Size> primarySize();
     // The height of the primary screen, 900 when there is none.
 
     // The first screen whose frame holds the point, else the first screen; none without screens.

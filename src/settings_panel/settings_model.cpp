@@ -6,7 +6,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "settings_panel/tour_strip.h"
 #include "store/keys.h"
 #include "store/web_addresses.h"
+#include "system/picture_file.h"
 #include "system/wallpaper.h"
 
 namespace pelm {
@@ -57,18 +57,14 @@ QImage itemIcon(const QFileInfo& info) {
     return icon.pixmap(itemIconPixels, itemIconPixels).toImage();
 }
 
-// A thumbnail at most 160 pixels on its longer side, upright, from the whole picture; nothing when the
-// file is no picture that can be read.
+// A thumbnail at most 160 pixels on its longer side, upright; nothing when the file is no picture that
+// can be read.
 std::optional<QImage> wallpaperThumbnail(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    if (std::max(image.width(), image.height()) > wallpaperThumbPixels)
-        image = image.scaled(wallpaperThumbPixels, wallpaperThumbPixels, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
-    image.setDevicePixelRatio(1);
-    return image;
+    auto read = PictureFile::read(path, wallpaperThumbPixels);
+    auto* image = std::get_if<QImage>(&read);
+    if (!image) return std::nullopt;
+    image->setDevicePixelRatio(1);
+    return std::move(*image);
 }
 
 }  // namespace
@@ -220,6 +216,7 @@ void SettingsModel::reload() {
     // Drafts show only until the panel is opened again; no setting keeps them.
     if (showDrafts_()) setShowDrafts(false);
     bulbIsLit.set(!pull_ || pull_->view().isLit());
+    wallpaperProblem.set(std::nullopt);
     refreshWallpapers();
     reverse.set(defaults.boolValue(keys::Reverse));
     const std::int64_t minutes = defaults.integerValue(keys::CoffeeMinutes);

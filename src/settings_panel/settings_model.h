@@ -143,6 +143,8 @@ class SettingsModel : public QObject, public PanelModel {
     Published<bool> wallpaperAllScreens{false};
     const Published<bool>& hasOriginalWallpaper() const { return hasOriginalWallpaper_; }
     Published<bool> downloadingWallpapers{false};
+    // Why the picture picked last was not taken; until the next pick, clear or opening of the panel.
+    Published<std::optional<QString>> wallpaperProblem;
     const Published<bool>& wallpaperSoonNote() const { return wallpaperSoonNote_; }
     Published<bool> reverse{true};
     Published<SwingPreset> swing{SwingPreset::natural};

@@ -102,6 +102,9 @@ void SettingsModel::setWebsiteText(const QString& typed) {
 std::optional<QString> SettingsModel::websiteProblem() const {
     const QString text = websiteText_().trimmed();
     if (text.isEmpty()) return QStringLiteral("Add a website first");
+    if (text.size() > Settings::longestWebsiteAddress)
+        return QStringLiteral("Use a web address of up to %1 characters")
+            .arg(Settings::longestWebsiteAddress);
     if (!Settings::websiteURL(text))
         return QStringLiteral("Use a web address like example.com (only http and https)");
     return std::nullopt;
@@ -166,12 +169,16 @@ void SettingsModel::chooseWallpaper(bool dark) {
 void SettingsModel::wallpaperChosen(const std::optional<QString>& path, bool dark) {
     std::optional<QString> file = testPickResult ? std::exchange(testPickResult, std::nullopt) : path;
     if (!file) return;
-    // The service refuses a file that is no picture and keeps the previous one.
-    if (pull_) pull_->wallpaper().choose(*file, dark);
+    // The service refuses a file that is no picture, keeps the previous one and says why.
+    if (pull_) {
+        const auto taken = pull_->wallpaper().choose(*file, dark);
+        if (wallpaperProblem.set(taken ? std::nullopt : std::optional(taken.problem))) onLayoutChange();
+    }
     refreshWallpapers();
 }
 
 void SettingsModel::clearWallpaper(bool dark) {
+    if (wallpaperProblem.set(std::nullopt)) onLayoutChange();
     if (!pull_) {
         refreshWallpapers();
         return;

@@ -389,7 +389,7 @@ QString typedHost(const QString& address) {
 
 std::optional<QUrl> Settings::websiteURL(const QString& typed) {
     const QString trimmed = typed.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
+    if (trimmed.isEmpty() || trimmed.size() > longestWebsiteAddress) return std::nullopt;
     if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); })) return std::nullopt;
 
     qsizetype run = 0;

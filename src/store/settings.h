@@ -113,6 +113,9 @@ class Settings {
 
     // The address a website pull opens for what the user typed; nothing when it is no usable address.
     static std::optional<QUrl> websiteURL(const QString& text);
+    // The longest address taken, in characters: about what web servers take in a request by default, and
+    // far more than any page's address needs.
+    static constexpr int longestWebsiteAddress = 8192;
     // The item an open-item pull opens; a moved item's bookmark is renewed.
     std::optional<QString> openItemPath() const;
 

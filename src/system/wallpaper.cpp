@@ -1,14 +1,17 @@
 #include "system/wallpaper.h"
 
-#include <QBuffer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUuid>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -19,6 +22,7 @@
 #include "platform/user_defaults.h"
 #include "store/keys.h"
 #include "store/settings.h"
+#include "system/picture_file.h"
 
 namespace pelm {
 namespace {
@@ -36,43 +40,18 @@ std::optional<QString> localPath(const QString& uri) {
     return std::nullopt;
 }
 
-// Qt's image decoders hand back a picture with the missing rest filled in when a file is cut short, and
-// say so only in a warning ("Premature end of JPEG file"): a picture counts when it decodes with none.
-std::mutex decodeLock;
-QtMessageHandler previousHandler = nullptr;
-std::thread::id decodingThread;
-bool decoderWarned = false;
-
-void noteDecoderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (std::this_thread::get_id() == decodingThread && type == QtWarningMsg) {
-        decoderWarned = true;
-        return;
-    }
-    if (previousHandler) previousHandler(type, context, message);
-}
-
-bool decodesWhole(QIODevice& device) {
-    const std::lock_guard guard(decodeLock);
-    decodingThread = std::this_thread::get_id();
-    decoderWarned = false;
-    previousHandler = qInstallMessageHandler(noteDecoderWarning);
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    qInstallMessageHandler(previousHandler);
-    decodingThread = {};
-    return !image.isNull() && !decoderWarned;
-}
-
-bool fileDecodesWhole(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && decodesWhole(file);
-}
+// How large a look at a picture is to check that it decodes whole: a phone's photo decodes quickly at that.
+constexpr int checkPixels = 256;
 
 bool bytesDecodeWhole(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return buffer.open(QIODevice::ReadOnly) && decodesWhole(buffer);
+    return std::holds_alternative<QImage>(PictureFile::decode(bytes, checkPixels));
+}
+
+// The program's own name for a copy (`pictureName`): nothing else in the folder is ever deleted.
+bool isCopyName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(light|dark)-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.[^/]+$"));
+    return pattern.match(name).hasMatch();
 }
 
 QString pictureName(bool dark, const QString& extension) {
@@ -146,24 +125,32 @@ bool Wallpaper::isOwnPicture(const QString& uri) const {
     return folder && path && path->startsWith(*folder + QLatin1Char('/'));
 }
 
-std::optional<QString> Wallpaper::importPicture(const QString& source, bool dark) {
+Wallpaper::Taken Wallpaper::importPicture(const QString& source, bool dark) {
+    auto refused = [](QString problem) { return Taken{QString(), std::move(problem)}; };
     const auto folder = folderPath();
-    if (!folder) return std::nullopt;
-    if (!fileDecodesWhole(source)) return std::nullopt;
-    if (!QDir().mkpath(*folder)) return std::nullopt;
+    if (!folder) return refused(QStringLiteral("There is no folder to keep wallpapers in."));
+    // The file is read once, and what was checked is what is copied.
+    auto contents = PictureFile::contents(source);
+    if (const auto* problem = std::get_if<QString>(&contents)) return refused(*problem);
+    const QByteArray& bytes = std::get<QByteArray>(contents);
+    const PictureFile::Read look = PictureFile::decode(bytes, checkPixels);
+    if (const auto* problem = std::get_if<QString>(&look)) return refused(*problem);
+    if (!QDir().mkpath(*folder))
+        return refused(QStringLiteral("The folder for wallpapers cannot be made: ") + *folder);
     const QString suffix = QFileInfo(source).suffix().toLower();
     const QString target = *folder + QLatin1Char('/') + pictureName(dark, suffix.isEmpty() ? "jpg" : suffix);
-    if (!QFile::copy(source, target)) return std::nullopt;
-    return target;
+    if (auto error = writeFileAtomically(target, bytes))
+        return refused(QStringLiteral("The picture could not be copied (%1).").arg(*error));
+    return Taken{target, QString()};
 }
 
-bool Wallpaper::choose(const QString& source, bool dark, std::function<void()> cleaned) {
+Wallpaper::Taken Wallpaper::choose(const QString& source, bool dark, std::function<void()> cleaned) {
     assertMainThread();
-    const auto copy = importPicture(source, dark);
-    if (!copy) return false;
-    settings_.setWallpaperPath(*copy, dark);
+    Taken taken = importPicture(source, dark);
+    if (!taken) return taken;
+    settings_.setWallpaperPath(taken.copy, dark);
     cleanUp(true, std::move(cleaned));
-    return true;
+    return taken;
 }
 
 void Wallpaper::cleanUp(bool keepOnScreens, std::function<void()> done) {
@@ -185,8 +172,11 @@ void Wallpaper::cleanUp(bool keepOnScreens, std::function<void()> done) {
 void Wallpaper::cleanUpWith(const std::optional<DesktopPictures::Places>& places, bool keepOnScreens) {
     const auto folder = folderPath();
     if (!folder) return;
-    QDir dir(*folder);
-    if (!dir.exists()) return;
+    // Only a folder of the program's own, never one a link leads to: ~/Pictures, say.
+    const int dirFd =
+        ::open(QFile::encodeName(*folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) return;
+    const auto closeFolder = qScopeGuard([dirFd] { ::close(dirFd); });
     std::set<QString> keep;
     if (keepOnScreens && places) {
         for (const auto& place : *places) {
@@ -200,17 +190,15 @@ void Wallpaper::cleanUpWith(const std::optional<DesktopPictures::Places>& places
     for (bool dark : {false, true}) {
         if (auto chosen = settings_.wallpaperPath(dark)) keep.insert(standardized(*chosen));
     }
-    const auto entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const auto& entry : entries) {
-        const QString path = standardized(entry.filePath());
-        if (keep.count(path)) continue;
+    // Only the copies the program made, by their own names: whatever else stands there stays.
+    for (const QString& name : QDir(*folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isCopyName(name) || keep.count(*folder + QLatin1Char('/') + name)) continue;
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat st {};
+        if (::fstatat(dirFd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
         // Errors are passed over: the next clean-up tries again.
-        if (entry.isDir() && !entry.isSymLink()) {
-            QDir(path).removeRecursively();
-        } else {
-            QFile::remove(path);
-        }
+        ::unlinkat(dirFd, entry.constData(), 0);
     }
 }
 

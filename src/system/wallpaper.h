@@ -43,9 +43,16 @@ class Wallpaper {
     // $XDG_DATA_HOME/Pelmlight/Wallpapers; nothing when there is no such folder to have.
     static std::optional<QString> folderPath();
 
-    std::optional<QString> importPicture(const QString& source, bool dark);
-    bool choose(const QString& source, bool dark, std::function<void()> cleaned = {});
-    // Deletes what the folder holds besides the chosen pictures (and, with keepOnScreens, those shown).
+    // A picture copied into the folder, or why it was not.
+    struct Taken {
+        QString copy;     // the copy's path
+        QString problem;  // why not, in words for the user; empty when it was taken
+        explicit operator bool() const { return problem.isEmpty(); }
+    };
+    Taken importPicture(const QString& source, bool dark);
+    Taken choose(const QString& source, bool dark, std::function<void()> cleaned = {});
+    // Deletes the copies the folder holds besides the chosen pictures (and, with keepOnScreens, those
+    // shown). Nothing else there is touched, and nothing is where the folder is a link.
     void cleanUp(bool keepOnScreens, std::function<void()> done = {});
     bool hasOriginal() const;
     bool hasChosenPictures() const;

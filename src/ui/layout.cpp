@@ -522,9 +522,16 @@ Column ValueBox(Watch<QString> text, double width) {
 
 QWidget* Field::make(Assembly& assembly) const {
     auto* field = new TextField(assembly.kit(), placeholder_, assembly.host());
+    if (longest_) field->setMaxLength(*longest_);
     text_.bind(field, [field](const QString& t) { field->showText(t); });
     field->setAction(action_);
     return field;
+}
+
+Field Field::longest(int characters) const {
+    Field copy = *this;
+    copy.longest_ = characters;
+    return copy;
 }
 
 QWidget* Button::make(Assembly& assembly) const {

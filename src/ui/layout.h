@@ -486,12 +486,15 @@ class Field : public Element<Field> {
   public:
     Field(Watch<QString> text, std::function<void(const QString&)> action, QString placeholder = {})
         : text_(std::move(text)), action_(std::move(action)), placeholder_(std::move(placeholder)) {}
+    // Holds at most that many characters: a longer text is cut there, as it is typed, pasted or shown.
+    Field longest(int characters) const;
     QWidget* make(Assembly& assembly) const;
 
   private:
     Watch<QString> text_;
     std::function<void(const QString&)> action_;
     QString placeholder_;
+    std::optional<int> longest_;
 };
 
 // The panel's small text button.

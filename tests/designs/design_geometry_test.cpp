@@ -171,6 +171,28 @@ TEST_F(DesignGeometry, IsSolidReachesThreeCellsBeyondTheArt) {
     EXPECT_FALSE(scaled.isSolid({6, 1}));  // cell 12
 }
 
+// The grown mask that the light's hit shape asks answers as isSolid does, at every point near the art and
+// far from it.
+TEST_F(DesignGeometry, TheSolidReachAnswersAsIsSolid) {
+    for (const double fit : {1.0, 0.5}) {
+        Design d = masked();
+        d.fitScale = fit;
+        d.solid[0] = true;  // a corner cell too, whose reach leaves the mask
+        const Design::SolidReach reach = d.solidReach();
+        int solid = 0;
+        for (double y = -6; y < 16; y += 0.25) {
+            for (double x = -6; x < 16; x += 0.25) {
+                solid += d.isSolid({x, y});
+                EXPECT_EQ(reach.contains({x, y}), d.isSolid({x, y})) << fit << ": " << x << " " << y;
+            }
+        }
+        EXPECT_GT(solid, 100);
+        EXPECT_FALSE(reach.contains({std::nan(""), 3}));
+        EXPECT_FALSE(reach.contains({1e300, -1e300}));
+    }
+    EXPECT_FALSE(Design{}.solidReach().contains({0, 0}));
+}
+
 TEST_F(DesignGeometry, SideClearance) {
     Design d = masked();
     // From (5, 10) on the cord's side the rightmost solid cell is 6: the string moves to x = 7.

@@ -471,6 +471,28 @@ TEST_F(DesignLoad, PictureChecks) {
     EXPECT_EQ(refusal(designs.folder("p")), "(loaded)");
 }
 
+// Off.png of the knob fixture is 40 x 60 pixels: an anchor up to one picture beyond an edge still hangs
+// the art in sight; one further would hang it out of the window, and the design is refused.
+TEST_F(DesignLoad, AnAnchorFarOutsideThePictureIsRefused) {
+    fixture::knobPictures(designs, "k");
+    const struct {
+        const char* anchors;
+        const char* refusal;
+    } cases[] = {
+        {R"("cordAnchor": {"x": -40, "y": 120}, "handleAnchor": {"x": 80, "y": -60})", "(loaded)"},
+        {R"("cordAnchor": {"x": 99999, "y": 10})", "cordAnchor lies far outside off.png"},
+        {R"("cordAnchor": {"x": 20, "y": -61})", "cordAnchor lies far outside off.png"},
+        {R"("handleAnchor": {"x": -41, "y": 40})", "handleAnchor lies far outside off.png"},
+        {R"("handleAnchor": {"x": 20, "y": 1e308})", "handleAnchor lies far outside off.png"},
+        // An object hangs no string: its handle anchor is not used.
+        {R"("pullType": "object", "handleAnchor": {"x": 99999, "y": 40})", "(loaded)"},
+    };
+    for (const auto& [anchors, expected] : cases) {
+        designs.add("k", QByteArray(R"({"name": "k", )") + anchors + "}");
+        EXPECT_EQ(refusal(designs.folder("k")), expected) << anchors;
+    }
+}
+
 TEST_F(DesignLoad, LayerChecksComeLastInFileOrder) {
     fixture::objectPictures(designs, "l");
     designs.png("l", "a.png", box(4, 4, QRect(0, 0, 4, 4), Qt::red));

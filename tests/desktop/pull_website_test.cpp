@@ -3,6 +3,7 @@
 // characters arrives at its program as one untouched argument.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include "light_on_desktop.h"
 #include "outside.h"
 #include "platform/bookmark.h"
+#include "platform/value.h"
 
 namespace {
 
@@ -35,6 +37,11 @@ class WebsitePull : public LightOnDesktop {
     void startWith(const QByteArray& settings) {
         program.writeFile(program.settingsPath(), settings);
         start();
+    }
+    // Open Any App/File, with the item of `bookmark`.
+    void startWithItem(const QByteArray& bookmark) {
+        startWith(R"({"PelmDoes": ["openItem"], "OpenItemBookmark": {"$data": ")" + bookmark.toBase64() +
+                  R"("}})");
     }
     bool logged(const QString& text, int count) {
         return desktop::waitUntil([&] { return program.output().count(text) >= count; }, 5000);
@@ -97,8 +104,7 @@ TEST_F(WebsitePull, AnItemWhoseNameIsFullOfShellCharactersOpensAsOneUntouchedArg
     writeTestFile(name, "words\n");
     const auto bookmark = pelm::Bookmark::make(name);
     ASSERT_TRUE(bookmark);
-    startWith(R"({"PelmDoes": ["openItem"], "OpenItemBookmark": {"$data": ")" + bookmark->toBase64() +
-              R"("}})");
+    startWithItem(*bookmark);
     pullThatCounts();
     ASSERT_TRUE(fakes.arrived("pelm-fake-editor.desktop", 1)) << program.output().toStdString();
     EXPECT_EQ(fakes.received("pelm-fake-editor.desktop"), QList<QByteArrayList>{{name.toUtf8()}});
@@ -116,9 +122,50 @@ TEST_F(WebsitePull, AnItemMovedToAnotherFolderOfTheHomeFolderStillOpens) {
     const QString moved = home + "/Projects/2026/notes kept.txt";
     writeTestFile(home + "/Projects/2026/other.txt", "");
     ASSERT_TRUE(QFile::rename(chosen, moved));
-    startWith(R"({"PelmDoes": ["openItem"], "OpenItemBookmark": {"$data": ")" + bookmark->toBase64() +
-              R"("}})");
+    startWithItem(*bookmark);
     pullThatCounts();
     ASSERT_TRUE(fakes.arrived("pelm-fake-editor.desktop", 1)) << program.output().toStdString();
     EXPECT_EQ(fakes.received("pelm-fake-editor.desktop"), QList<QByteArrayList>{{moved.toUtf8()}});
+}
+
+// The chosen file is saved by an editor the careful way (a new file renamed over it); the next file saved
+// in its folder then gets the inode the chosen one had. A pull opens the chosen file, not that one.
+TEST_F(WebsitePull, ASafelySavedItemOpensItselfAndNotTheNextFileSavedBesideIt) {
+    const QString home = program.environment().value("HOME");
+    const QString report = home + "/Documents/report.txt";
+    const QString helper = home + "/Documents/helper.desktop";
+    const QString ran = fakes.folder() + "/helper ran";
+    writeTestFile(report, "first draft\n");
+    struct stat chosen {};
+    ASSERT_EQ(::stat(QFile::encodeName(report).constData(), &chosen), 0);
+    const auto bookmark = pelm::Bookmark::make(report);
+    ASSERT_TRUE(bookmark);
+    writeTestFile(report + ".new", "second draft\n");
+    ASSERT_TRUE(QFile::remove(report) && QFile::rename(report + ".new", report));
+    writeTestFile(helper,
+                  "[Desktop Entry]\nType=Application\nName=Helper\nExec=touch '" + ran.toUtf8() + "'\n");
+    struct stat saved {};
+    ASSERT_EQ(::stat(QFile::encodeName(helper).constData(), &saved), 0);
+    if (saved.st_ino != chosen.st_ino) GTEST_SKIP() << "this file system did not hand the inode on";
+
+    startWithItem(*bookmark);
+    pullThatCounts();
+    ASSERT_TRUE(fakes.arrived("pelm-fake-editor.desktop", 1)) << program.output().toStdString();
+    EXPECT_EQ(fakes.received("pelm-fake-editor.desktop"), QList<QByteArrayList>{{report.toUtf8()}});
+    EXPECT_TRUE(logged("opened the chosen item", 1));
+    // The saved choice takes the new file's identity and still names the chosen file.
+    const auto stored = [&]() -> std::optional<QString> {
+        QFile settings(program.settingsPath());
+        if (!settings.open(QIODevice::ReadOnly)) return std::nullopt;
+        const auto file = pelm::parseJsonObject(settings.readAll());
+        const auto* dict = std::get_if<pelm::ValueDict>(&file);
+        if (!dict || !dict->count("OpenItemBookmark")) return std::nullopt;
+        const auto* data = dict->at("OpenItemBookmark").data();
+        if (!data || data->bytes == *bookmark) return std::nullopt;
+        const auto resolved = pelm::Bookmark::resolve(data->bytes);
+        return resolved ? std::optional(resolved->path) : std::nullopt;
+    };
+    EXPECT_TRUE(desktop::waitUntil([&] { return stored() == report; }))
+        << stored().value_or("none").toStdString();
+    EXPECT_FALSE(QFile::exists(ran));
 }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
@@ -114,6 +116,23 @@ class Sessions : public ::testing::Test {
         ASSERT_GT(light.widestRow, 0) << "the light is drawn";
     }
     QPoint bodyMiddle() const { return {(light.left + light.right) / 2, light.widestRow}; }
+    // The hand comes onto the light low on its body, sees it brighten, and draws it down: a pull that
+    // counts.
+    void pullTheLight() {
+        const QPoint at(bodyMiddle().x(), (light.widestRow + light.box.bottom()) / 2);
+        const QRect window = findLight()->frame;
+        input({"mousemove", QString::number(at.x() - 1), QString::number(at.y() - 1)});
+        input({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        EXPECT_TRUE(waitUntil(
+            [&] { return drawnLight(empty, desktop::screenshot(), window).strength > light.strength * 1.6; },
+            5000));
+        input({"mousedown", "1"});
+        for (int down = 6; down <= 90; down += 6)
+            input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
+        input({"mouseup", "1"});
+        EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000))
+            << program.output().toStdString();
+    }
     // A right-click on the light's body, as a person opens the settings; whether the panel came.
     bool openPanelFromTheLight() {
         input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
@@ -181,21 +200,28 @@ TEST_F(Sessions, TheRestingOpacityShowsInThePixels) {
 TEST_F(Sessions, APullSwitchesTheDesktopsSchemeAsAnotherProgramReadsIt) {
     start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "RestingOpacity": 0.5})");
     const QString before = desktopScheme(program);
-    // The hand comes onto the light low on its body, sees it brighten, and draws it down.
-    const QPoint at(bodyMiddle().x(), (light.widestRow + light.box.bottom()) / 2);
-    const QRect window = findLight()->frame;
-    input({"mousemove", QString::number(at.x() - 1), QString::number(at.y() - 1)});
-    input({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    EXPECT_TRUE(waitUntil(
-        [&] { return drawnLight(empty, desktop::screenshot(), window).strength > light.strength * 1.6; },
-        5000));
-    input({"mousedown", "1"});
-    for (int down = 6; down <= 90; down += 6)
-        input({"mousemove", QString::number(at.x()), QString::number(at.y() + down)});
-    input({"mouseup", "1"});
-    EXPECT_TRUE(waitUntil([&] { return program.output().contains(" pull with Pull action"); }, 5000))
-        << program.output().toStdString();
+    pullTheLight();
     EXPECT_TRUE(waitUntil([&] { return desktopScheme(program) != before; }, 5000)) << before.toStdString();
+}
+
+// The credit caption under the light stays while a still pointer rests on its lines, past the seconds it
+// shows for by itself, and closes once the pointer has gone to the window beneath.
+TEST_F(Sessions, TheCaptionStaysUnderAStillPointerAndClosesOnceItLeaves) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["fidget"]})");
+    pullTheLight();
+    std::optional<QRect> caption;
+    ASSERT_TRUE(
+        waitUntil([&] { return (caption = desktop::shownWindow("Pelmlight caption")).has_value(); }, 5000));
+    // On the maker's line, the lower one, and still there.
+    const QPoint line(caption->center().x(), caption->bottom() - 13);
+    input({"mousemove", QString::number(line.x()), QString::number(line.y())});
+    EXPECT_FALSE(waitUntil([] { return !desktop::shownWindow("Pelmlight caption").has_value(); }, 6000))
+        << "the caption closed under the pointer";
+    // The hand moves down off it, a few pixels at a time, and on.
+    for (int y = line.y(); y < caption->bottom() + 40; y += 4)
+        input({"mousemove", QString::number(line.x()), QString::number(y)});
+    input({"mousemove", QString::number(probe.origin().x() + 200), QString::number(empty.height() / 2)});
+    EXPECT_TRUE(waitUntil([] { return !desktop::shownWindow("Pelmlight caption").has_value(); }, 6000));
 }
 
 // A right-click on the light while the panel is open is a click outside the panel, and also the light's own
@@ -278,6 +304,116 @@ TEST_F(Sessions, ThePanelTakesTheKeyboardAndGivesItBack) {
         8000))
         << "the keyboard is at " << desktop::run("xdotool", {"getwindowfocus"}).trimmed().toStdString()
         << ", the other window is " << probeWindow.toStdString();
+}
+
+// The hand's gestures with a key held, while another program's window has the keyboard (under Wayland a
+// native window, whose keys Xwayland does not know): Alt-drag moves the light and keeps its place,
+// Alt+double-click puts it back, Ctrl-click opens the settings. The other window hears no click and none
+// of the keys typed after, and has the keyboard again.
+class SessionsModifiers : public Sessions {
+  protected:
+    bool wayland() const { return !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty(); }
+    std::optional<double> savedOffset() {
+        const ValueDict settings = program.settingsFile();
+        const auto found = settings.find(QStringLiteral("CordOffsetFromRight"));
+        if (found == settings.end() || !found->second.number()) return std::nullopt;
+        return *found->second.number();
+    }
+    int lightX() {
+        const auto window = findLight();
+        return window ? window->frame.center().x() : -1;
+    }
+    // A press held as a person holds it: where the desktop lends the program the keyboard for it, until the
+    // other window has lost it. How long that took, in milliseconds; 0 where nothing is lent.
+    qint64 press() {
+        QElapsedTimer held;
+        held.start();
+        input({"mousedown", "1"});
+        if (!wayland()) return 0;
+        EXPECT_TRUE(waitUntil([&] { return !probe.hasKeyboard(); }, 3000)) << "the keyboard was not lent";
+        return held.elapsed();
+    }
+    // The other window has the keyboard again, and a key typed now reaches it.
+    void keyboardIsBack(const char* after) {
+        EXPECT_TRUE(waitUntil([&] { return probe.hasKeyboard(); }, 3000)) << after;
+        input({"key", "k"});
+        EXPECT_TRUE(waitUntil([&] { return probe.keysSinceMark().contains(QStringLiteral("key k")); }, 3000))
+            << after << ": " << probe.lines().mid(probe.lines().size() - 8).join(' ').toStdString();
+        EXPECT_TRUE(probe.clicksSinceMark().isEmpty()) << after;
+        probe.mark();
+    }
+};
+
+TEST_F(SessionsModifiers, AltDragMovesTheLightAndAltDoubleClickPutsItBack) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["fidget"]})");
+    const int restX = lightX();
+    const QPoint at = bodyMiddle();
+    probe.mark();
+    input({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    input({"keydown", "alt"});
+    QElapsedTimer decided;
+    decided.start();
+    const qint64 lent = press();
+    // The hand starts sideways a pixel at a time: the light follows from one of the first steps.
+    int x = at.x();
+    bool follows = false;
+    while (!follows && x > at.x() - 9) {
+        input({"mousemove", QString::number(--x), QString::number(at.y())});
+        follows = waitUntil([&] { return lightX() < restX - 3; }, 500);
+    }
+    EXPECT_TRUE(follows) << "the light did not follow the Alt-drag";
+    std::cout << "Alt-drag: keyboard lent after " << lent << " ms, the light followed after "
+              << decided.elapsed() << " ms, " << at.x() - x << " px" << std::endl;
+    while (x > at.x() - 240) {
+        x -= 20;
+        input({"mousemove", QString::number(x), QString::number(at.y())});
+    }
+    input({"mouseup", "1"});
+    input({"keyup", "alt"});
+    // The nested desktops speed the pointer up as a real one does: the light goes where the pointer went,
+    // at least 200 px, and its place is kept as the cord's distance from the screen's right edge.
+    EXPECT_TRUE(waitUntil([&] { return savedOffset() && lightX() < restX - 200; }, 5000))
+        << lightX() << " from " << restX;
+    EXPECT_NEAR(lightX(), empty.width() - savedOffset().value_or(0), 12);
+    EXPECT_FALSE(program.output().contains(" pull with Pull action")) << "the move pulled";
+    keyboardIsBack("after the Alt-drag");
+    desktop::keep(desktop::screenshot(), QStringLiteral("sessions-moved"));
+
+    // Alt+double-click on the moved light: back to where it hung.
+    const QPoint moved(at.x() + lightX() - restX, at.y());
+    input({"mousemove", QString::number(moved.x()), QString::number(moved.y())});
+    input({"keydown", "alt"});
+    press();
+    input({"mouseup", "1"});
+    input({"mousedown", "1"});
+    input({"mouseup", "1"});
+    input({"keyup", "alt"});
+    EXPECT_TRUE(
+        waitUntil([&] { return program.output().contains("Alt + double-click: position reset"); }, 5000))
+        << program.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !savedOffset(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(lightX() - restX) <= 12; }, 5000))
+        << lightX() << " " << restX;
+    keyboardIsBack("after the Alt+double-click");
+}
+
+TEST_F(SessionsModifiers, CtrlClickOpensTheSettings) {
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["fidget"]})");
+    probe.mark();
+    input({"mousemove", QString::number(bodyMiddle().x()), QString::number(bodyMiddle().y())});
+    input({"keydown", "ctrl"});
+    press();
+    input({"mouseup", "1"});
+    input({"keyup", "ctrl"});
+    EXPECT_TRUE(waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
+    EXPECT_FALSE(program.output().contains(" pull with Pull action")) << "the click pulled";
+    input({"key", "Escape"});
+    EXPECT_TRUE(waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
+    // Ctrl itself went down while the other window had the keyboard; nothing else reached it.
+    QStringList heard = probe.keysSinceMark();
+    heard.removeAll(QStringLiteral("key Control_L"));
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(' ').toStdString();
+    keyboardIsBack("after the settings closed");
 }
 
 // Over a full-screen window the light hides, where the display tells the program of that window. A native

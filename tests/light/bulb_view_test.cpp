@@ -314,8 +314,14 @@ TEST_F(BulbViewTest, TheHitShapeIsWhereTheLightIsHitAndTheSlackGrowsIt) {
         const ViewGeometry layout = view->layout();
         const Point side = layout.contentPoint(view->pose, {design.artSize.width, design.artSize.height / 2});
         EXPECT_FALSE(exact.contains({side.x * view->sizeScale() + 6, side.y * view->sizeScale()}, size));
-        // Counted once for the pose: asked again, the same shape; a new pose, a new one.
+        // Counted once for the pose, for both slacks: asked again, the same shape, also once the window
+        // has been shown (the content laid out again at the same size and scale); a new pose, a new one.
+        EXPECT_EQ(view->hitShapesCounted(), 1);
+        view->layoutContent();
+        view->updateContentsScale();
         EXPECT_EQ(view->hitShape(0), exact);
+        EXPECT_EQ(view->hitShape(4), held);
+        EXPECT_EQ(view->hitShapesCounted(), 1);
         view->pose.stretch = 30;
         view->updateLayers();
         EXPECT_NE(view->hitShape(0), exact);

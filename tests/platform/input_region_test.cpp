@@ -42,3 +42,21 @@ TEST(InputRegion, ContainsOnlyWithinTheWindow) {
     EXPECT_FALSE(region.contains({105, 95}, window));
     EXPECT_FALSE(region.contains({50, 50}, window));
 }
+
+// Cells on in a grid become few rectangles: a run that repeats the one below grows it upward, any other run
+// starts a rectangle of its own.
+TEST(InputRegion, CellsBecomeRunsThatGrowUpward) {
+    // Row 0 at the bottom: "##.#", row 1 "##.#", row 2 ".##.".
+    const std::vector<std::uint8_t> cells{1, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 0};
+    const auto region = InputRegion::ofCells(cells, 4, 3, {10, 20});
+    EXPECT_EQ(region.rects(),
+              (std::vector<Rect>{Rect::of(10, 20, 2, 2), Rect::of(13, 20, 1, 2), Rect::of(11, 22, 2, 1)}));
+    const Size window{40, 40};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(region.contains({10 + x + 0.5, 20 + y + 0.5}, window),
+                      cells[std::size_t(y * 4 + x)] != 0);
+    }
+    EXPECT_TRUE(InputRegion::ofCells({0, 0, 0, 0}, 2, 2, {}).isEmpty());
+    EXPECT_TRUE(InputRegion::ofCells({1}, 2, 2, {}).isEmpty()) << "too few cells for the grid";
+}

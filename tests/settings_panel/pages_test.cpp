@@ -5,6 +5,8 @@
 
 #include "scripted_updater.h"
 
+#include <time.h>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -214,6 +216,35 @@ TEST(PullActionPage, WebsiteBoxTakesTypingAndNamesTheProblem) {
     // Undo brings the usable address back, through the model.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(rig.model.websiteText()(), "  pelmlight.example/shop ");
+}
+
+// An address of a megabyte, as a settings file may hold one, took seconds to lay out at each drawing.
+TEST(PullActionPage, AnAddressTooLongForAPageSaysSoAndIsQuicklyDrawn) {
+    PageRig rig;
+    const QString huge = "https://pelmlight.example/" + QString(1 << 20, 'a');
+    rig.defaults.set(keys::WebsiteAddress, Value(huge));
+    rig.model.reload();
+    rig.model.setActions({Action::website});
+    timespec before{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    auto* page = rig.show(MenuTab::pullAction);
+    page->grab();
+    timespec after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    EXPECT_LT(double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9, 0.5);
+    auto* field = page->findChild<TextField*>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text().size(), Settings::longestWebsiteAddress + 1);
+    EXPECT_TRUE(shownTexts(page).contains("Use a web address of up to 8192 characters"));
+    // Cut to fit the box, it is still too long: what is left of it is not opened.
+    EXPECT_FALSE(Settings::websiteURL(field->text()));
+    const QString longest = huge.left(Settings::longestWebsiteAddress);
+    EXPECT_TRUE(Settings::websiteURL(longest));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(*rig.defaults.value(keys::WebsiteAddress)->text(), longest);
+    EXPECT_TRUE(shownTexts(page).contains("A pull opens " + longest));
 }
 
 TEST(PullActionPage, OpenItemRowNamesTheItemOrWhatIsWrong) {

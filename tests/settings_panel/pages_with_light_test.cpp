@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -179,4 +181,51 @@ TEST(PagesWithTheLight, TheNoteOfASavedPullLogShowsTheWholeFileName) {
         ASSERT_TRUE(shown);
         EXPECT_FALSE(shown->isCut()) << shown->width() << " px";
     }
+}
+
+// A picture the wallpaper service refuses says why beside the wells; a phone's photo is taken and shown.
+TEST(PagesWithTheLight, ARefusedWallpaperSaysWhyAndAPhonesPhotoShowsInItsWell) {
+    LitPages lit;
+    lit.light.pictures.places = {
+        DesktopPlace{QStringLiteral("1"), {Rect::of(0, 0, 1600, 1000)}, std::nullopt}};
+    lit.model->setPullActionShowsDarkLight(true);
+    lit.model->reload();
+    lit.show(MenuTab::pullAction);
+    const auto note = [&]() -> const TextView* {
+        for (auto* text : lit.page->findChildren<TextView*>()) {
+            if (text->isVisibleTo(lit.page) &&
+                (text->text().startsWith("The picture goes") || text->text().startsWith("This ") ||
+                 text->text().startsWith("Only")))
+                return text;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->ink(), Ink::soft);
+
+    QTemporaryDir sources;
+    const QString words = sources.path() + "/beach.jpg";
+    QFile file(words);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture, only words");
+    file.close();
+    lit.model->wallpaperChosen(words, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->text(), "This file is not a picture Pelm can read.");
+    EXPECT_EQ(note()->ink(), Ink::warning);
+    EXPECT_TRUE(lit.named<QAbstractButton>("Add a wallpaper for Light Mode"));
+
+    const QString photo = sources.path() + "/IMG_2041.jpg";
+    QImage pixels(8000, 6000, QImage::Format_RGB888);
+    pixels.fill(QColor(200, 120, 60));
+    ASSERT_TRUE(pixels.save(photo, "jpg", 90));
+    lit.model->wallpaperChosen(photo, false);
+    QApplication::processEvents();
+    EXPECT_EQ(note()->text(), "The picture goes on every workspace.");
+    EXPECT_EQ(note()->ink(), Ink::soft);
+    ASSERT_TRUE(lit.named<QAbstractButton>("Light Mode wallpaper, change"));
+    const QImage thumb = lit.model->wallpaperThumbs().at(false);
+    EXPECT_EQ(thumb.size(), QSize(160, 120));
+    EXPECT_NEAR(thumb.pixelColor(80, 60).red(), 200, 8);
 }

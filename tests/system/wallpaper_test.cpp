@@ -3,10 +3,17 @@
 
 #include "system/wallpaper.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -58,6 +65,7 @@ struct WallpaperTest : ::testing::Test {
     const Rect right = Rect::of(1600, 0, 1280, 1024);
 
     void SetUp() override {
+        if (QFileInfo(*Wallpaper::folderPath()).isSymLink()) QFile::remove(*Wallpaper::folderPath());
         QDir(*Wallpaper::folderPath()).removeRecursively();
         desktop.places = {place("1", left, "file:///home/me/beach.jpg"),
                           place("2", right, "file:///home/me/hills.jpg")};
@@ -316,6 +324,123 @@ TEST_F(WallpaperTest, ADesktopThatCannotBeAskedKeepsEverything) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->error, *desktop.absent);
     EXPECT_EQ(saved().size(), 2u);
+}
+
+// In a folder of its own the clean-up removes only the copies the program made; and a Wallpapers folder
+// that is a link, to ~/Pictures say, loses nothing of what the link leads to.
+TEST_F(WallpaperTest, TheCleanUpRemovesOnlyItsOwnCopiesAndFollowsNoLink) {
+    const QString own = *Wallpaper::folderPath();
+    ASSERT_TRUE(QDir().mkpath(own + "/Album"));
+    const QString kept = sources.path() + "/kept.jpg";
+    const QStringList others{own + "/notes.txt", own + "/Album/a.jpg", kept, own + "/light-photo.jpg"};
+    for (const QString& path : others) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString link = own + "/dark-00000000-0000-0000-0000-000000000000.jpg";
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(wallpaper.choose(picture("a.png"), false));
+    const QString first = *settings.wallpaperPath(false);
+    ASSERT_TRUE(wallpaper.choose(picture("b.png"), false));
+    EXPECT_FALSE(QFile::exists(first));
+    for (const QString& path : others) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    const QString pictures = sources.path() + "/Pictures";
+    ASSERT_TRUE(QDir().mkpath(pictures + "/2025"));
+    const QStringList mine{pictures + "/holiday.jpg", pictures + "/2025/beach.jpg"};
+    for (const QString& path : mine) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(pictures, own));
+    ASSERT_TRUE(wallpaper.choose(picture("c.png"), false));
+    ASSERT_TRUE(wallpaper.choose(picture("d.png"), true));
+    ASSERT_TRUE(wallpaper.choose(picture("e.png"), true));
+    wallpaper.cleanUp(false);
+    for (const QString& path : mine) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    QFile::remove(own);
+}
+
+// Opening a pipe to read it waits for a writer, for ever: a pipe is refused before it is opened. The
+// writer here comes after a while, so that a wait shows as the time taken, not as a test without end.
+TEST_F(WallpaperTest, APipeIsRefusedAtOnceAndSaysWhy) {
+    const QString pipe = sources.path() + "/photo.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int tries = 0; !done && tries < 500; ++tries) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    QElapsedTimer took;
+    took.start();
+    const auto taken = wallpaper.choose(pipe, false);
+    const qint64 milliseconds = took.elapsed();
+    done = true;
+    writer.join();
+    EXPECT_FALSE(taken);
+    EXPECT_LT(milliseconds, 1000);
+    EXPECT_EQ(taken.problem, "Only a picture file can be a wallpaper, not a pipe or a device.");
+    EXPECT_FALSE(wallpaper.hasChosenPictures());
+}
+
+namespace {
+
+std::uint32_t crc32(const QByteArray& bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header says it is `width` by `height`.
+QByteArray pngSaying(std::uint32_t width, std::uint32_t height) {
+    QByteArray bytes = pngBytes();
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char(width >> (24 - 8 * i));
+        bytes[20 + i] = char(height >> (24 - 8 * i));
+    }
+    const std::uint32_t crc = crc32(bytes.mid(12, 17));
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = char(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+}  // namespace
+
+// 8000 x 6000 is a common photo; its pixels take more than the 128 MB Qt decodes by default.
+TEST_F(WallpaperTest, APhotoOfManyMegapixelsIsTakenAndOneTooLargeSaysWhy) {
+    QImage photo(8000, 6000, QImage::Format_RGB888);
+    photo.fill(QColor(40, 90, 140));
+    for (const char* format : {"jpg", "png"}) {
+        SCOPED_TRACE(format);
+        const QString path = sources.path() + "/photo." + format;
+        ASSERT_TRUE(photo.save(path, format, 90));
+        const auto taken = wallpaper.choose(path, true);
+        EXPECT_TRUE(taken) << taken.problem.toStdString();
+        EXPECT_EQ(settings.wallpaperPath(true), taken.copy);
+    }
+    const QString huge = sources.path() + "/huge.png";
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pngSaying(30000, 20000));
+    f.close();
+    const auto refused = wallpaper.choose(huge, false);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.problem,
+              "This picture is too large (30000 × 20000 pixels): pick one of up to 134 megapixels.");
+    EXPECT_FALSE(settings.wallpaperPath(false));
 }
 
 // ---- The download ----

@@ -3,18 +3,19 @@
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <utility>
 
-#include "platform/clock.h"
 #include "platform/floating_window.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/gesture_keyboard.h"
+#include "platform/linux/window_manager_echo.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
 
 namespace pelm {
 namespace {
 
+using linux_desktop::WindowManagerEcho;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
@@ -70,72 +71,6 @@ bool onlyManagedWindowsType() {
     return desktop.isWayland() && desktop.kind == linux_desktop::DesktopKind::plasma;
 }
 
-// Under Wayland the compositor hands the keyboard to an X window of ours only when it hears the X focus
-// move there, and it hears that only once it has seen the window map (measured on GNOME under load: a panel
-// that asked sooner had the X focus, and the keys went on to the window beneath). The window manager takes
-// the display's events in order, so once it has answered a request sent after the map, it has seen the
-// map: the request asks it for the frame extents of a window of our own that is never shown.
-class WindowManagerEcho {
-  public:
-    WindowManagerEcho() = default;
-    WindowManagerEcho(const WindowManagerEcho&) = delete;
-    WindowManagerEcho& operator=(const WindowManagerEcho&) = delete;
-    ~WindowManagerEcho() {
-        X11Connection* x = X11Connection::shared();
-        if (!x || marker_ == 0) return;
-        x->unsubscribe(subscription_);
-        xcb_destroy_window(x->get(), marker_);
-        x->flush();
-    }
-
-    // Runs `then` once the window manager has handled all that Qt's connection asked for so far, or after
-    // a second where it does not answer.
-    void then(QObject& owner, std::function<void()> work) {
-        X11Connection* x = X11Connection::shared();
-        if (!x) return work();
-        if (marker_ == 0) makeMarker(*x);
-        pending_ = std::move(work);
-        syncWithQt();
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = marker_;
-        message.type = x->atom("_NET_REQUEST_FRAME_EXTENTS");
-        xcb_send_event(x->get(), 0, x->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
-        x->flush();
-        const int asked = ++asked_;
-        Clock::shared().after(1.0, &owner, [this, asked] {
-            if (asked == asked_) answered();
-        });
-    }
-
-  private:
-    void makeMarker(X11Connection& x) {
-        marker_ = xcb_generate_id(x.get());
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(x.get(), 0, marker_, x.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
-        subscription_ = x.subscribe(
-            [this, extents](const xcb_generic_event_t& event) {
-                if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
-                const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                if (change.window == marker_ && change.atom == extents) answered();
-            },
-            {});
-    }
-    void answered() {
-        if (auto work = std::exchange(pending_, nullptr)) work();
-    }
-
-    xcb_window_t marker_ = 0;
-    int subscription_ = 0;
-    int asked_ = 0;
-    std::function<void()> pending_;
-};
-
 // The compositor decides which window has the keyboard, and gives it to X windows it does not manage.
 bool compositorFollowsXFocus() {
     return linux_desktop::DesktopSession::current().isWayland() && !onlyManagedWindowsType();
@@ -152,13 +87,16 @@ class KeyboardLoan : public QObject {
     }
 
     void take(QWidget& window) {
+        auto* borrowed = linux_desktop::GestureKeyboard::shared();
         if (X11Connection* x = X11Connection::shared()) {
             const auto active = x->numbers(x->root(), x->atom("_NET_ACTIVE_WINDOW"));
-            const xcb_window_t was = active.empty() ? 0 : active.front();
+            xcb_window_t was = active.empty() ? 0 : active.front();
+            if (borrowed) was = borrowed->activeWindow(was);
             // Asked again while it has the keyboard, the window that had it before stays the one to return
             // to.
             if (was != 0 && was != window_) previous_ = was;
         }
+        if (borrowed) borrowed->handOver();
         if (!compositorFollowsXFocus()) return window.activateWindow();
         echo_.then(*this, [this, &window] {
             if (window.isVisible()) window.activateWindow();
@@ -228,6 +166,8 @@ void keepAtLevel(QWidget& window, WindowLevel level) {
 }
 
 void orderFrontAtLevel(QWidget& window) {
+    // Such a window asks for the keyboard as it shows.
+    if (auto* borrowed = linux_desktop::GestureKeyboard::shared()) borrowed->handOver();
     window.show();
     if (LevelKeeper* keeper = keeperOf(window)) return keeper->bringFront();
     window.raise();

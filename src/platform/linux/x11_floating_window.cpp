@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QGuiApplication>
@@ -16,10 +17,13 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "platform/click_counter.h"
 #include "platform/floating_window.h"
 #include "platform/linux/desktop_session.h"
+#include "platform/linux/gesture_keyboard.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/pointer.h"
@@ -29,6 +33,7 @@ namespace pelm {
 namespace {
 
 using linux_desktop::DesktopSession;
+using linux_desktop::GestureKeyboard;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
@@ -355,6 +360,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (regions_ == InputRegions::passedOver) applyGeometry();
     }
     const InputRegion& hoverShape() const override { return hoverShape_; }
+    void setQuietPointer(QuietPointer rule) override { quietRule_ = rule; }
     void setCursor(PointerCursor cursor) override {
         surface_->setCursor(cursor == PointerCursor::pointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
@@ -378,6 +384,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
             case QEvent::MouseMove: {
                 const auto* e = static_cast<QMouseEvent*>(event);
                 const PointerButton held = heldButton(e->buttons());
+                if (heldPress_ && !pressMayGo(*e)) break;
                 send(held == PointerButton::none ? PointerPhase::moved : PointerPhase::dragged, held,
                      e->position(), e->globalPosition(), e->modifiers(),
                      held == PointerButton::none ? 0 : lastCount_);
@@ -387,14 +394,28 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
                 const auto* e = static_cast<QMouseEvent*>(event);
                 const PointerButton button = buttonOf(e->button());
                 lastCount_ = clicks_.press(button, Screens::fromQt(e->globalPosition()), e->timestamp());
+                // Only a left press means something else with a key held.
+                GestureKeyboard* keyboard =
+                    button == PointerButton::left ? GestureKeyboard::shared() : nullptr;
+                const bool keysUnknown = keyboard && keyboard->keysUnknown();
+                if (keyboard) keyboard->borrow(static_cast<std::uint32_t>(e->timestamp()));
+                if (keysUnknown && e->modifiers() == Qt::NoModifier) {
+                    // The keys held with it come with the borrowed keyboard: the press waits for them.
+                    heldPress_ = HeldPress{button, e->position(), e->globalPosition()};
+                    break;
+                }
                 send(PointerPhase::pressed, button, e->position(), e->globalPosition(), e->modifiers(),
                      lastCount_);
                 break;
             }
             case QEvent::MouseButtonRelease: {
                 const auto* e = static_cast<QMouseEvent*>(event);
+                if (heldPress_) sendHeldPress(e->modifiers());
                 send(PointerPhase::released, buttonOf(e->button()), e->position(), e->globalPosition(),
                      e->modifiers(), lastCount_);
+                GestureKeyboard* keyboard = GestureKeyboard::shared();
+                if (keyboard && e->button() == Qt::LeftButton)
+                    keyboard->gestureEnded(e->modifiers() != Qt::NoModifier);
                 break;
             }
             default:
@@ -405,11 +426,48 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
 
   private:
+    // A press whose held keys are not known yet goes on once they are, or at the first drag step past the
+    // desktop's drag distance, or at the release, whichever comes first: with the keys known by then.
+    struct HeldPress {
+        PointerButton button;
+        QPointF local, global;
+    };
+    bool pressMayGo(const QMouseEvent& move) {
+        const QPointF travel = move.globalPosition() - heldPress_->global;
+        const bool dragged =
+            std::hypot(travel.x(), travel.y()) >= QGuiApplication::styleHints()->startDragDistance();
+        if (move.modifiers() == Qt::NoModifier && !dragged) return false;
+        sendHeldPress(move.modifiers());
+        return true;
+    }
+    void sendHeldPress(Qt::KeyboardModifiers keys) {
+        const HeldPress press = *std::exchange(heldPress_, std::nullopt);
+        send(PointerPhase::pressed, press.button, press.local, press.global, keys, lastCount_);
+    }
+
     // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
     // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
-    // that has been quiet over the window for a while, with no button held, may have gone: the window
-    // hears it leave, and hears it again as soon as it moves.
+    // that has been quiet over the window for a while, with no button held, may have gone: the window hears
+    // it leave, and hears it again as soon as it moves. A window that stays up under a still pointer
+    // guesses so only when the pointer's last step would have carried it out.
     void noteQuietPointer(QEvent* event) {
+        switch (event->type()) {
+            case QEvent::Enter:
+                lastStep_ = {};
+                lastSeen_ = QCursor::pos();
+                lastSeenAt_.start();
+                break;
+            case QEvent::MouseMove: {
+                const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+                // Steps a moment apart only: a pointer that comes back after a while comes from anywhere.
+                lastStep_ = lastSeenAt_.isValid() && lastSeenAt_.elapsed() < 100 ? at - lastSeen_ : QPointF();
+                lastSeen_ = at;
+                lastSeenAt_.start();
+                break;
+            }
+            default:
+                break;
+        }
         switch (event->type()) {
             case QEvent::Enter:
             case QEvent::MouseMove:
@@ -430,6 +488,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
     void pointerWentQuiet() {
         if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        if (quietRule_ == QuietPointer::stays &&
+            surface_->geometry().contains((lastSeen_ + lastStep_).toPoint()))
+            return;
         forgetPointerOver(surface_->windowHandle());
         const QPointF global = QCursor::pos();
         send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
@@ -535,6 +596,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     const bool silentLeaves_ = DesktopSession::current().isWayland() &&
                                DesktopSession::current().kind == linux_desktop::DesktopKind::gnome;
     QTimer quietPointer_;
+    QuietPointer quietRule_ = QuietPointer::left;
+    // Where the pointer was last seen over the window, in Qt's points, and its last step there.
+    QPointF lastSeen_, lastStep_;
+    QElapsedTimer lastSeenAt_;
     // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
     const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
                                     DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);
@@ -547,6 +612,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     const InputRegion wholeWindow_ = InputRegion::whole();
     ClickCounter clicks_;
     int lastCount_ = 0;
+    std::optional<HeldPress> heldPress_;
 };
 
 }  // namespace

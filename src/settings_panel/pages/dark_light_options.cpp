@@ -46,12 +46,15 @@ Item darkLightOptions(SettingsModel& m) {
                Row{spacing(10), well(m, false), well(m, true),
                    Column{spacing(3),
                           Note(computed(
-                              [&m] {
-                                  return m.wallpaperSoonNote()()
-                                             ? QStringLiteral("Wallpapers coming soon")
-                                             : QStringLiteral("The picture goes on every workspace.");
-                              },
-                              m.wallpaperSoonNote())),
+                                   [&m] {
+                                       if (const auto problem = m.wallpaperProblem()) return *problem;
+                                       return m.wallpaperSoonNote()()
+                                                  ? QStringLiteral("Wallpapers coming soon")
+                                                  : QStringLiteral("The picture goes on every workspace.");
+                                   },
+                                   m.wallpaperSoonNote(), m.wallpaperProblem))
+                              .ink(computed([&m] { return m.wallpaperProblem() ? Ink::warning : Ink::soft; },
+                                            m.wallpaperProblem)),
                           PageLink(
                               "Restore my wallpaper", [&m] { m.restoreWallpaper(); },
                               "Puts back the wallpaper you had before Pelm changed it")

@@ -112,6 +112,9 @@ Item websiteSection(SettingsModel& m) {
         Field(
             m.websiteText(), [&m](const QString& text) { m.setWebsiteText(text); },
             QString::fromLatin1(exampleAddress))
+            // One character past the longest address, so that an address cut to fit still says it is
+            // too long rather than opening what is left of it.
+            .longest(Settings::longestWebsiteAddress + 1)
             .height(28)
             .accessibleName(QStringLiteral("Website address")),
         Note(line).shown(computed([line] { return !line().isEmpty(); }, m.websiteText())),
