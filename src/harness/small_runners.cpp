@@ -52,9 +52,7 @@ QString settingsLine(PelmApp& app) {
     for (const auto action : actionsOrDefault(settings.actions()))
         actions << QLatin1Char('"') + Settings::actionNames.raw(action) + QLatin1Char('"');
     actions.sort();
-    const double storedScale = defaults.doubleValue(keys::MenuScale);
-    const double scale =
-        storedScale > 0 ? std::clamp(storedScale, 0.8, 1.15) : menuSizeScale(settings.menuSize());
+    const double scale = settings.menuScale();
     const auto tabText = defaults.value(keys::MenuTab);
     const auto* tabName = tabText ? tabText->text() : nullptr;
     const MenuTab tab = tabName ? menuTabNamed(*tabName).value_or(MenuTab::pullAction) : MenuTab::pullAction;

@@ -185,10 +185,7 @@ void PullActions::toggleCoffee() {
         feedback_.showNote(QStringLiteral("Coffee mode needs more than 20% battery"), 3);
         return;
     }
-    const std::int64_t minutes = services_.settings.defaults().integerValue(keys::CoffeeMinutes);
-    const std::optional<int> duration =
-        minutes >= 1 ? std::optional<int>(static_cast<int>(std::min<std::int64_t>(minutes, INT_MAX)))
-                     : std::nullopt;
+    const std::optional<int> duration = services_.settings.coffeeMinutes();
     // Coffee is on only once something holds the screen awake; the light waits for that answer.
     coffee.start(duration, [this, life = std::weak_ptr<int>(life_)](bool on) {
         if (!life.expired()) coffeeAnswered(on);

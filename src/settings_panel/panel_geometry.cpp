@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "store/setting_table.h"
+
 namespace pelm::panel_geometry {
 namespace {
+
+// The scales the user may choose between.
+constexpr double smallestScale = setting::menuScale.bounds->low;
+constexpr double largestScale = setting::menuScale.bounds->high;
 
 Point clampedInto(Point origin, Size size, const Rect& visible) {
     return {std::min(visible.maxX() - size.width, std::max(origin.x, visible.minX())),

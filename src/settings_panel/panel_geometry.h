@@ -21,8 +21,6 @@ inline constexpr double screenMargin = 8;
 // Between the panel and the light or the icon.
 inline constexpr double gap = 6;
 inline constexpr double cornerRadius = 22;
-inline constexpr double smallestScale = 0.8;
-inline constexpr double largestScale = 1.15;
 // The screen height assumed when there is no screen at all.
 inline constexpr double screenlessHeight = 800;
 // The share of the screen's visible height the panel may take, unless a launch switch gives another.

@@ -24,7 +24,7 @@ class PanelModel {
     virtual ~PanelModel() = default;
 
     // ---- The panel's own state ----
-    // The scale the user chose, within 0.8 to 1.15; `setMenuScale` changes it.
+    // The scale the user chose, within the bounds the settings table gives it; `setMenuScale` changes it.
     const Published<double>& menuScale() const { return menuScale_; }
     // The scale the panel is shown at; the panel's controller computes it.
     Published<double> shownScale{1.0};
@@ -58,7 +58,7 @@ class PanelModel {
     // The update driver, for the card, the Help tile's dot and the panel's height; nothing where there is
     // none.
     virtual Updates* updates() const = 0;
-    // Clamps into 0.8 to 1.15; with `save` also stores it.
+    // Clamps into the scale's bounds; with `save` also stores it.
     virtual void setMenuScale(bool save, double value) = 0;
     // Everything read again, when the controller starts and before each opening.
     virtual void reloadForPanel() = 0;

@@ -18,6 +18,7 @@
 #include "settings_panel/pages/pages.h"
 #include "settings_panel/tour_strip.h"
 #include "store/keys.h"
+#include "store/setting_table.h"
 #include "store/web_addresses.h"
 #include "system/picture_file.h"
 #include "system/wallpaper.h"
@@ -94,30 +95,39 @@ SettingsModel::DesignChoice SettingsModel::DesignChoice::of(const Design& design
 }
 
 SettingsModel::SettingsModel(Settings& settings, std::vector<Design> loaded, HotKey* hotKey)
-    : settings_(settings), designSources_(std::move(loaded)), hotKey_(hotKey ? *hotKey : HotKey::shared()) {
+    // Until the first reload the mirrors show what the store reads for a setting that is not stored.
+    : clickMode{setting::boolean(setting::clickMode.fallback)},
+      soundOn{setting::boolean(setting::soundOn.fallback)},
+      flickerSound{setting::choice(setting::flickerSound.fallback, Settings::flickerSoundNames)},
+      opacity{setting::number(setting::restingOpacity.fallback)},
+      idleFlicker{setting::boolean(setting::idleFlicker.fallback)},
+      alwaysStill{setting::boolean(setting::alwaysStill.fallback)},
+      showInFullScreen{setting::boolean(setting::showInFullScreenApps.fallback)},
+      sizePercent{setting::number(setting::sizePercent.fallback)},
+      cordStyle{setting::choice(setting::cordStyle.fallback, cordStyleNames)},
+      slotPlacement{setting::choice(setting::slotPlacement.fallback, slotPlacementNames)},
+      glowSize{setting::choice(setting::glowSize.fallback, glowSizeNames)},
+      fairyLights{setting::choice(setting::fairyLights.fallback, Settings::fairyLightsNames)},
+      swing{setting::choice(setting::swing.fallback, swingPresetNames)},
+      settings_(settings),
+      designSources_(std::move(loaded)),
+      hotKey_(hotKey ? *hotKey : HotKey::shared()) {
     std::vector<DesignChoice> choices;
     choices.reserve(designSources_.size());
     for (const Design& design : designSources_) choices.push_back(DesignChoice::of(design));
     this->designs.set(std::move(choices));
 
-    const UserDefaults& defaults = settings_.defaults();
-    const QString storedTab = defaults.textValue(keys::MenuTab).value_or(QString());
-    menuTab.set(menuTabNamed(storedTab).value_or(MenuTab::pullAction));
+    const QString storedTab = settings_.defaults().textValue(keys::MenuTab).value_or(QString());
+    menuTab.set(menuTabNamed(storedTab).value_or(setting::choice(setting::menuTab.fallback, menuTabNames)));
     // An older tab name also named the sub-page it showed.
-    if (storedTab == u"cord" || storedTab == u"cordGlow") {
-        setLookPart(LookPart::cord);
-    } else if (storedTab == u"glow") {
-        setLookPart(LookPart::glow);
-    } else if (storedTab == u"swing") {
-        setLookPart(LookPart::swing);
-    } else if (storedTab == u"darkLight") {
-        setPullActionShowsDarkLight(true);
+    if (const auto part = menuTabPart(storedTab)) {
+        if (*part == u"darkLight")
+            setPullActionShowsDarkLight(true);
+        else if (const auto look = lookPartNames.named(*part))
+            setLookPart(*look);
     }
 
-    const auto storedScale = defaults.value(keys::MenuScale);
-    const double scale = storedScale ? storedScale->number().value_or(0) : 0;
-    menuScale_.set(scale > 0 ? std::clamp(scale, minimumMenuScale, maximumMenuScale)
-                             : menuSizeScale(settings_.menuSize()));
+    menuScale_.set(settings_.menuScale());
     swing.set(settings_.swing());
 }
 
@@ -219,10 +229,7 @@ void SettingsModel::reload() {
     wallpaperProblem.set(std::nullopt);
     refreshWallpapers();
     reverse.set(defaults.boolValue(keys::Reverse));
-    const std::int64_t minutes = defaults.integerValue(keys::CoffeeMinutes);
-    coffeeMinutes.set(minutes >= 1
-                          ? std::optional<int>(static_cast<int>(std::min<std::int64_t>(minutes, 1 << 20)))
-                          : std::nullopt);
+    coffeeMinutes.set(settings_.coffeeMinutes());
     swing.set(settings_.swing());
 }
 

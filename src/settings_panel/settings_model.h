@@ -118,24 +118,24 @@ class SettingsModel : public QObject, public PanelModel {
     Published<Thumbnails> thumbnails;
     Published<std::vector<DesignChoice>> designs;
     const Published<QString>& currentDesignID() const { return currentDesignID_; }
-    Published<bool> clickMode{false};
-    Published<bool> soundOn{true};
-    Published<Settings::FlickerSound> flickerSound{Settings::FlickerSound::c};
-    Published<double> opacity{0.5};
-    Published<bool> idleFlicker{true};
-    Published<bool> alwaysStill{false};
-    Published<bool> showInFullScreen{false};
+    Published<bool> clickMode;
+    Published<bool> soundOn;
+    Published<Settings::FlickerSound> flickerSound;
+    Published<double> opacity;
+    Published<bool> idleFlicker;
+    Published<bool> alwaysStill;
+    Published<bool> showInFullScreen;
     Published<ArtSize> artSize{ArtSize::medium};
-    Published<double> sizePercent{100};
+    Published<double> sizePercent;
     Published<bool> sizeCapped{false};
-    Published<CordStyle> cordStyle{CordStyle::classic};
+    Published<CordStyle> cordStyle;
     Published<double> cordLength{50};
     Published<bool> pullCordShown{true};
-    Published<SlotPlacement> slotPlacement{SlotPlacement::menuBar};
+    Published<SlotPlacement> slotPlacement;
     Published<double> topCordLength{0};
     Published<bool> pullSideLeft{false};
-    Published<GlowSize> glowSize{GlowSize::large};
-    Published<Settings::FairyLights> fairyLights{Settings::FairyLights::a};
+    Published<GlowSize> glowSize;
+    Published<Settings::FairyLights> fairyLights;
     const Published<Settings::Actions>& actions() const { return actions_; }
     const Published<bool>& showDrafts() const { return showDrafts_; }
     Published<bool> bulbIsLit{true};
@@ -147,7 +147,7 @@ class SettingsModel : public QObject, public PanelModel {
     Published<std::optional<QString>> wallpaperProblem;
     const Published<bool>& wallpaperSoonNote() const { return wallpaperSoonNote_; }
     Published<bool> reverse{true};
-    Published<SwingPreset> swing{SwingPreset::natural};
+    Published<SwingPreset> swing;
     Published<std::optional<int>> coffeeMinutes;
 
     // ---- Published state of the panel, beside what `PanelModel` holds ----
@@ -273,7 +273,7 @@ class SettingsModel : public QObject, public PanelModel {
     // 30, 60 or 120 minutes; nothing: until the next pull.
     void setCoffeeMinutes(std::optional<int> minutes);
     void savePullLog();
-    // Clamps into 0.8 to 1.15; with `save` also stores it.
+    // Clamps into the scale's bounds; with `save` also stores it.
     void setMenuScale(bool save, double value) override;
     // Without the stored offset the light hangs in its default place.
     void resetPosition() override;
@@ -317,8 +317,6 @@ class SettingsModel : public QObject, public PanelModel {
     // The panel closed: what was visible counts as seen, and a recording left open ends.
     void panelDidClose() override;
 
-    static constexpr double minimumMenuScale = 0.8;
-    static constexpr double maximumMenuScale = 1.15;
     static constexpr std::uint32_t escapeKey = 53;
     static constexpr std::uint32_t deleteKey = 51;
     static constexpr std::uint32_t forwardDeleteKey = 117;

@@ -10,6 +10,7 @@
 #include "platform/user_defaults.h"
 #include "settings_panel/settings_model.h"
 #include "store/keys.h"
+#include "store/setting_table.h"
 
 namespace pelm {
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double fadeSeconds = 0.25;
 constexpr double sizeTolerance = 0.01;
-constexpr double defaultScale = 0.975;
 
 // The light's own setter stores the value and brings the light in line; then the mirror shows it.
 template <class T>
@@ -29,12 +29,14 @@ void setOnLight(PullController* pull, void (PullController::*setter)(T), Publish
 }  // namespace
 
 double snapSizePercent(double value) {
-    if (!std::isfinite(value)) return 100;
+    const setting::Bounds bounds = *setting::sizePercent.bounds;
+    const double normal = setting::number(setting::sizePercent.fallback);
+    if (!std::isfinite(value)) return normal;
     const double whole = std::round(value);
-    for (const double preset : {50.0, 100.0, 150.0}) {
+    for (const double preset : {bounds.low, normal, bounds.high}) {
         if (std::abs(whole - preset) <= 3) return preset;
     }
-    return std::clamp(whole, 50.0, 150.0);
+    return std::clamp(whole, bounds.low, bounds.high);
 }
 
 void SettingsModel::rebuildLight() {
@@ -86,14 +88,14 @@ void SettingsModel::setPullCordShown(bool shown) {
 
 void SettingsModel::setCordLength(double value) {
     if (!std::isfinite(value)) return;
-    const double whole = std::round(std::clamp(value, 0.0, 100.0));
+    const double whole = std::round(setting::cordLengths.bounds->clamp(value));
     if (std::abs(whole - cordLength()) <= cordTolerance) return;
     setOnLight(pull_, &PullController::setCordLength, cordLength, whole);
 }
 
 void SettingsModel::setTopCordLength(double value) {
     if (!std::isfinite(value)) return;
-    const double whole = std::round(std::clamp(value, 0.0, 100.0));
+    const double whole = std::round(setting::topCordLengths.bounds->clamp(value));
     if (std::abs(whole - topCordLength()) <= cordTolerance) return;
     setOnLight(pull_, &PullController::setTopCordLength, topCordLength, whole);
 }
@@ -132,7 +134,7 @@ void SettingsModel::setFlickerSound(Settings::FlickerSound sound) {
 
 void SettingsModel::setOpacity(double fraction) {
     if (!std::isfinite(fraction)) return;
-    fraction = std::clamp(fraction, 0.0, 1.0);
+    fraction = setting::restingOpacity.bounds->clamp(fraction);
     if (pull_) {
         pull_->settings().defaults().set(keys::RestingOpacity, Value(fraction));
         pull_->refreshHover();
@@ -181,36 +183,37 @@ void SettingsModel::chooseAction(std::optional<Settings::Action> action) {
 }
 
 void SettingsModel::resetToDefaults() {
-    static const QString firstDesign = QStringLiteral("00-edison");
     QStringList ids;
     for (const Design& design : designSources_) ids << design.id;
     settings_.resetToDefaults(ids);
-    chooseDesign(firstDesign);
-    pullCordShown.set(true);
-    slotPlacement.set(SlotPlacement::menuBar);
+    // The light and the mirrors follow what the reset stored.
+    chooseDesign(settings_.designID().value_or(QString()));
+    pullCordShown.set(!settings_.hiddenPullCords().contains(currentDesignID_()));
+    slotPlacement.set(settings_.slotPlacement());
 
-    setSizePercent(100);
-    setCordStyle(CordStyle::classic);
-    setPullSideLeft(false);
-    setGlowSize(GlowSize::medium);
+    const UserDefaults& stored = settings_.defaults();
+    setSizePercent(settings_.sizePercent());
+    setCordStyle(settings_.cordStyle());
+    setPullSideLeft(settings_.pullSideLeft());
+    setGlowSize(settings_.glowSize());
 
-    setFlickerSound(Settings::FlickerSound::a);
-    setSoundOn(true);
-    setOpacity(0.75);
-    setClickMode(false);
-    setIdleFlicker(true);
-    setAlwaysStill(false);
-    setShowInFullScreen(false);
+    setFlickerSound(settings_.flickerSound());
+    setSoundOn(stored.boolValue(keys::SoundOn));
+    setOpacity(settings_.restingOpacity());
+    setClickMode(stored.boolValue(keys::ClickMode));
+    setIdleFlicker(stored.boolValue(keys::IdleFlicker));
+    setAlwaysStill(stored.boolValue(keys::AlwaysStill));
+    setShowInFullScreen(stored.boolValue(keys::ShowInFullScreenApps));
 
     clearShortcut();
     // The lengths are published by the reload below.
     if (pull_) {
-        pull_->setCordLength(50);
-        pull_->setTopCordLength(50);
+        pull_->setCordLength(setting::number(setting::cordLengths.reset));
+        pull_->setTopCordLength(setting::number(setting::topCordLengths.reset));
     }
-    setReverse(true);
-    setSwing(SwingPreset::natural);
-    setMenuScale(true, defaultScale);
+    setReverse(stored.boolValue(keys::Reverse));
+    setSwing(settings_.swing());
+    setMenuScale(true, settings_.menuScale());
     reload();
 
     resetNote.set(true);

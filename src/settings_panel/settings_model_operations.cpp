@@ -15,6 +15,7 @@
 #include "settings_panel/settings_model.h"
 #include "store/event_log.h"
 #include "store/keys.h"
+#include "store/setting_table.h"
 #include "system/coffee_mode.h"
 #include "system/wallpaper.h"
 
@@ -265,7 +266,7 @@ void SettingsModel::savePullLog() {
 
 void SettingsModel::setMenuScale(bool save, double value) {
     if (!std::isfinite(value)) return;
-    const double scale = std::clamp(value, minimumMenuScale, maximumMenuScale);
+    const double scale = setting::menuScale.bounds->clamp(value);
     if (save) settings_.setMenuScale(scale);
     if (std::abs(scale - menuScale_()) > scaleTolerance) {
         menuScale_.set(scale);

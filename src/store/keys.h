@@ -1,7 +1,8 @@
 #pragma once
 
-// Every key of the user defaults, in one table. The stored types, defaults and fallbacks are those of
-// Settings; keys read directly elsewhere are named here too, so that this file is the whole list.
+// Every key of the user defaults, in one list; keys read directly elsewhere are named here too, so that
+// this file is the whole list. Each setting's type, default, reset, bounds and older names are its row in
+// setting_table.h.
 
 #include <QLatin1String>
 

@@ -10,34 +10,40 @@
 #include "platform/geometry.h"
 #include "platform/user_defaults.h"
 #include "store/keys.h"
+#include "store/setting_table.h"
 #include "store/web_addresses.h"
 
 namespace pelm {
 namespace {
 
-QString text(QLatin1String s) {
-    return QString(s);
-}
-
 template <typename E, std::size_t N>
-E storedChoice(const UserDefaults& d, QLatin1String key, const EnumNames<E, N>& names, E fallback) {
-    auto t = d.textValue(key);
+E storedChoice(const UserDefaults& d, const setting::Row& row, const EnumNames<E, N>& names) {
+    const E fallback = setting::choice(row.fallback, names);
+    auto t = d.textValue(row.key);
     if (!t) return fallback;
     return names.named(*t).value_or(fallback);
+}
+
+const setting::OldValue* oldValue(const setting::Row& row, QStringView stored) {
+    for (const auto& old : row.oldValues) {
+        if (stored == old.was) return &old;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 double menuSizeScale(MenuSize size) {
+    const setting::Bounds bounds = *setting::menuScale.bounds;
     switch (size) {
         case MenuSize::small:
-            return 0.8;
+            return bounds.low;
         case MenuSize::medium:
-            return 0.975;
+            return setting::number(setting::menuScale.reset);
         case MenuSize::large:
-            return 1.15;
+            return bounds.high;
     }
-    return 0.975;
+    return setting::number(setting::menuScale.reset);
 }
 
 const std::array<MenuTab, 5>& menuTabOrder() {
@@ -46,12 +52,14 @@ const std::array<MenuTab, 5>& menuTabOrder() {
 }
 
 std::optional<MenuTab> menuTabNamed(QStringView name) {
-    if (name == u"darkLight") return MenuTab::pullAction;
-    for (const auto* old : {u"cord", u"glow", u"cordGlow", u"swing", u"size"}) {
-        if (name == QStringView(old)) return MenuTab::lookFeel;
-    }
-    if (name == u"sound" || name == u"behaviour") return MenuTab::soundBehaviour;
+    if (const auto* old = oldValue(setting::menuTab, name)) return menuTabNames.named(QString(old->now));
     return menuTabNames.named(name);
+}
+
+std::optional<QString> menuTabPart(QStringView name) {
+    const auto* old = oldValue(setting::menuTab, name);
+    if (!old || old->part.isEmpty()) return std::nullopt;
+    return QString(old->part);
 }
 
 const QStringList& Settings::firstInstallDesigns() {
@@ -73,19 +81,22 @@ Settings::Settings(UserDefaults& defaults) : defaults_(defaults) {
 void Settings::migrate() {
     UserDefaults& d = defaults_;
     moveFromOldAppID();
-    d.remove(QStringLiteral("BulbShape"));
-    d.remove(QStringLiteral("BulbColour"));
-    d.registerDefaults({{text(keys::ClickMode), Value(false)},
-                        {text(keys::SoundOn), Value(true)},
-                        {text(keys::RestingOpacity), Value(0.5)},
-                        {text(keys::BlinkingLights), Value(true)},
-                        {text(keys::IdleFlicker), Value(true)},
-                        {text(keys::PictureLit), Value(true)}});
+    for (QLatin1String key : setting::retiredBeforeRegistration) d.remove(key);
+    ValueDict registered;
+    for (const setting::Row* row : setting::table) {
+        if (auto value = setting::stored(row->registered)) registered.insert_or_assign(row->key, *value);
+    }
+    d.registerDefaults(registered);
 
     // Fairy lights that were switched off under their old key stay off.
     if (!d.value(keys::FairyLights)) {
-        auto blinking = d.value(keys::BlinkingLights);
-        if (blinking && blinking->boolean() == false) d.set(keys::FairyLights, Value("off"));
+        for (QLatin1String old : setting::fairyLights.oldNames) {
+            auto blinking = d.value(old);
+            if (blinking && blinking->boolean() == false) {
+                d.set(keys::FairyLights, Value(fairyLightsNames.raw(FairyLights::off)));
+                break;
+            }
+        }
     }
 
     // The bauble's cord length moved to its top cord, on a scale of 40 in place of 120.
@@ -104,34 +115,31 @@ void Settings::migrate() {
         }
     }
 
+    // A size of the older kinds stood for a large light.
     if (!d.value(keys::ArtSize)) {
-        for (const char* old : {"Size", "SizeScale", "BulbScale"}) {
-            if (d.value(QString::fromLatin1(old))) {
-                d.set(keys::ArtSize, Value("large"));
+        for (QLatin1String old : setting::artSize.oldNames) {
+            if (d.value(old)) {
+                d.set(keys::ArtSize, Value(artSizeNames.raw(ArtSize::large)));
                 break;
             }
         }
     }
 
-    for (const char* legacy : {"CordLooseness", "GlowLevel", "Sway", "SizeScale", "BulbScale", "CordLength",
-                               "BlinkingLights", "Glow", "Size"})
-        d.remove(QString::fromLatin1(legacy));
+    for (QLatin1String retired : setting::retiredAfterMigration) d.remove(retired);
 
     // Dark/Light and music together were never meant to be; Dark/Light stays.
     if (auto does = d.value(keys::PelmDoes)) {
+        const QString darkLight = actionNames.raw(Action::darkLight);
         if (auto list = does->strings();
-            list && list->contains(QStringLiteral("darkLight")) && list->contains(QStringLiteral("music")))
-            d.set(keys::PelmDoes, Value::fromStrings({QStringLiteral("darkLight")}));
+            list && list->contains(darkLight) && list->contains(actionNames.raw(Action::music)))
+            d.set(keys::PelmDoes, Value::fromStrings({darkLight}));
     }
 
     if (!d.value(keys::DefaultsRound)) {
         const ValueDict own = d.persistentDomain();
-        static const std::array<QLatin1String, 12> earlierInstall{
-            keys::Design,         keys::PelmDoes,  keys::ArtSize,      keys::RestingOpacity,
-            keys::ClickMode,      keys::CordStyle, keys::GlowSize,     keys::CordLengths,
-            keys::TopCordLengths, keys::PullSide,  keys::FlickerSound, keys::GuideShown};
-        const bool existingUser = std::any_of(earlierInstall.begin(), earlierInstall.end(),
-                                              [&](QLatin1String k) { return own.contains(k); });
+        const bool existingUser = std::any_of(
+            setting::table.begin(), setting::table.end(),
+            [&](const setting::Row* row) { return row->marksEarlierInstall && own.contains(row->key); });
         if (existingUser) {
             if (!d.value(keys::Reverse)) d.set(keys::Reverse, Value(false));
         } else {
@@ -140,7 +148,14 @@ void Settings::migrate() {
         d.set(keys::DefaultsRound, Value(defaultsRound));
     }
 
-    if (d.textValue(keys::FlickerSound) == QStringLiteral("old")) d.remove(keys::FlickerSound);
+    if (auto flicker = d.textValue(keys::FlickerSound)) {
+        if (const auto* old = oldValue(setting::flickerSound, *flicker)) {
+            if (old->now.isEmpty())
+                d.remove(keys::FlickerSound);
+            else
+                d.set(keys::FlickerSound, Value(QString(old->now)));
+        }
+    }
 }
 
 void Settings::moveFromOldAppID() {
@@ -157,30 +172,24 @@ void Settings::moveFromOldAppID() {
 
 void Settings::resetToDefaults(const QStringList& designIDs) {
     UserDefaults& d = defaults_;
-    ValueDict fifty;
-    for (const auto& id : designIDs) fifty.insert_or_assign(id, Value(50.0));
-    d.set(keys::Design, Value("00-edison"));
-    d.set(keys::ArtSize, Value("medium"));
-    d.set(keys::SizePercent, Value(100.0));
-    d.set(keys::CordStyle, Value("classic"));
-    d.set(keys::CordLengths, Value(fifty));
-    d.set(keys::TopCordLengths, Value(fifty));
-    d.set(keys::PullSide, Value("right"));
-    d.remove(keys::HiddenPullCords);
-    d.set(keys::GlowSize, Value("medium"));
-    d.set(keys::SoundOn, Value(true));
-    d.set(keys::FlickerSound, Value("a"));
-    d.set(keys::RestingOpacity, Value(0.75));
-    d.set(keys::ClickMode, Value(false));
-    d.set(keys::IdleFlicker, Value(true));
-    d.set(keys::AlwaysStill, Value(false));
-    d.set(keys::ShowInFullScreenApps, Value(false));
-    d.remove(keys::PullShortcut);
-    d.remove(keys::SlotPlacement);
-    d.set(keys::Reverse, Value(true));
-    d.set(keys::Swing, Value("natural"));
-    d.set(keys::MenuSize, Value("medium"));
-    d.set(keys::MenuScale, Value(0.975));
+    for (const setting::Row* row : setting::table) {
+        switch (row->onReset) {
+            case setting::Reset::keeps:
+                break;
+            case setting::Reset::writes:
+                d.set(row->key, *setting::stored(row->reset));
+                break;
+            case setting::Reset::removes:
+                d.remove(row->key);
+                break;
+            case setting::Reset::writesPerDesign: {
+                ValueDict perDesign;
+                for (const auto& id : designIDs) perDesign.insert_or_assign(id, *setting::stored(row->reset));
+                d.set(row->key, Value(std::move(perDesign)));
+                break;
+            }
+        }
+    }
 }
 
 // ---- Typed keys ----
@@ -219,26 +228,26 @@ void Settings::setDesignID(const std::optional<QString>& id) {
 }
 
 double Settings::sizePercent() const {
-    if (auto v = defaults_.value(keys::SizePercent); v && v->number())
-        return clampNumber(*v->number(), 50, 150);
+    const setting::Bounds bounds = *setting::sizePercent.bounds;
+    if (auto v = defaults_.value(keys::SizePercent); v && v->number()) return bounds.clamp(*v->number());
     const auto size = defaults_.textValue(keys::ArtSize);
-    if (size == QStringLiteral("small")) return 50;
-    if (size == QStringLiteral("large")) return 150;
-    return 100;
+    if (size == artSizeNames.raw(ArtSize::small)) return bounds.low;
+    if (size == artSizeNames.raw(ArtSize::large)) return bounds.high;
+    return setting::number(setting::sizePercent.fallback);
 }
 
 void Settings::setSizePercent(double percent) {
-    const double clamped = clampNumber(percent, 50, 150);
+    const double clamped = setting::sizePercent.bounds->clamp(percent);
     defaults_.set(keys::SizePercent, Value(clamped));
     const ArtSize size = clamped < 75 ? ArtSize::small : clamped < 125 ? ArtSize::medium : ArtSize::large;
     defaults_.set(keys::ArtSize, Value(artSizeNames.raw(size)));
 }
 
 CordStyle Settings::cordStyle() const {
-    return storedChoice(defaults_, keys::CordStyle, cordStyleNames, CordStyle::classic);
+    return storedChoice(defaults_, setting::cordStyle, cordStyleNames);
 }
 GlowSize Settings::glowSize() const {
-    return storedChoice(defaults_, keys::GlowSize, glowSizeNames, GlowSize::large);
+    return storedChoice(defaults_, setting::glowSize, glowSizeNames);
 }
 
 std::optional<double> Settings::dictionaryEntry(QLatin1String key, const QString& designID) const {
@@ -246,13 +255,13 @@ std::optional<double> Settings::dictionaryEntry(QLatin1String key, const QString
     if (!v || !v->dict()) return std::nullopt;
     auto it = v->dict()->find(designID);
     if (it == v->dict()->end() || !it->second.number()) return std::nullopt;
-    return clampNumber(*it->second.number(), 0, 100);
+    return setting::cordLengths.bounds->clamp(*it->second.number());
 }
 
 void Settings::setDictionaryEntry(QLatin1String key, const QString& designID, double percent) {
     auto v = defaults_.value(key);
     ValueDict dict = v && v->dict() ? *v->dict() : ValueDict{};
-    dict.insert_or_assign(designID, Value(clampNumber(percent, 0, 100)));
+    dict.insert_or_assign(designID, Value(setting::cordLengths.bounds->clamp(percent)));
     defaults_.set(key, Value(std::move(dict)));
 }
 
@@ -296,23 +305,29 @@ void Settings::setPullSideLeft(bool left) {
 }
 
 SlotPlacement Settings::slotPlacement() const {
-    return storedChoice(defaults_, keys::SlotPlacement, slotPlacementNames, SlotPlacement::menuBar);
+    return storedChoice(defaults_, setting::slotPlacement, slotPlacementNames);
 }
 Settings::FairyLights Settings::fairyLights() const {
-    return storedChoice(defaults_, keys::FairyLights, fairyLightsNames, FairyLights::a);
+    return storedChoice(defaults_, setting::fairyLights, fairyLightsNames);
 }
 SwingPreset Settings::swing() const {
-    return storedChoice(defaults_, keys::Swing, swingPresetNames, SwingPreset::natural);
+    return storedChoice(defaults_, setting::swing, swingPresetNames);
 }
 Settings::FlickerSound Settings::flickerSound() const {
-    return storedChoice(defaults_, keys::FlickerSound, flickerSoundNames, FlickerSound::c);
+    return storedChoice(defaults_, setting::flickerSound, flickerSoundNames);
 }
 MenuSize Settings::menuSize() const {
-    return storedChoice(defaults_, keys::MenuSize, menuSizeNames, MenuSize::medium);
+    return storedChoice(defaults_, setting::menuSize, menuSizeNames);
+}
+
+double Settings::menuScale() const {
+    const double stored = defaults_.doubleValue(keys::MenuScale);
+    return stored > setting::number(setting::menuScale.fallback) ? setting::menuScale.bounds->clamp(stored)
+                                                                 : menuSizeScale(menuSize());
 }
 
 void Settings::setMenuScale(double scale) {
-    const double clamped = clampNumber(scale, 0.8, 1.15);
+    const double clamped = setting::menuScale.bounds->clamp(scale);
     defaults_.set(keys::MenuScale, Value(clamped));
     MenuSize nearest = MenuSize::small;
     for (auto size : {MenuSize::medium, MenuSize::large}) {
@@ -333,7 +348,15 @@ double Settings::cordOffsetFromRight(double captionContentWidth) const {
 
 double Settings::restingOpacity() const {
     auto v = defaults_.value(keys::RestingOpacity);
-    return clampNumber(v && v->number() ? *v->number() : 0.5, 0, 1);
+    return setting::restingOpacity.bounds->clamp(
+        v && v->number() ? *v->number() : setting::number(setting::restingOpacity.fallback));
+}
+
+std::optional<int> Settings::coffeeMinutes() const {
+    const setting::Bounds bounds = *setting::coffeeMinutes.bounds;
+    const std::int64_t minutes = defaults_.integerValue(keys::CoffeeMinutes);
+    if (minutes < bounds.low) return std::nullopt;
+    return static_cast<int>(bounds.clamp(static_cast<double>(minutes)));
 }
 
 std::optional<QString> Settings::wallpaperPath(bool dark) const {

@@ -34,6 +34,9 @@ double menuSizeScale(MenuSize size);
 const std::array<MenuTab, 5>& menuTabOrder();
 // A stored or older tab name; nothing for a name no tab ever had.
 std::optional<MenuTab> menuTabNamed(QStringView name);
+// What else an older tab name showed beside its tab (a sub-page, or "darkLight" on the Pull Action
+// page); nothing for any other name.
+std::optional<QString> menuTabPart(QStringView name);
 
 class Settings {
   public:
@@ -91,12 +94,18 @@ class Settings {
     SwingPreset swing() const;
     FlickerSound flickerSound() const;
     MenuSize menuSize() const;
+    // The panel's chosen scale: "MenuScale" within its bounds, or the menu size's scale where none above 0
+    // is stored.
+    double menuScale() const;
     void setMenuScale(double scale);
     void setMenuTab(MenuTab tab);
     // Where the light hangs: "CordOffsetFromRight", else half the caption's content width plus 8, rounded up.
     double cordOffsetFromRight(double captionContentWidth) const;
     // The light's opacity while the pointer is away, within 0 to 1.
     double restingOpacity() const;
+
+    // The Coffee timer's minutes; nothing: until the next pull.
+    std::optional<int> coffeeMinutes() const;
 
     std::optional<QString> wallpaperPath(bool dark) const;
     // Passing nothing removes the key.
