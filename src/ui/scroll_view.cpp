@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/appearance_mode.h"
@@ -81,7 +83,8 @@ ScrollView::ScrollView(const KitContext& kit, QWidget* content, double leastHeig
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Until placeBar finds the content taller than the view.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBar(new PanelScrollBar(kit_, this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setWidgetResizable(true);
@@ -111,6 +114,12 @@ QSize ScrollView::minimumSizeHint() const {
     return {0, std::min(content, pixels(kit_, leastHeight_))};
 }
 
+bool ScrollView::event(QEvent* event) {
+    // Before the view lays out its bar and its view for the new size.
+    if (event->type() == QEvent::Resize) placeBar(static_cast<QResizeEvent*>(event)->size());
+    return QScrollArea::event(event);
+}
+
 bool ScrollView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest) followContent();
     return QScrollArea::eventFilter(watched, event);
@@ -121,6 +130,19 @@ void ScrollView::followContent() {
     const int natural = widget()->sizeHint().height();
     if (maximumHeight() != natural) setMaximumHeight(natural);
     updateGeometry();
+    placeBar(size());
+}
+
+void ScrollView::placeBar(QSize size) {
+    const QWidget* content = widget();
+    if (!content) return;
+    // As the scroll area lays its content out: never shorter than its least height, or its height for the
+    // width when it has one.
+    const int least = content->hasHeightForWidth()
+                          ? content->heightForWidth(size.width())
+                          : std::max(content->minimumSizeHint().height(), content->minimumHeight());
+    const auto policy = least > size.height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
 }
 
 void ScrollView::rescale() {

@@ -21,11 +21,16 @@ class ScrollView : public QScrollArea {
     QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Never taller than the content: a short content leaves what follows right under it.
     void followContent();
+    // The bar shows at once when the content, laid out as it will be, is taller than the view at `size`,
+    // and never otherwise: left to Qt, it comes and goes only once the event loop runs, and a picture taken
+    // before that shows a bar beside content that fits, laid out under the bar at the view's whole width.
+    void placeBar(QSize size);
     void rescale();
 
     KitContext kit_;

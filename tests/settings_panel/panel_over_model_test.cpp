@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "model_rig.h"
@@ -14,6 +16,7 @@
 #include "onboarding/whats_new.h"
 #include "platform/bundle.h"
 #include "platform/user_defaults.h"
+#include "settings_panel/settings_content.h"
 #include "settings_panel/settings_controller.h"
 #include "settings_panel/settings_panel.h"
 #include "store/keys.h"
@@ -60,6 +63,22 @@ struct PanelOverModel {
     Updates updates{rig.defaults(), {}, [](UpdaterDriver&, QStringList) { return nullptr; }};
     SettingsController controller{showingUpdates(rig.model, updates)};
 };
+
+// The bundle's own designs that the page shows, and copies of them under other names up to `count`.
+std::vector<Design> shippedDesignsAndCopies(int count) {
+    std::vector<Design> designs;
+    for (const auto& shipped : Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath("Designs")).designs) {
+        if (shipped.status != Design::Status::draft) designs.push_back(shipped);
+    }
+    const std::size_t originals = designs.size();
+    for (std::size_t i = 0; int(designs.size()) < count; ++i) {
+        Design copy = designs[i % originals];
+        copy.id += QStringLiteral("-copy-%1").arg(i);
+        copy.name += QStringLiteral(" %1").arg(i);
+        designs.push_back(std::move(copy));
+    }
+    return designs;
+}
 
 }  // namespace
 
@@ -177,22 +196,11 @@ TEST(PanelOverTheModel, ThePermissionRowSitsAtTheFootOfThePullActionPage) {
 TEST(PanelOverTheModel, TheDesignPageScrollsThroughManyDesignsAndKeepsEachTileWhole) {
     for (const int count : {18, 46, 306}) {
         SCOPED_TRACE(count);
-        // The bundle's own designs, and copies of them under other names.
-        std::vector<Design> designs;
-        for (const auto& shipped : Design::loadAll(Bundle(PELM_BUNDLE_DIR).resourcePath("Designs")).designs) {
-            if (shipped.status != Design::Status::draft) designs.push_back(shipped);
-        }
+        const std::vector<Design> designs = shippedDesignsAndCopies(count);
         const auto slot =
             std::find_if(designs.begin(), designs.end(), [](const Design& d) { return d.slot; });
         ASSERT_NE(slot, designs.end());
         const QString slotID = slot->id;
-        const std::size_t originals = designs.size();
-        for (std::size_t i = 0; int(designs.size()) < count; ++i) {
-            Design copy = designs[i % originals];
-            copy.id += QStringLiteral("-copy-%1").arg(i);
-            copy.name += QStringLiteral(" %1").arg(i);
-            designs.push_back(std::move(copy));
-        }
         PanelOverModel panel(designs);
         panel.rig.model.menuTab.set(MenuTab::design);
         panel.open();
@@ -228,5 +236,62 @@ TEST(PanelOverTheModel, TheDesignPageScrollsThroughManyDesignsAndKeepsEachTileWh
         const int top = dock->mapTo(&window, QPoint(0, 0)).y();
         EXPECT_GE(top, view->mapTo(&window, QPoint(0, view->height())).y());
         EXPECT_LE(top + dock->height(), window.height() - std::lround(20 * scale) + 1);
+    }
+}
+
+// The panel's body as the renders take it, at once after it is laid out, and as it stands once the events
+// have run: with the designs the program ships the grid fits, shows no bar and spans the page; with many,
+// the bar stands in a room of its own at the page's right edge and every tile lies whole left of it; at
+// every scale of the panel.
+TEST(PanelOverTheModel, TheDesignGridShowsItsBarOnlyWhenItScrollsAndBesideWholeTiles) {
+    for (const int count : {6, 46}) {
+        PanelOverModel panel(shippedDesignsAndCopies(count));
+        SettingsModel& model = panel.rig.model;
+        model.selectTab(MenuTab::design);
+        for (const double scale : {0.8, 1.0, 1.15}) {
+            SCOPED_TRACE(testing::Message() << count << " designs at " << scale);
+            model.shownScale.set(scale);
+            QWidget body;
+            body.setAttribute(Qt::WA_DontShowOnScreen);
+            auto* layout = new QVBoxLayout(&body);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(makeSettingsContent(model, &body));
+            body.resize(int(std::lround(756 * scale)), int(std::lround(420 * scale)));
+            body.show();
+            layout->activate();
+            for (const char* when : {"at once", "after the events"}) {
+                SCOPED_TRACE(when);
+                auto* view = body.findChild<QScrollArea*>();
+                ASSERT_TRUE(view && view->isVisibleTo(&body));
+                const QScrollBar* bar = view->verticalScrollBar();
+                const QRect shown(view->viewport()->mapTo(&body, QPoint(0, 0)), view->viewport()->size());
+                const int pageRight = view->mapTo(&body, QPoint(view->width(), 0)).x();
+                EXPECT_EQ(pageRight, body.width() - std::lround(20 * scale));
+                if (count == 6) {
+                    EXPECT_FALSE(bar->isVisible());
+                    EXPECT_EQ(bar->maximum(), 0);
+                    EXPECT_EQ(shown.right() + 1, pageRight);
+                } else {
+                    ASSERT_TRUE(bar->isVisible());
+                    EXPECT_GT(bar->maximum(), 0);
+                    const QRect barPlace(bar->mapTo(&body, QPoint(0, 0)), bar->size());
+                    EXPECT_EQ(barPlace.right() + 1, pageRight);
+                    EXPECT_EQ(barPlace.width(), std::lround(12 * scale));
+                    EXPECT_EQ(shown.right() + 1, barPlace.left());
+                }
+                const auto tiles = view->widget()->findChildren<ChoiceCard*>();
+                ASSERT_EQ(int(tiles.size()), count);
+                int rightmost = 0;
+                for (const auto* tile : tiles) {
+                    const QRect place(tile->mapTo(&body, QPoint(0, 0)), tile->size());
+                    EXPECT_GE(place.left(), shown.left()) << tile->caption().toStdString();
+                    EXPECT_LE(place.right(), shown.right()) << tile->caption().toStdString();
+                    rightmost = std::max(rightmost, place.right());
+                }
+                // The right-hand column ends where the view does, a pixel's rounding aside.
+                EXPECT_NEAR(rightmost, shown.right(), 1);
+                QApplication::processEvents();
+            }
+        }
     }
 }
