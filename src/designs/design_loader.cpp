@@ -559,7 +559,6 @@ Design::List Design::loadAll(const QString& designsFolder) {
             continue;
         }
         Design& design = std::get<Design>(loaded);
-        if (design.status == Status::held) continue;
         list.designs.push_back(std::move(design));
     }
     // The threads are done; what they freed while decoding goes back.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "harness/frame_gaps.h"
+#include "harness/frame_times.h"
 #include "harness/runner_tools.h"
 #include "light/bulb_panel.h"
 #include "light/pull_controller.h"
@@ -60,17 +61,19 @@ double showDesignTimed(PullController& pull, const Design& design) {
 }
 
 struct SwitchRun {
+    explicit SwitchRun(PullController& pull) : frames(pull) {}
     SwitchesSummary summary;
     double start = 0;
+    FrameTimes frames;
 };
 
 void switchWhilePulling(PullController& pull, const std::shared_ptr<SwitchRun>& run, std::int64_t index) {
     SwitchesSummary& summary = run->summary;
     if (index >= summary.count) {
-        pull.setMeasuringFrames(false);
+        run->frames.stop();
         pull.release(false, true);
         summary.seconds = Clock::shared().uptime() - run->start;
-        summary.frames = pull.frameLog;
+        summary.frames = run->frames.times();
         summary.lean = pull.view().pose.angle;
         printLine(switchesLine(summary));
         quit();
@@ -104,12 +107,11 @@ QString switchesLine(const SwitchesSummary& summary) {
 }
 
 void measureSwitches(PullController& pull, std::int64_t count) {
-    auto run = std::make_shared<SwitchRun>();
+    auto run = std::make_shared<SwitchRun>(pull);
     run->summary.count = std::max<std::int64_t>(count, 0);
     later(2.0, [&pull, run] {
         pull.panel().window().setAlpha(1);
-        pull.frameLog.clear();
-        pull.setMeasuringFrames(true);
+        run->frames.start();
         pull.holdPulled(heldDown, heldSideways);
         run->start = Clock::shared().uptime();
         switchWhilePulling(pull, run, 0);

@@ -58,8 +58,10 @@ Then testPauseRow(Scan& scan) {
 }
 
 Then measureIdleFlickerRow(Scan& scan) {
-    later(1.0, [&app = scan.app()] {
-        if (app.pull()) beginFlickerMeasure(*app.pull());
+    const FlickerSteps steps =
+        scan.has(u"--log-flicker-steps") ? FlickerSteps::sampled : FlickerSteps::planned;
+    later(1.0, [&app = scan.app(), steps] {
+        if (app.pull()) beginFlickerMeasure(*app.pull(), steps);
     });
     return Then::readOn;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "harness/frame_gaps.h"
+#include "harness/frame_times.h"
 #include "harness/runner_tools.h"
 #include "light/pull_controller.h"
 #include "platform/clock.h"
@@ -81,16 +82,16 @@ QString measuredPullLine(const QString& label, const std::vector<double>& frames
 }
 
 void measuredPull(PullController& pull, const QString& label, std::function<void()> then) {
-    pull.frameLog.clear();
-    pull.setMeasuringFrames(true);
+    auto frames = std::make_shared<FrameTimes>(pull);
+    frames->start();
     pull.holdPulled(120, 0);
-    later(0.4, [&pull, label, then = std::move(then)] {
+    later(0.4, [&pull, frames, label, then = std::move(then)] {
         const double t0 = Clock::shared().uptime();
         pull.release(true, false);
         const double took = Clock::shared().uptime() - t0;
-        later(1.6, [&pull, label, then, t0, took] {
-            pull.setMeasuringFrames(false);
-            printLine(measuredPullLine(label, pull.frameLog, t0, took));
+        later(1.6, [frames, label, then, t0, took] {
+            frames->stop();
+            printLine(measuredPullLine(label, frames->times(), t0, took));
             then();
         });
     });

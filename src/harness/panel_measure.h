@@ -36,6 +36,8 @@ QString panelGapLine(const FrameGap& gap, const std::vector<PanelEvent>& events)
 void measurePanelCycles(PullController& pull, std::int64_t count, std::function<void()> open,
                         std::function<void()> close);
 
-void beginFlickerMeasure(PullController& pull);
+// Whether each idle flicker also samples what the screen showed.
+enum class FlickerSteps { planned, sampled };
+void beginFlickerMeasure(PullController& pull, FlickerSteps steps);
 
 }  // namespace pelm::harness

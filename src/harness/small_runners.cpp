@@ -11,6 +11,7 @@
 #include "designs/glow_pictures.h"
 #include "harness/pane_check.h"
 #include "harness/panel_self_tests.h"
+#include "harness/pulse_check.h"
 #include "harness/runner_tools.h"
 #include "harness/switch_table.h"
 #include "light/bulb_panel.h"
@@ -121,7 +122,7 @@ Then printDesign(Scan& scan) {
 }
 
 Then pulseCheck(Scan& scan) {
-    later(1.5, [&app = scan.app()] { app.panel()->view().pulseCheck(); });
+    later(1.5, [&app = scan.app()] { startPulseCheck(app.panel()->view()); });
     return Then::readOn;
 }
 

@@ -3,15 +3,11 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <set>
 
 #include "designs/art_pictures.h"
-#include "designs/desktop_state.h"
 #include "designs/fairy_lights.h"
 #include "designs/image_art.h"
 #include "designs/slot_machine_art.h"
-#include "platform/application.h"
 #include "platform/floating_window.h"
 #include "platform/layers/picture_layer.h"
 #include "platform/layers/renderer.h"
@@ -281,11 +277,9 @@ void BulbView::layoutStrip(Point top, Point end, double angle) {
     if (wireLayer_->mask() != wireMask_) wireLayer_->setMask(wireMask_);
 }
 
-void BulbView::setCoffeeLook(bool on, bool reduceMotion, bool lowPower) {
-    std::optional<CoffeeLook> wanted;
-    if (on) wanted = CoffeeLook{reduceMotion, lowPower};
-    if (wanted == coffeeLook_) return;
-    coffeeLook_ = wanted;
+void BulbView::setCoffeeLook(bool on) {
+    if (on == coffeeLook_) return;
+    coffeeLook_ = on;
     art_->setCoffee(on);
 }
 
@@ -588,73 +582,6 @@ double BulbView::alpha() const {
 
 QImage BulbView::picture(double scale) const {
     return renderLayerTree(rootLayer(), viewSize(), scale);
-}
-
-// ---- The pulse check ----
-
-namespace {
-
-struct PulseWatch {
-    struct Watched {
-        std::shared_ptr<Layer> layer;
-        Rect frame;
-        Transform3D transform;
-    };
-    std::vector<Watched> layers;
-    std::set<std::string> keyPaths;
-    double largest = 0;
-
-    void collect(const std::shared_ptr<Layer>& layer) {
-        layers.push_back({layer, layer->frame(), layer->transform()});
-        for (const auto& sublayer : layer->sublayers()) collect(sublayer);
-    }
-
-    void sample() {
-        for (const Watched& watched : layers) {
-            for (const std::string& key : watched.layer->animationKeys()) {
-                if (const Animation* animation = watched.layer->animation(key))
-                    keyPaths.insert(animation->keyPath());
-            }
-            const PresentedLayer now = watched.layer->presented();
-            const Rect frame = now.frame();
-            const Transform3D& t = now.transform;
-            const Transform3D& t0 = watched.transform;
-            largest = std::max({largest, std::abs(frame.minX() - watched.frame.minX()),
-                                std::abs(frame.minY() - watched.frame.minY()),
-                                std::abs(frame.width() - watched.frame.width()),
-                                std::abs(frame.height() - watched.frame.height()),
-                                100 * std::max(std::abs(t.m11 - t0.m11), std::abs(t.m22 - t0.m22)),
-                                std::max(std::abs(t.m41 - t0.m41), std::abs(t.m42 - t0.m42))});
-        }
-    }
-};
-
-}  // namespace
-
-void BulbView::pulseCheck() {
-    auto watch = std::make_shared<PulseWatch>();
-    watch->collect(contentLayer_);
-    if (!desktopReducesMotion()) art_->pulse();
-    constexpr int samples = 30;
-    for (int i = 1; i <= samples; ++i) {
-        Clock::shared().after(0.01 * i, this, [this, watch, last = i == samples] {
-            watch->sample();
-            if (!last) return;
-            QStringList keyPaths;
-            for (const std::string& key : watch->keyPaths) keyPaths << QString::fromStdString(key);
-            const QString text =
-                QStringLiteral("Pelmlight pulse: ") + design_.id + QStringLiteral(" size ") +
-                QString::number(sizeScale_, 'f', 2) + QStringLiteral(", ") +
-                QString::number(watch->layers.size()) +
-                QStringLiteral(" layers, largest change in size or place ") +
-                QString::number(watch->largest, 'f', 3) + QStringLiteral(" pt, click mode ") +
-                (geometry_.isClickMode ? QStringLiteral("on") : QStringLiteral("off")) +
-                QStringLiteral(", animated: ") + keyPaths.join(QStringLiteral(", ")) + QLatin1Char('\n');
-            std::fputs(text.toUtf8().constData(), stdout);
-            std::fflush(stdout);
-            if (Application* app = Application::instance()) app->quit();
-        });
-    }
 }
 
 void BulbView::resizeEvent(QResizeEvent* event) {

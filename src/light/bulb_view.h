@@ -99,8 +99,8 @@ class BulbView : public LayerWidget {
     void updateLayers();
     // The cord's colour, its strip picture and which of line and strip shows.
     void updateCordLook();
-    // The coffee look; applied again only when on, Reduce Motion or Low Power changed.
-    void setCoffeeLook(bool on, bool reduceMotion, bool lowPower);
+    // The coffee look; applied again only when it changes.
+    void setCoffeeLook(bool on);
     // The content fitted to the view's size and scale, and the layers' rendering scale for the screen.
     void layoutContent();
     void updateContentsScale();
@@ -134,8 +134,6 @@ class BulbView : public LayerWidget {
 
     // The light as it shows now, at a scale of pixels a point, on a clear background.
     QImage picture(double scale) const;
-    // Measures how far the layers move while the art pulses, prints the line and quits.
-    void pulseCheck();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -162,12 +160,7 @@ class BulbView : public LayerWidget {
     std::shared_ptr<ShapeLayer> stringLayer_;
     std::shared_ptr<Layer> handleLayer_;
     std::shared_ptr<Layer> contentLayer_;
-    struct CoffeeLook {
-        bool reduceMotion = false;
-        bool lowPower = false;
-        friend bool operator==(const CoffeeLook&, const CoffeeLook&) = default;
-    };
-    std::optional<CoffeeLook> coffeeLook_;
+    bool coffeeLook_ = false;
     bool pressOpenedSettings_ = false;
     // What the hit shape was last counted for: the light as it hangs, its points, and the shape grown by
     // each slack asked since.

@@ -123,7 +123,7 @@ void LightVisibility::setHovering(bool hovered, std::optional<double> pointerX) 
         return;
     }
     const double x = pointerX.value_or(pointerLocation().x);
-    host.setDriftGoal(driftGoalAway(x, links_.panel.window().frame().midX(), host.swingDirection()));
+    host.setDriftGoal(driftGoalAway(x, links_.panel.window().frame().midX()));
     host.startMotion();
     host.updateMotionGating();
 }

@@ -1,12 +1,10 @@
 #include "light/music_pull.h"
 
 #include <QUrlQuery>
-#include <cstdio>
 #include <set>
 
 #include "light/pull_actions.h"
 #include "light/pull_feedback.h"
-#include "platform/arguments.h"
 #include "platform/main_thread.h"
 #include "platform/media_players.h"
 #include "store/event_log.h"
@@ -150,16 +148,7 @@ bool MusicPull::nothingToPlay(const QDateTime& since) const {
 
 void MusicPull::logMusic(const QString& text) {
     EventLog::shared().add(QStringLiteral("music"), text);
-    if (!logMusicEnabled) logMusicEnabled = Arguments(Arguments::process()).has(u"--log-music");
-    if (!*logMusicEnabled) return;
-    const Seconds now = Clock::shared().uptime();
-    if (!musicLogStart_) musicLogStart_ = now;
-    const QByteArray line =
-        (QStringLiteral("Pelmlight music: t=") + QString::number(now - *musicLogStart_, 'f', 2) +
-         QStringLiteral(" pull: ") + text + "\n")
-            .toUtf8();
-    std::fputs(line.constData(), stdout);
-    std::fflush(stdout);
+    if (onLogged) onLogged(text);
 }
 
 }  // namespace pelm

@@ -45,13 +45,13 @@ class MusicPull {
     // No browser or player that started before `since` runs, and no program but the sound server and
     // this one sends sound. An invalid `since` stands for the distant future: every one that runs counts.
     bool nothingToPlay(const QDateTime& since) const;
-    // One "music" line, echoed on standard output with "--log-music".
+    // One "music" line of the event log, also handed to onLogged.
     void logMusic(const QString& text);
 
     bool hiddenDone() const { return hiddenDone_; }
 
-    // "--log-music" was given; read from the command line at first use unless set.
-    std::optional<bool> logMusicEnabled;
+    // After each "music" line, with its text.
+    std::function<void(const QString& text)> onLogged;
 
   private:
     PullActionsHost& host_;
@@ -63,7 +63,6 @@ class MusicPull {
     int musicPullNumber_ = 0;
     std::vector<QDateTime> hiddenPulls_;
     bool hiddenDone_ = false;
-    std::optional<Seconds> musicLogStart_;
     // The follow-up lines and the press's answer are dropped with it.
     QObject anchor_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

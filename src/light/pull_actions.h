@@ -76,9 +76,6 @@ class PullActionsHost {
     virtual double lightDepth() const = 0;
     // The frame of the screen that shows the light, for the wallpaper of the new mode.
     virtual std::optional<Rect> lightScreen() const = 0;
-
-    // A measurement times the frames: the caption prints how long it took to show.
-    virtual bool measuringFrames() const = 0;
 };
 
 // The services a pull acts through; all of them outlive the actions.

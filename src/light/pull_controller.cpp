@@ -1,7 +1,7 @@
 #include "light/pull_controller.h"
 
 #include <QRandomGenerator>
-#include <cmath>
+#include <algorithm>
 
 #include "designs/fairy_lights.h"
 #include "designs/image_art.h"
@@ -9,7 +9,6 @@
 #include "light/bulb_panel.h"
 #include "light/caption_panel.h"
 #include "light/release_swing.h"
-#include "platform/arguments.h"
 #include "platform/floating_window.h"
 #include "platform/main_thread.h"
 #include "platform/media_players.h"
@@ -17,7 +16,6 @@
 #include "platform/pointer.h"
 #include "platform/screens.h"
 #include "platform/session_watch.h"
-#include "platform/system_log.h"
 #include "platform/user_defaults.h"
 #include "platform/window_list.h"
 #include "platform/workspace.h"
@@ -41,11 +39,11 @@ constexpr Seconds holdAfterGesture = 0.3;
 
 int DipLimiter::allow(int requested, Seconds now) {
     std::erase_if(planned_, [now](Seconds t) { return t < now - 1; });
+    // Never more than three stay planned, so there is always room for none or more.
     const int count = static_cast<int>(planned_.size());
-    if (count >= 4) return 0;
     const int granted = std::min(3 - count, std::min(std::max(requested, 0), 2));
     for (int j = 0; j < granted; ++j) planned_.push_back(now + (j * 0.44 + 0.34) * 0.35);
-    return std::max(granted, 0);
+    return granted;
 }
 
 PullController::Services::Services() = default;
@@ -173,10 +171,6 @@ void PullController::moveTo(Point pointer) {
     if (panel_.window().frame() != *frame) panel_.setFrame(*frame);
 }
 
-void PullController::logSlotSound(const QString&) {
-    // The slot machine's sounds are timed only by measurements that ask for it; none does here.
-}
-
 void PullController::pointerReleased(const PointerEvent& event) {
     const PullGesture::Release ended = gesture_.release(pointerSource(), event.clickCount, dragSetting());
     switch (ended.ended) {
@@ -273,7 +267,6 @@ void PullController::letGo(bool counted, bool slotDing, bool test) {
 
 void PullController::playSlotDing() {
     sound_.play(Sound::Kind::slotDing);
-    logSlotSound(QStringLiteral("cha-ching (the pull counts)"));
 }
 
 void PullController::pointerMoved() {
@@ -348,10 +341,11 @@ void PullController::stopMotion() {
 }
 
 void PullController::step(Seconds timestamp) {
-    if (measuringFrames_) frameLog.push_back(timestamp);
+    const bool timed = measuringFrames();
+    if (timed) frameTime_(timestamp);
     const Seconds elapsed = frameTimer_.elapsed(timestamp);
     const bool pulling = gesture_.mode() == Mode::pulling;
-    const LightMotion::Frame frame{motionTuning(), pulling, conditions(), measuringFrames_};
+    const LightMotion::Frame frame{motionTuning(), pulling, conditions(), timed};
     const LightMotion::Outcome outcome = motion_.step(elapsed, view_.layout(), frame);
     view_.pose = motion_.pose();
     if (onFrame) onFrame(outcome);
@@ -437,42 +431,9 @@ void PullController::idleTimerFired() {
         const ImageArt::DipPlan plan = ImageArt::idleFlicker({art.onLayer(), art.glowLayer()});
         EventLog::shared().add(QStringLiteral("bulb"),
                                QStringLiteral("flicker (a short dip; the bulb stays lit)"));
-        if (measuringIdleFlicker) {
-            QStringList steps;
-            for (const auto& [time, brightness] : plan)
-                steps << QString::number(time * 1000, 'f', 0) + QStringLiteral(": ") +
-                             QString::number(brightness * 100, 'f', 0) + QLatin1Char('%');
-            printLine(
-                QStringLiteral("Pelmlight measure: idle flicker at %1 s; planned steps (ms: brightness) %2")
-                    .arg(QString::number(systemUptime(), 'f', 2), steps.join(QStringLiteral(", "))));
-            static const bool logSteps = Arguments(Arguments::process()).has(u"--log-flicker-steps");
-            if (logSteps) startFlickerSampling();
-        }
+        if (onIdleFlicker) onIdleFlicker(plan);
     }
     updateMotionGating();
-}
-
-void PullController::startFlickerSampling() {
-    flickerSamples_.clear();
-    const Seconds start = Clock::shared().uptime();
-    flickerLink_ = std::make_unique<DisplayLink>([this](Seconds time) {
-        flickerSamples_.emplace_back(time, view_.art().onLayer()->presented(time).opacity);
-    });
-    flickerLink_->start();
-    flickerEnd_ = Clock::shared().schedule(0.45, [this, start] {
-        flickerLink_.reset();
-        QStringList seen;
-        std::optional<double> last;
-        for (const auto& [time, opacity] : flickerSamples_) {
-            if (last && std::abs(opacity - *last) < 0.005) continue;
-            last = opacity;
-            seen << QString::number((time - start) * 1000, 'f', 0) + QStringLiteral(": ") +
-                        QString::number(opacity * 100, 'f', 0) + QLatin1Char('%');
-        }
-        printLine(QStringLiteral("Pelmlight measure: idle flicker on screen (ms: brightness, each change "
-                                 "seen by the screen) ") +
-                  seen.join(QStringLiteral(", ")));
-    });
 }
 
 int PullController::allowedDips(int requested) {

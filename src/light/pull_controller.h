@@ -137,8 +137,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     // stopped or became the active one: nobody looks while either holds.
     void setScreensAsleep(bool asleep);
     void setSessionActive(bool active);
-    // Samples the lit layer's opacity as the screen shows it for 0.45 s and prints each change.
-    void startFlickerSampling();
 
     // ---- Setters for the settings panel: each stores its setting and brings the light in line ----
     void setSwing(SwingPreset preset);
@@ -208,23 +206,24 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     std::optional<bool> reduceMotionOverride;
     // Counts the window as in sight.
     bool idleForMeasurement = false;
-    // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
-    // rather than one moment of their pattern.
-    bool posedForPictures = false;
-    // Frames are timed: the loop never comes to rest by itself, and each frame's time is kept.
-    bool measuringFrames() const override { return measuringFrames_; }
-    void setMeasuringFrames(bool measuring) { measuringFrames_ = measuring; }
-    std::vector<Seconds> frameLog;
+    // From a call with a function until one with none, frames are timed: the loop never comes to rest by
+    // itself, and each frame's time goes to the function.
+    void timeFrames(std::function<void(Seconds timestamp)> onFrameTime) {
+        frameTime_ = std::move(onFrameTime);
+    }
+    bool measuringFrames() const { return static_cast<bool>(frameTime_); }
     // After every frame of the loop, with what it came to.
     std::function<void(const LightMotion::Outcome&)> onFrame;
-    // Each idle flicker prints its time and planned steps (and, with "--log-flicker-steps", what the
-    // screen showed).
-    bool measuringIdleFlicker = false;
+    // After each idle flicker, with the brightness steps it plays.
+    std::function<void(const ImageArt::DipPlan&)> onIdleFlicker;
     // What the gating allows now: the fairy lights blink; an idle flicker is armed.
     bool isBlinkingNow() const { return isBlinkingNow_; }
     bool idleFlickerArmed() const { return idleTimer_.pending(); }
 
     // ---- Seams for pictures ----
+    // The light is posed for pictures, which are taken at once: the fairy lights show every lamp lit
+    // rather than one moment of their pattern.
+    bool posedForPictures = false;
     // Where a drag `pulledDown` content points down and `sideways` across would take the light.
     MotionTargets targetsFor(double pulledDown, double sideways) const;
     // The light shown still in `pose`, its handle springs at `knobOffset`: the frame loop stops until
@@ -241,7 +240,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void placed() override;
     double driftGoal() const override { return motion_.driftGoal(); }
     void setDriftGoal(double goal) override { motion_.setDriftGoal(goal); }
-    double swingDirection() const override { return 1; }
     void rebuildLight() override;
     bool nobodyLooks() const override { return screensAsleep_ || sessionInactive_; }
     void hoverCheck() override;
@@ -275,7 +273,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     void idleTimerFired();
     void playSlotDing();
     void moveTo(Point pointer);
-    void logSlotSound(const QString& text);
     DragSetting dragSetting() const;
     MotionConditions conditions() const;
     void observeSystem();
@@ -313,9 +310,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
 
     DipLimiter dips_;
     WorkItem idleTimer_;
-    std::unique_ptr<DisplayLink> flickerLink_;
-    std::vector<std::pair<Seconds, double>> flickerSamples_;
-    WorkItem flickerEnd_;
     bool isBlinkingNow_ = false;
     bool screensAsleep_ = false;
     // What makes the screens sleep: the computer's sleep, or the screen saver with the computer awake.
@@ -323,7 +317,7 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     bool screensDark_ = false;
     bool sessionInactive_ = false;
     Seconds holdUntil_ = -std::numeric_limits<double>::infinity();
-    bool measuringFrames_ = false;
+    std::function<void(Seconds)> frameTime_;
     int windowCount_ = 0;
 };
 

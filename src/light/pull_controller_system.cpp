@@ -98,7 +98,7 @@ void PullController::idleConditionChanged() {
 }
 
 void PullController::coffeeLookChanged() {
-    view_.setCoffeeLook(coffee().isOn(), reduceMotionInEffect(), savingPower());
+    view_.setCoffeeLook(coffee().isOn());
 }
 
 }  // namespace pelm

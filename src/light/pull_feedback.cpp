@@ -1,7 +1,6 @@
 #include "light/pull_feedback.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "light/caption_panel.h"
 #include "light/note_panel.h"
@@ -68,11 +67,7 @@ void PullFeedback::showCaption() {
         });
     const Rect frame = host_.lightFrame();
     caption_->show({frame.midX(), frame.maxY() - host_.lightDepth() - 4});
-    if (host_.measuringFrames()) {
-        std::printf("Pelmlight measure: caption shown in %.0f ms\n",
-                    (Clock::shared().uptime() - start) * 1000);
-        std::fflush(stdout);
-    }
+    if (onCaptionShown) onCaptionShown(Clock::shared().uptime() - start);
 }
 
 void PullFeedback::openWebsite() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "light/light_pose.h"
+#include "platform/clock.h"
 #include "platform/geometry.h"
 
 namespace pelm {
@@ -42,6 +43,8 @@ class PullFeedback {
     void openWebsite();
 
     bool captionShown() const { return captionShown_; }
+    // Once the caption shows, with how long showing it held the main thread.
+    std::function<void(Seconds took)> onCaptionShown;
     NotePanel* notePanel() const { return notePanel_.get(); }
     CaptionPanel* caption() const { return caption_.get(); }
 

@@ -20,8 +20,8 @@ double hoverSlack(bool hovering) {
     return hovering ? hoverHoldSlack : 0;
 }
 
-double driftGoalAway(double pointerX, double lightCentreX, double swingDirection) {
-    if (std::abs(pointerX - lightCentreX) < 1) return swingDirection;
+double driftGoalAway(double pointerX, double lightCentreX) {
+    if (std::abs(pointerX - lightCentreX) < 1) return 1;
     return lightCentreX > pointerX ? 1 : -1;
 }
 

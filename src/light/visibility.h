@@ -35,9 +35,9 @@ class WindowList;
 inline constexpr double hoverHoldSlack = 4;
 double hoverSlack(bool hovering);
 
-// Where the hover drift goes: away from the pointer's side, or the way the light last swung when the
-// pointer is within a point of the light's centre.
-double driftGoalAway(double pointerX, double lightCentreX, double swingDirection);
+// Where the hover drift goes: away from the pointer's side, or to the right when the pointer is within a
+// point of the light's centre.
+double driftGoalAway(double pointerX, double lightCentreX);
 
 // Adds the "window" event "full screen: <state> (after <cause>)".
 void logFullScreen(const QString& state, const QString& cause);
@@ -118,8 +118,6 @@ class VisibilityHost {
     virtual Seconds holdUntil() const = 0;
     virtual double driftGoal() const = 0;
     virtual void setDriftGoal(double goal) = 0;
-    // +1 or -1: the way the light last swung.
-    virtual double swingDirection() const = 0;
     virtual void startMotion() = 0;
     // The frame loop runs: the light swings, dips or drifts.
     virtual bool lightMoves() const { return false; }

@@ -97,7 +97,6 @@ class Rig final : public PlacementHost, public VisibilityHost, public BulbInput 
     Seconds holdUntil() const override { return -1e300; }
     double driftGoal() const override { return goal; }
     void setDriftGoal(double g) override { goal = g; }
-    double swingDirection() const override { return 1; }
     void startMotion() override {}
     void updateMotionGating() override {}
     void rebuildLight() override {}

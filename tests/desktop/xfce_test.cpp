@@ -1,7 +1,8 @@
 // The program on a desktop named XFCE, seen from outside through Xfce's own settings store: a pull
 // switches Xfce's theme to the dark variant of the user's and back, with GNOME's colour scheme beside it;
 // the wallpaper follows through xfce4-desktop's backdrop, and restoring gives back the user's picture.
-// Without Xfce's desktop to show a picture, setting one fails and says so.
+// Without Xfce's desktop to show a picture, setting one fails and says so. A desktop the program does not
+// know keeps its mode in GNOME's settings, even with Xfce's settings store at hand.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QUrl>
 
 #include "desktop_tools.h"
 #include "light_on_desktop.h"
@@ -166,6 +168,26 @@ TEST_F(XfcePull, AThemeThatCannotBeSwitchedIsAFailureNotASuccess) {
     // The light shows Light, as the desktop does.
     EXPECT_TRUE(desktop::waitUntil([&] { return lastLit(program.output()); }, 3000))
         << program.output().toStdString();
+}
+
+// On a desktop the program does not know, Xfce's settings store being at hand does not make it Xfce: the
+// mode goes to GNOME's colour scheme and the picture to GNOME's background, and Xfce's theme stays.
+TEST_F(XfcePull, ADesktopItDoesNotKnowIsNotTakenForXfce) {
+    program.environment().insert("XDG_CURRENT_DESKTOP", "X-Cinnamon");
+    const char* background = "org.gnome.desktop.background";
+    start();
+    pullThatCounts();
+    EXPECT_TRUE(outside::waitFor([] { return colourScheme() == "'prefer-dark'"; }, 5000))
+        << colourScheme().toStdString();
+    // The picture follows once the whole switch is done.
+    const QString dark = "'" + QUrl::fromLocalFile(chosenDark).toString(QUrl::FullyEncoded) + "'";
+    EXPECT_TRUE(
+        outside::waitFor([&] { return outside::gsettingsGet(background, "picture-uri-dark") == dark; }, 5000))
+        << outside::gsettingsGet(background, "picture-uri-dark").toStdString();
+    EXPECT_EQ(theme(), "Pelmtheme");
+    EXPECT_FALSE(program.errors().contains("could not set the wallpaper")) << program.errors().toStdString();
+    for (const char* key : {"picture-uri", "picture-uri-dark", "picture-options", "primary-color"})
+        runProgram("gsettings", {"reset", background, key});
 }
 
 // With no theme set Xfce shows GTK's own Adwaita, whose dark variant GTK carries too.

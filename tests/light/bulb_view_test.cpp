@@ -116,7 +116,7 @@ TEST_F(BulbViewTest, OnlyAChangeOfTheLitStateIsToldAndLogged) {
 TEST_F(BulbViewTest, ANewDesignKeepsTheDriftTheLitStateAndTheCoffeeLook) {
     auto view = viewOf(pullString());
     view->setLit(false, 0, 0);
-    view->setCoffeeLook(true, false, false);
+    view->setCoffeeLook(true);
     view->pose.hoverDrift = 3;
     view->pose.stretch = 12;
     view->pose.angle = 0.2;
@@ -136,18 +136,19 @@ TEST_F(BulbViewTest, ANewDesignKeepsTheDriftTheLitStateAndTheCoffeeLook) {
     EXPECT_TRUE(view->handleLayer().isHidden());
 }
 
-TEST_F(BulbViewTest, TheCoffeeLookIsAppliedAgainOnlyWhenItsConditionsChange) {
+TEST_F(BulbViewTest, TheCoffeeLookIsAppliedAgainOnlyWhenItChanges) {
     auto view = viewOf(object());
-    view->setCoffeeLook(false, false, false);
+    view->setCoffeeLook(false);
     EXPECT_FALSE(view->art().coffeeOn());
-    view->setCoffeeLook(true, true, false);
+    view->setCoffeeLook(true);
     EXPECT_TRUE(view->art().coffeeOn());
     view->art().setCoffee(false);  // stands for a look the art lost
-    view->setCoffeeLook(true, true, false);
-    EXPECT_FALSE(view->art().coffeeOn()) << "same conditions: nothing is applied";
-    view->setCoffeeLook(true, false, false);
+    view->setCoffeeLook(true);
+    EXPECT_FALSE(view->art().coffeeOn()) << "no change: nothing is applied";
+    view->setCoffeeLook(false);
+    view->setCoffeeLook(true);
     EXPECT_TRUE(view->art().coffeeOn());
-    view->setCoffeeLook(false, false, false);
+    view->setCoffeeLook(false);
     EXPECT_FALSE(view->art().coffeeOn());
 }
 
@@ -376,28 +377,6 @@ TEST_F(BulbViewTest, TheViewsOwnFadeRunsOnTheClockAndStops) {
     EXPECT_FALSE(view->rootLayer().hasAnimations()) << "nothing keeps the clock running";
     view->fadeTo(1, 0);
     EXPECT_EQ(view->rootLayer().presented().opacity, 1);
-}
-
-TEST_F(BulbViewTest, ThePulseCheckPrintsItsLineAfterThirtySamplesWithOrWithoutThePulse) {
-    for (const bool reduced : {false, true}) {
-        ManualClock clock;
-        ScopedClock scoped(clock);
-        setDesktopReducesMotion(reduced);
-        auto view = viewOf(object());
-        testing::internal::CaptureStdout();
-        view->pulseCheck();
-        clock.advance(0.29);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        testing::internal::CaptureStdout();
-        clock.advance(0.02);
-        const std::string line = testing::internal::GetCapturedStdout();
-        setDesktopReducesMotion(false);
-        EXPECT_EQ(line.rfind("Pelmlight pulse: object size 1.00, ", 0), 0u) << line;
-        const std::string end = reduced ? "animated: \n" : "animated: opacity\n";
-        EXPECT_NE(line.find(" layers, largest change in size or place 0.000 pt, click mode off, " + end),
-                  std::string::npos)
-            << line;
-    }
 }
 
 TEST_F(BulbViewTest, ThePictureAtRatioTwoHasTwiceThePixelsAndSharpEdges) {

@@ -84,7 +84,6 @@ class Rig final : public PlacementHost, public VisibilityHost {
     Seconds holdUntil() const override { return hold; }
     double driftGoal() const override { return goal; }
     void setDriftGoal(double g) override { goal = g; }
-    double swingDirection() const override { return 1; }
     void startMotion() override { ++motions; }
     void updateMotionGating() override {}
     void rebuildLight() override { ++rebuilds; }

@@ -184,25 +184,16 @@ TEST(MusicPull, ABrowserStartedDuringTheSequenceDoesNotCountForIt) {
     EXPECT_FALSE(other.videoOpened());
 }
 
-TEST(MusicPull, TheLinesAreEchoedWithTheirTimesOnlyWhenAskedFor) {
+TEST(MusicPull, EachLineIsHandedOnAsItIsLoggedAndNothingIsPrinted) {
     MusicRig rig;
-    rig.actions->music().logMusicEnabled = true;
+    QStringList handed;
+    rig.actions->music().onLogged = [&](const QString& text) { handed << text; };
     rig.players.isReachable = false;
-    rig.clock.advance(7);
     ::testing::internal::CaptureStdout();
     rig.pull();
     rig.clock.advance(1.5);
-    const std::string echoed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(echoed,
-              "Pelmlight music: t=0.00 pull: pull 1: session bus off; key not sent; " +
-                  quietDesktop.toStdString() +
-                  "\nPelmlight music: t=1.50 pull: pull 1, 1.5 s later: nothing changed (sending sound: "
-                  "none)\n");
-
-    MusicRig quiet;
-    quiet.players.isReachable = false;
-    ::testing::internal::CaptureStdout();
-    quiet.pull();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(quiet.musicLines().size(), 1);
+    EXPECT_EQ(handed, (QStringList{"pull 1: session bus off; key not sent; " + quietDesktop,
+                                   "pull 1, 1.5 s later: nothing changed (sending sound: none)"}));
+    EXPECT_EQ(rig.musicLines(), handed);
 }

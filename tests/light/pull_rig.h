@@ -64,7 +64,6 @@ class Host final : public pelm::PullActionsHost {
     pelm::Rect lightFrame() const override { return frame; }
     double lightDepth() const override { return depth; }
     std::optional<pelm::Rect> lightScreen() const override { return pelm::Rect::of(0, 0, 1600, 1000); }
-    bool measuringFrames() const override { return false; }
 
     bool lit = false;
     std::vector<LitCall> litCalls;
@@ -122,7 +121,6 @@ struct Rig {
             host, pelm::PullServices{
                       settings, appearance, sound, coffee, power, music, wallpaper, browsers, workspace,
                       pelm::DesktopProbes{workspace, windows, session, players, [] { return screens(); }}});
-        actions->music().logMusicEnabled = false;
         pelm::EventLog::shared().clearReason();
         logStart = pelm::EventLog::shared().events().size();
     }

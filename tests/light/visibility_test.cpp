@@ -178,15 +178,13 @@ TEST(BarsRecheck, ABurstOfRepairsLeavesOneRecheckAfterTheLast) {
 TEST(Hover, TheLightLeansAwayFromThePointer) {
     struct Case {
         double pointerX;
-        double swingDirection;
         double goal;
     };
     const Case cases[] = {
-        {90, 1, 1},      // left of the centre at 100: the lower end goes right
-        {110, 1, -1},    // right of it
-        {99.5, -1, -1},  // within a point: the way it last swung
-        {100.9, 1, 1},  {101, -1, -1},
+        {90, 1},    // left of the centre at 100: the lower end goes right
+        {110, -1},  // right of it
+        {99.5, 1},  // within a point: to the right
+        {100.9, 1}, {101, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(driftGoalAway(c.pointerX, 100, c.swingDirection), c.goal) << c.pointerX;
+    for (const auto& c : cases) EXPECT_EQ(driftGoalAway(c.pointerX, 100), c.goal) << c.pointerX;
 }

@@ -6,6 +6,19 @@ bool DesktopSession::isNamed(const char* name) const {
     return names.contains(QString::fromLatin1(name), Qt::CaseInsensitive);
 }
 
+LookStore DesktopSession::lookStore() const {
+    switch (kind) {
+        case DesktopKind::plasma:
+            return LookStore::plasma;
+        case DesktopKind::xfce:
+            return LookStore::xfce;
+        case DesktopKind::gnome:
+        case DesktopKind::other:
+            break;
+    }
+    return LookStore::gnome;
+}
+
 DesktopSession DesktopSession::of(const QByteArray& currentDesktop, const QByteArray& sessionType,
                                   const QByteArray& waylandDisplay) {
     DesktopSession s;

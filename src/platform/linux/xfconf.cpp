@@ -4,11 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFile>
-#include <QStandardPaths>
 
 #include "platform/linux/async_bus.h"
-#include "platform/linux/desktop_session.h"
 
 namespace pelm::linux_desktop::xfconf {
 namespace {
@@ -49,17 +46,6 @@ QVariant plain(const QVariant& value) {
 }
 
 }  // namespace
-
-bool installed() {
-    return !QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                   QStringLiteral("dbus-1/services/org.xfce.Xfconf.service"))
-                .isEmpty();
-}
-
-bool servesThisDesktop() {
-    const DesktopKind kind = DesktopSession::current().kind;
-    return kind == DesktopKind::xfce || (kind == DesktopKind::other && installed());
-}
 
 Read get(const QString& channel, const QString& property) {
     const QDBusMessage reply = call(QStringLiteral("GetProperty"), {channel, property});

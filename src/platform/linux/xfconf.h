@@ -12,12 +12,6 @@ namespace pelm::linux_desktop::xfconf {
 
 constexpr int callLimitMilliseconds = 3000;
 
-// Whether this machine has Xfce's settings store: its service can be started on the session bus.
-bool installed();
-// Whether Xfce's settings are this desktop's: on Xfce, and on a desktop that is neither GNOME nor
-// Plasma where Xfce's settings store is installed.
-bool servesThisDesktop();
-
 // A value, or why there is none: `missing` when the store answered that the property is not set.
 struct Read {
     std::optional<QVariant> value;
