@@ -179,7 +179,12 @@ TEST_F(SettingsPanelOnDesktop, AfterAPathTypedIntoTheItemChooserThePanelEditsTex
     desktop::run("xdotool", {"key", "Return"});
     ASSERT_TRUE(desktop::waitUntil(
         [&] { return program.settingsFile().contains(QString(pelm::keys::OpenItemBookmark)); }));
-    ASSERT_TRUE(shownPanel().has_value());
+    // The chooser gone, the panel is shown and has the keyboard again before it is clicked and typed into.
+    const auto panelHasTheKeyboard = [] {
+        return desktop::run("xdotool", {"getwindowfocus", "getwindowname"}).trimmed() ==
+               QStringLiteral("Pelmlight settings");
+    };
+    ASSERT_TRUE(desktop::waitUntil([&] { return shownPanel().has_value() && panelHasTheKeyboard(); }));
 
     clickInPanel(layout.button(QStringLiteral("Open a website")));
     layout.model.setActions({pelm::Settings::Action::website});
