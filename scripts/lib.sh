@@ -33,7 +33,8 @@ ensure_packages() {
     local missing
     missing=$(missing_packages "$@")
     [ -z "$missing" ] && return 0
-    echo "pelmlight: installing $(echo "$missing" | wc -l) packages (from ${*/%/.txt} in packages/) and what they need: $(echo "$missing" | tr '\n' ' ')" >&2
+    local lists="${*/#/packages/}"
+    echo "pelmlight: installing $(echo "$missing" | wc -l) packages named in ${lists// /.txt, }.txt, with what they need: $(echo "$missing" | tr '\n' ' ')" >&2
     local sudo=() status=0
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "pelmlight: updating the package lists" >&2
@@ -44,6 +45,13 @@ ensure_packages() {
         status=$?
     [ $status -eq 0 ] || step_failed "installing the packages" $status
     echo "pelmlight: installed the packages" >&2
+    # The test desktop starts a sound server of its own. Debian's PulseAudio package also enables its user
+    # service and socket, so that every login starts it as the user's sound server, beside the desktop's
+    # own (PipeWire, say) that it would fight for the sound: where it came in here, that is undone.
+    if grep -qx pulseaudio <<<"$missing" && command -v systemctl >/dev/null; then
+        "${sudo[@]}" systemctl --global disable pulseaudio.service pulseaudio.socket 2>/dev/null || true
+        echo "pelmlight: PulseAudio serves the test desktops only: no login starts it (systemctl --global enable pulseaudio.service pulseaudio.socket would)" >&2
+    fi
 }
 
 # Configures a build folder with a preset once (warnings are errors under CI), printing the error if that
