@@ -117,8 +117,9 @@ class TourOnDesktop : public LightOnDesktop {
     }
     // Clicks the middle of a button of the panel now on the display.
     void click(const QRect& inPanel) {
-        const auto panel = shownPanel();
-        ASSERT_TRUE(panel) << "no panel to click in";
+        std::optional<QRect> panel;
+        ASSERT_TRUE(desktop::waitUntil([&] { return (panel = shownPanel()).has_value(); }))
+            << "no panel to click in";
         clickAt(panel->topLeft() + inPanel.center());
     }
     void shoot(const QString& name) {
