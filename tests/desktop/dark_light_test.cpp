@@ -13,6 +13,7 @@
 #include <iostream>
 #include <optional>
 
+#include "outside.h"
 #include "service_tools.h"
 #include "system/appearance.h"
 
@@ -147,7 +148,10 @@ TEST(DarkLight, FromRequestToAnotherProgramSeeingItIsNoSlowerThanTheGsettingsToo
     }
     std::cout << "[ figures  ] switch to another program seeing it: median " << median(ours)
               << " us; gsettings set: median " << median(tool) << " us\n";
-    EXPECT_LE(median(ours), median(tool));
+    // The instrumented build slows its own switch and not the tool beside it: the plain build times them.
+    if (outside::timingScale() == 1) {
+        EXPECT_LE(median(ours), median(tool));
+    }
 }
 
 TEST(DarkLight, AHungStoreHoldsOnlyTheSwitchQueueAndTheSwitchEndsWhenItAnswers) {

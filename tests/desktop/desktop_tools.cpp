@@ -191,6 +191,10 @@ QString activeWindow() {
     return run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).section('#', 1).trimmed();
 }
 
+bool hasKeyboard(const QString& title) {
+    return run("xdotool", {"getwindowfocus", "getwindowname"}).trimmed() == title;
+}
+
 bool alertShownAndClosed(const QString& picture) {
     const auto alert = [] {
         return run("xdotool", {"search", "--onlyvisible", "--name", "^Pelmlight$"})

@@ -74,6 +74,8 @@ std::optional<QRect> trayIcon();
 
 // The active window as the window manager has it.
 QString activeWindow();
+// The shown window of this title has the keyboard: a key pressed now goes to it.
+bool hasKeyboard(const QString& title);
 
 // Waits for the program's alert window, keeps a picture of the screen under `picture` and closes the
 // alert with Escape, from outside; whether it showed and went.

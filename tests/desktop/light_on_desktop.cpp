@@ -74,8 +74,11 @@ void LightOnDesktop::start(const QStringList& arguments, const QString& executab
 }
 
 void LightOnDesktop::lookAtLight() {
-    // Once it has come in: its window slides into place as it appears.
-    light = *findLight();
+    // Once it has come in: its window slides into place as it appears. A busy display may not answer for
+    // a moment.
+    std::optional<LightWindow> found;
+    ASSERT_TRUE(desktop::waitUntil([&] { return (found = findLight()).has_value(); }, 8000));
+    light = *found;
     desktop::waitUntil(
         [&] {
             desktop::settle(100);

@@ -63,8 +63,10 @@ QRect PanelLayout::textBox() const {
 }
 
 void clickInPanel(const QRect& inPanel) {
-    const auto panel = shownPanel();
-    ASSERT_TRUE(panel) << "no panel to click in";
+    // The panel may be on its way back, as after a pull or a chooser.
+    std::optional<QRect> panel;
+    ASSERT_TRUE(desktop::waitUntil([&] { return (panel = shownPanel()).has_value(); }))
+        << "no panel to click in";
     const QPoint at = panel->topLeft() + inPanel.center();
     desktop::movePointer(at.x(), at.y());
     desktop::settle(120);

@@ -195,6 +195,7 @@ TEST_F(TourOnDesktop, AFirstLaunchGoesFromTheWelcomeThroughTheWholeTour) {
         << program.errors().toStdString();
     ASSERT_TRUE(desktop::waitUntil(
         [] { return shownWindow(QStringLiteral("Pelmlight welcome")).has_value(); }, 4000));
+    ASSERT_TRUE(desktop::waitUntil([] { return desktop::hasKeyboard(QStringLiteral("Pelmlight welcome")); }));
     desktop::settle(300);
     desktop::run("xdotool", {"key", "Escape"});
     ASSERT_TRUE(program.waitForOutput("Pelmlight welcome: chose Dark / Light change", 3000));

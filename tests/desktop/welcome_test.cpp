@@ -37,6 +37,9 @@ class WelcomeOnDesktop : public LightOnDesktop {
         welcomeAfter = sinceLight.elapsed();
         welcome = *shownWelcome();
         lookAtLight();
+        // The keys below go to the welcome: it shows a moment before it has the keyboard.
+        ASSERT_TRUE(
+            desktop::waitUntil([] { return desktop::hasKeyboard(QStringLiteral("Pelmlight welcome")); }));
         desktop::settle(300);
     }
     // The middle of a card, in pixels of the display: four cards of 170 points, 20 apart, centred in the

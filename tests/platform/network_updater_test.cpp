@@ -396,8 +396,13 @@ TEST(NetworkUpdater, WhatAKilledUpdaterLeftIsRemovedButAFolderInUseStays) {
 
 TEST(NetworkUpdater, AKillAtAnyMomentLeavesTheOldProgramOrTheNewOneWhole) {
     QElapsedTimer sinceReady;
+    // A killed helper cannot remove its own temporary folders: they go into one that the test removes.
+    QTemporaryDir helperTemporaries;
+    QProcessEnvironment helperEnvironment = QProcessEnvironment::systemEnvironment();
+    helperEnvironment.insert(QStringLiteral("TMPDIR"), helperTemporaries.path());
     auto run = [&](const QString& root, const QStringList& extra, std::optional<int> killAfterMicroseconds) {
         QProcess helper;
+        helper.setProcessEnvironment(helperEnvironment);
         helper.start(PELM_UPDATE_INSTALLER, QStringList{root} + extra);
         EXPECT_TRUE(helper.waitForStarted());
         if (extra.isEmpty()) {

@@ -152,25 +152,33 @@ TEST(Switches, TimedEventsHappenAtTheirMoments) {
 TEST(Switches, OnboardingSwitchesBringTheWelcomeOrTheHint) {
     // Waits until the window of that title shows, then says so.
     const auto seen = [](const QString& title, const QString& line) {
-        return "for i in $(seq 30); do xdotool search --onlyvisible --name '^" + title +
+        return "for i in $(seq 300); do xdotool search --onlyvisible --name '^" + title +
                "$' > /dev/null && break; sleep 0.1; done; xdotool search --onlyvisible --name '^" + title +
                "$' > /dev/null && echo '" + line + "'; ";
     };
+    // Waits until the window of that title has the keyboard, then says so: a key pressed sooner goes
+    // elsewhere.
+    const auto focused = [](const QString& title, const QString& line) {
+        const QString has = "[ \"$(xdotool getwindowfocus getwindowname 2> /dev/null)\" = '" + title + "' ]";
+        return "for i in $(seq 300); do " + has + " && break; sleep 0.1; done; " + has + " && echo '" + line +
+               "'; ";
+    };
+    // The welcome's answer once its window has the keyboard and Escape was pressed there.
+    const QString escapeTheWelcome = focused("Pelmlight welcome", "welcome shown") + "xdotool key Escape; " +
+                                     awaitLine("Pelmlight welcome: chose") + quit();
     const QString tourPending =
         "grep -Eq '\"TourDone\": ?false' \"$XDG_CONFIG_HOME/pelmlight/site.pelm.Pelmlight.json\" "
         "&& echo 'tour pending' || true; ";
     runSideBySide({
         {.name = "the welcome in a test run",
-         .script = "$PELM --welcome --quit-at 4 & " + seen("Pelmlight welcome", "welcome shown") +
-                   "xdotool key Escape; wait",
+         .script = ready("--welcome") + escapeTheWelcome,
          .expected = {"welcome shown", "Pelmlight welcome: chose Dark / Light change"}},
         {.name = "the welcome after the pull actions were forgotten",
          .script = settingsFile("{\"PelmDoes\": [\"website\"], \"GuideShown\": true, \"LastRunBuild\": 21}") +
-                   "$PELM --reset-onboarding --quit-at 4 & " + seen("Pelmlight welcome", "welcome shown") +
-                   "xdotool key Escape; wait",
+                   ready("--reset-onboarding") + escapeTheWelcome,
          .expected = {"welcome shown", "Pelmlight welcome: chose Dark / Light change"}},
         {.name = "the hint alone in a test run",
-         .script = "$PELM --hint --quit-at 3 & " + seen("Pelmlight hint", "hint shown") + "wait",
+         .script = ready("--hint") + seen("Pelmlight hint", "hint shown") + quit(),
          .expected = {"hint shown"},
          .absent = {"Pelmlight welcome: .*"}},
         {.name = "a first install told by the switch",
