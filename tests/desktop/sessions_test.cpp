@@ -98,8 +98,14 @@ class Sessions : public ::testing::Test {
         ASSERT_TRUE(waitUntil([] { return findLight().has_value(); }, 8000))
             << program.errors().toStdString();
         ASSERT_TRUE(program.waitForOutput("Pelm started", 8000));
-        // Drawn, and still: two pictures in a row the same (a compositor may show a new window a while after
-        // it maps).
+        // Drawn, and still (a compositor may show a new window a while after it maps).
+        const QImage last = stillScreen();
+        light = drawnLight(empty, last, findLight()->frame);
+        desktop::keep(last, QStringLiteral("sessions-light"));
+        ASSERT_GT(light.widestRow, 0) << "the light is drawn";
+    }
+    // The screen once nothing moves on it, the light drawn: two pictures in a row the same.
+    QImage stillScreen() {
         QImage last;
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -111,9 +117,7 @@ class Sessions : public ::testing::Test {
                 return same && window && drawnLight(empty, last, window->frame).widestRow > 0;
             },
             8000));
-        light = drawnLight(empty, last, findLight()->frame);
-        desktop::keep(last, QStringLiteral("sessions-light"));
-        ASSERT_GT(light.widestRow, 0) << "the light is drawn";
+        return last;
     }
     QPoint bodyMiddle() const { return {(light.left + light.right) / 2, light.widestRow}; }
     // The hand comes onto the light low on its body, sees it brighten, and draws it down: a pull that
@@ -169,6 +173,59 @@ TEST_F(Sessions, AClickBesideTheLightAtRestReachesTheWindowBeneath) {
     probe.mark();
     EXPECT_TRUE(openPanelFromTheLight());
     EXPECT_TRUE(probe.clicksSinceMark().isEmpty());
+}
+
+// Inside the light's window but off the light, beside its cord and above its body, a click is the window
+// beneath's too: at launch, and once the light has come to rest after a pull's swing.
+TEST_F(Sessions, AClickInsideTheLightsBoxButOffTheLightReachesTheWindowBeneath) {
+    if (plasma() && !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        GTEST_SKIP() << "KWin gives an Xwayland window every click inside its box (the README says so)";
+    start(R"({"GuideShown": true, "TourDone": true, "LastRunBuild": 21, "PelmDoes": ["fidget"]})");
+    const QImage shot = stillScreen();
+    // The cord: the drawn column nearest the body's middle, a little below the window's top edge.
+    const QRect window = findLight()->frame;
+    int bodyTop = light.widestRow;
+    while (bodyTop > light.box.top()) {
+        int width = 0;
+        for (int x = light.left; x <= light.right; ++x)
+            width += difference(empty.pixel(x, bodyTop - 1), shot.pixel(x, bodyTop - 1)) >= 90;
+        if (width < (light.right - light.left) / 3) break;
+        --bodyTop;
+    }
+    const int cordY = (window.top() + bodyTop) / 2;
+    int cordX = bodyMiddle().x(), strongest = 0;
+    for (int x = light.left; x <= light.right; ++x) {
+        const int change = difference(empty.pixel(x, cordY), shot.pixel(x, cordY));
+        if (change > strongest) strongest = change, cordX = x;
+    }
+    const QList<QPoint> off = {QPoint(cordX + 10, cordY), QPoint(cordX - 10, cordY),
+                               QPoint(light.left + 4, bodyTop - 10), QPoint(light.right - 4, bodyTop - 10)};
+    auto clicksGoBeneath = [&](const char* when) {
+        const QRect box = findLight()->frame;
+        for (const QPoint at : off) {
+            ASSERT_TRUE(box.contains(at))
+                << when << ": " << at.x() << "," << at.y() << " outside the window " << box.x() << ","
+                << box.y() << " " << box.width() << "x" << box.height();
+            probe.mark();
+            ASSERT_TRUE(probe.pointerSeenAt(at.x(), at.y()))
+                << when << ": " << at.x() << "," << at.y() << "\n"
+                << probe.lines().mid(probe.lines().size() - 8).join('\n').toStdString();
+            input({"click", "1"});
+            EXPECT_TRUE(waitUntil([&] { return !probe.clicksSinceMark().isEmpty(); }))
+                << when << ": a click at " << at.x() << "," << at.y() << " (cord at " << cordX
+                << ", body from " << bodyTop << ") in the window " << box.x() << "," << box.y() << " "
+                << box.width() << "x" << box.height();
+        }
+    };
+    clicksGoBeneath("at launch");
+    EXPECT_FALSE(program.output().contains(" pull with Pull action"));
+    pullTheLight();
+    // At rest again, faded to its resting opacity and the caption gone: the window's box is the resting
+    // one, as it was at launch.
+    input({"mousemove", QString::number(probe.origin().x() + 200), QString::number(empty.height() / 2)});
+    EXPECT_TRUE(waitUntil([&] { return findLight()->frame == window; }, 8000));
+    stillScreen();
+    clicksGoBeneath("after a pull");
 }
 
 TEST_F(Sessions, TheRestingOpacityShowsInThePixels) {

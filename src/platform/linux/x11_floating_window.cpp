@@ -21,9 +21,11 @@
 #include <utility>
 
 #include "platform/click_counter.h"
+#include "platform/clock.h"
 #include "platform/floating_window.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/gesture_keyboard.h"
+#include "platform/linux/window_manager_echo.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/pointer.h"
@@ -166,6 +168,15 @@ class Surface final : public QWidget {
         featherEdges(painter, rect(), cutEdges(), 1);
     }
     void resizeEvent(QResizeEvent*) override { placeContent(); }
+    bool event(QEvent* event) override {
+        const bool taken = QWidget::event(event);
+        // The window's new picture has gone to the display by now.
+        if (event->type() == QEvent::UpdateRequest && onPicture) onPicture();
+        return taken;
+    }
+
+  public:
+    std::function<void()> onPicture;
 
   private:
     // Past the window manager: it neither moves the window nor gives it the keyboard, nor ties it to one
@@ -252,9 +263,11 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (auto* stack = WindowStack::shared()) stack->add(window_, level_);
         ratio_ = surface_->devicePixelRatioF();
         applyInputShape();
+        if (picturesDropRegion_) surface_->onPicture = [this] { regionAgainLater(); };
     }
 
     ~X11FloatingWindow() override {
+        surface_->onPicture = nullptr;
         if (auto* stack = WindowStack::shared()) stack->remove(window_);
         surface_->windowHandle()->removeEventFilter(this);
     }
@@ -368,6 +381,8 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (silentLeaves_) noteQuietPointer(event);
+        // Qt paints an exposed window at once, past its update requests.
+        if (event->type() == QEvent::Expose && picturesDropRegion_) regionAgainLater();
         switch (event->type()) {
             case QEvent::Enter: {
                 const auto* e = static_cast<QEnterEvent*>(event);
@@ -582,10 +597,51 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
                                  static_cast<std::uint16_t>(r.width()),
                                  static_cast<std::uint16_t>(r.height())});
             }
+            if (pixelMore_) rects.push_back({0, 0, 1, 1});
             xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window_,
                                  0, 0, static_cast<std::uint32_t>(rects.size()), rects.data());
         }
         xcb_flush(c);
+    }
+
+    // Mutter under Wayland gives a window the whole of its box again with each new picture the window
+    // shows, and takes its X input shape only at the next frame it draws after it has heard the shape
+    // change to a new one (measured on GNOME Shell 43: a click beside the cord of a light at rest went
+    // nowhere after the light had faded to its resting opacity; a shape said again then changed nothing
+    // until mutter drew a frame, and a picture of ours drawn for that came too late at times and took the
+    // shape away again). So after each picture of a window cut to its resting box the shape is said again,
+    // a pixel larger for a moment so that mutter reads it anew, and once mutter has heard it the window
+    // steps a pixel aside and back, which mutter draws a frame for and Qt paints nothing for.
+    void regionAgainLater() {
+        if (!ignores_ || !restingBox_) return;
+        regionAgain_ = Clock::shared().schedule(0, [this] { sayRegionAgain(); });
+    }
+    void sayRegionAgain() {
+        regionAgain_ = WorkItem();
+        if (!ignores_ || !restingBox_) return;
+        if (sayingRegion_) {
+            sayAgain_ = true;
+            return;
+        }
+        sayingRegion_ = true;
+        pixelMore_ = true;
+        applyInputShape();
+        echo_.then(*this, [this] {
+            pixelMore_ = false;
+            applyInputShape();
+            if (xcb_connection_t* qt = X11Connection::qtConnection()) {
+                const QRect at = surface_->geometry();
+                const std::int32_t aside[] = {at.x() + 1, at.y()};
+                const std::int32_t back[] = {at.x(), at.y()};
+                xcb_configure_window(qt, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, aside);
+                xcb_configure_window(qt, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, back);
+                xcb_flush(qt);
+            }
+            echo_.then(*this, [this] {
+                sayingRegion_ = false;
+                if (std::exchange(sayAgain_, false)) sayRegionAgain();
+            });
+        });
     }
 
     std::unique_ptr<Surface, DeleteLater> surface_{new Surface};
@@ -603,6 +659,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
     const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
                                     DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);
+    const bool picturesDropRegion_ = !compositorFades_;
+    linux_desktop::WindowManagerEcho echo_;
+    WorkItem regionAgain_;
+    bool sayingRegion_ = false, sayAgain_ = false, pixelMore_ = false;
     xcb_window_t window_ = 0;
     WindowLevel level_;
     double alpha_ = 1;
