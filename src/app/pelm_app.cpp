@@ -105,12 +105,19 @@ bool PelmApp::finishLaunching() {
         registerSpaceGroteskFont(Bundle::main());
         registerCaveatFont(Bundle::main());
     });
+    // The designs' pictures are decoded meanwhile, while this thread makes what needs no design.
+    auto loading = std::async(std::launch::async, [] { return Design::loadAll(); });
     refreshPrimaryScreenHeight();
     // 2. The light's window.
     panel_ = std::make_unique<BulbPanel>();
+    // What the art asks of the desktop, kept up to date from here on.
+    appearance_ = std::make_unique<Appearance>();
+    setDesktopLooksDark(appearance_->isDark());
+    AppearanceMode::shared().setSystemDark(appearance_->isDark());
+    setDesktopReducesMotion(MotionPreference::shared().reducesMotion());
 
     // 3. Every design; without a usable one the bundle is broken and the program stops.
-    Design::List loaded = Design::loadAll();
+    Design::List loaded = loading.get();
     fonts.get();
     if (loaded.stop) {
         systemLog(*loaded.stop);
@@ -120,12 +127,6 @@ bool PelmApp::finishLaunching() {
     // 4 and 5. The start design, with the user's choices applied.
     shownDesign_ = settings_.configured(chooseStartDesign(designs_, settings_.designID()));
     setCurrentSwingPreset(settings_.swing());
-
-    // What the art asks of the desktop, kept up to date from here on.
-    appearance_ = std::make_unique<Appearance>();
-    setDesktopLooksDark(appearance_->isDark());
-    AppearanceMode::shared().setSystemDark(appearance_->isDark());
-    setDesktopReducesMotion(MotionPreference::shared().reducesMotion());
 
     // 6. The view, with the configured design, as the window's content.
     const ClickMode clickMode =
