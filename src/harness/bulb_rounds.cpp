@@ -102,7 +102,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
                                                               {},
                                                               QDir(folder),
                                                               folder,
-                                                              levelOf(settings.sizePercent()),
+                                                              Settings::artSizeOf(settings.sizePercent()),
                                                               settings.hiddenPullCords().contains(edisonID),
                                                               {}});
     LightStage& stage = round->stage;
@@ -120,7 +120,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
     std::vector<SheetRow> sizeRows;
     for (const ArtSize size : sizeLevels) {
         const QString name = artSizeNames.raw(size);
-        settings.setSizePercent(levelPercent(size));
+        settings.setSizePercent(Settings::percentOf(size));
         stage.show(design);
         stage.light();
         stage.holdPull(0);
@@ -175,7 +175,7 @@ void renderEdisonRound(PullController& pull, const QString& folder) {
             round->files.writePNG(contactSheet({first, rest}),
                                   round->dir.filePath(QStringLiteral("edison-swing-frames.png")));
             Settings& stored = round->stage.settings();
-            stored.setSizePercent(levelPercent(round->sizeBefore));
+            stored.setSizePercent(Settings::percentOf(round->sizeBefore));
             stored.setPullCordShown(edisonID, !round->cordHiddenBefore);
             round->stage.putBack();
             quit(round->files.finish(QStringLiteral("Pelmlight round 18 pictures written to ") +
@@ -200,7 +200,7 @@ struct LeanRound {
 void finishLeanRound(const std::shared_ptr<LeanRound>& round) {
     round->files.writePNG(contactSheet(round->swingRows),
                           round->dir.filePath(QStringLiteral("lean-swing-frames.png")));
-    round->stage.settings().setSizePercent(levelPercent(round->sizeBefore));
+    round->stage.settings().setSizePercent(Settings::percentOf(round->sizeBefore));
     round->stage.putBack();
     quit(round->files.finish(QStringLiteral("Pelmlight round 19 pictures written to ") + round->folder));
 }
@@ -241,7 +241,7 @@ void renderGlowAndLeanRound(PullController& pull, const QString& folder) {
                                                           {},
                                                           QDir(folder),
                                                           folder,
-                                                          levelOf(settings.sizePercent()),
+                                                          Settings::artSizeOf(settings.sizePercent()),
                                                           undrafted(pull.designs()),
                                                           {},
                                                           {}});

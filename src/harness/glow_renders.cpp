@@ -63,7 +63,7 @@ int checkGlowEdges(PullController& pull, const QString& valuesPath) {
         }
         for (const GlowSize glow : glowLevels) {
             for (const ArtSize size : sizeLevels) {
-                settings.setSizePercent(levelPercent(size));
+                settings.setSizePercent(Settings::percentOf(size));
                 stage.setGlowSize(glow);
                 stage.show(design);
                 stage.light();
@@ -202,7 +202,7 @@ std::vector<Column> glowSheetColumns(const QString& name) {
         for (const ArtSize size : sizeLevels) {
             columns.push_back({QStringLiteral("Size ") + artSizeNames.raw(size), [size](LightStage& stage) {
                                    stage.setGlowSize(GlowSize::large);
-                                   stage.settings().setSizePercent(levelPercent(size));
+                                   stage.settings().setSizePercent(Settings::percentOf(size));
                                }});
         }
     } else if (name == QLatin1String("style")) {
@@ -212,7 +212,7 @@ std::vector<Column> glowSheetColumns(const QString& name) {
                     {capitalised(cordStyleNames.raw(style)) + QStringLiteral(" ") + artSizeNames.raw(size),
                      [size, style](LightStage& stage) {
                          stage.setGlowSize(GlowSize::large);
-                         stage.settings().setSizePercent(levelPercent(size));
+                         stage.settings().setSizePercent(Settings::percentOf(size));
                          stage.setCordStyle(style);
                      }});
             }

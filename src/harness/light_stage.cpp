@@ -16,24 +16,6 @@
 
 namespace pelm::harness {
 
-double levelPercent(ArtSize level) {
-    switch (level) {
-        case ArtSize::small:
-            return 50;
-        case ArtSize::medium:
-            return 100;
-        case ArtSize::large:
-            break;
-    }
-    return 150;
-}
-
-ArtSize levelOf(double percent) {
-    if (percent < 75) return ArtSize::small;
-    if (percent < 125) return ArtSize::medium;
-    return ArtSize::large;
-}
-
 LightStage::LightStage(PullController& pull) : pull_(pull), design_(pull.view().design()) {}
 
 BulbView& LightStage::view() const {
@@ -176,12 +158,12 @@ void LightStage::putBack() {
 
 RememberedLook::RememberedLook(Settings& settings)
     : settings_(settings),
-      size_(levelOf(settings.sizePercent())),
+      size_(Settings::artSizeOf(settings.sizePercent())),
       glow_(settings.glowSize()),
       cord_(settings.cordStyle()) {}
 
 void RememberedLook::restore() const {
-    settings_.setSizePercent(levelPercent(size_));
+    settings_.setSizePercent(Settings::percentOf(size_));
     if (settings_.glowSize() != glow_)
         settings_.defaults().set(keys::GlowSize, Value(glowSizeNames.raw(glow_)));
     if (settings_.cordStyle() != cord_)

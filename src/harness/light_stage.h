@@ -20,12 +20,9 @@ class Settings;
 
 namespace pelm::harness {
 
-// The size levels of the light and their size percents.
+// The size levels of the light (Settings::percentOf gives their size percents).
 inline constexpr std::array<ArtSize, 3> sizeLevels{ArtSize::small, ArtSize::medium, ArtSize::large};
 inline constexpr std::array<GlowSize, 3> glowLevels{GlowSize::small, GlowSize::medium, GlowSize::large};
-double levelPercent(ArtSize level);
-// Small below 75 percent, medium below 125, large otherwise.
-ArtSize levelOf(double percent);
 
 class LightStage {
   public:

@@ -70,12 +70,6 @@ std::optional<QImage> wallpaperThumbnail(const QString& path) {
 
 }  // namespace
 
-ArtSize artSizeOf(double percent) {
-    if (percent < 75) return ArtSize::small;
-    if (percent < 125) return ArtSize::medium;
-    return ArtSize::large;
-}
-
 SettingsModel::DesignChoice SettingsModel::DesignChoice::of(const Design& design) {
     const bool cord = design.pullType != Design::PullType::object && design.pullString.has_value();
     return {.id = design.id,
@@ -213,7 +207,7 @@ void SettingsModel::reload() {
     idleFlicker.set(defaults.boolValue(keys::IdleFlicker));
     alwaysStill.set(defaults.boolValue(keys::AlwaysStill));
     showInFullScreen.set(defaults.boolValue(keys::ShowInFullScreenApps));
-    artSize.set(artSizeOf(settings_.sizePercent()));
+    artSize.set(Settings::artSizeOf(settings_.sizePercent()));
     setIfMoved(sizePercent, settings_.sizePercent(), reloadTolerance);
     sizeCapped.set(pull_ && pull_->view().design().sizeCapped);
     cordStyle.set(settings_.cordStyle());

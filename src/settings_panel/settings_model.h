@@ -364,7 +364,5 @@ class SettingsModel : public QObject, public PanelModel {
 std::optional<QString> shortcutWarningText(int result, const HotKey::Shortcut& shortcut);
 // The size slider's value taken to a whole percent, caught by 50, 100 and 150 within 3.
 double snapSizePercent(double value);
-// The size class of a size percent: below 75 small, below 125 medium, else large.
-ArtSize artSizeOf(double percent);
 
 }  // namespace pelm

@@ -56,7 +56,7 @@ void SettingsModel::setSizePercent(double percent) {
         rebuildLight();
     }
     sizePercent.set(percent);
-    artSize.set(artSizeOf(settings_.sizePercent()));
+    artSize.set(Settings::artSizeOf(settings_.sizePercent()));
     sizeCapped.set(pull_ && pull_->view().design().sizeCapped);
 }
 

@@ -115,6 +115,9 @@ inline constexpr Row sizePercent{.key = keys::SizePercent,
                                  .onReset = Reset::writes,
                                  .reset = 100.0,
                                  .bounds = Bounds{50, 150}};
+// The art size stored beside the percent for earlier versions: small below 75 percent, large from 125.
+inline constexpr double smallArtBelow = 75;
+inline constexpr double largeArtFrom = 125;
 inline constexpr Row cordStyle{.key = keys::CordStyle,
                                .type = Type::text,
                                .fallback = "classic",

@@ -232,16 +232,34 @@ double Settings::sizePercent() const {
     const setting::Bounds bounds = *setting::sizePercent.bounds;
     if (auto v = defaults_.value(keys::SizePercent); v && v->number()) return bounds.clamp(*v->number());
     const auto size = defaults_.textValue(keys::ArtSize);
-    if (size == artSizeNames.raw(ArtSize::small)) return bounds.low;
-    if (size == artSizeNames.raw(ArtSize::large)) return bounds.high;
+    if (size == artSizeNames.raw(ArtSize::small)) return percentOf(ArtSize::small);
+    if (size == artSizeNames.raw(ArtSize::large)) return percentOf(ArtSize::large);
+    return setting::number(setting::sizePercent.fallback);
+}
+
+ArtSize Settings::artSizeOf(double percent) {
+    if (percent < setting::smallArtBelow) return ArtSize::small;
+    if (percent < setting::largeArtFrom) return ArtSize::medium;
+    return ArtSize::large;
+}
+
+double Settings::percentOf(ArtSize size) {
+    const setting::Bounds bounds = *setting::sizePercent.bounds;
+    switch (size) {
+        case ArtSize::small:
+            return bounds.low;
+        case ArtSize::medium:
+            break;
+        case ArtSize::large:
+            return bounds.high;
+    }
     return setting::number(setting::sizePercent.fallback);
 }
 
 void Settings::setSizePercent(double percent) {
     const double clamped = setting::sizePercent.bounds->clamp(percent);
     defaults_.set(keys::SizePercent, Value(clamped));
-    const ArtSize size = clamped < 75 ? ArtSize::small : clamped < 125 ? ArtSize::medium : ArtSize::large;
-    defaults_.set(keys::ArtSize, Value(artSizeNames.raw(size)));
+    defaults_.set(keys::ArtSize, Value(artSizeNames.raw(artSizeOf(clamped))));
 }
 
 CordStyle Settings::cordStyle() const {

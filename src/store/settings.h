@@ -77,6 +77,9 @@ class Settings {
 
     double sizePercent() const;
     void setSizePercent(double percent);
+    // The art size a percent falls in, and the percent an art size stands for.
+    static ArtSize artSizeOf(double percent);
+    static double percentOf(ArtSize size);
     CordStyle cordStyle() const;
     GlowSize glowSize() const;
     std::optional<double> cordLength(const QString& designID) const;

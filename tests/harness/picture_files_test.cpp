@@ -1,7 +1,5 @@
 #include "harness/picture_files.h"
 
-#include "harness/light_stage.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -104,12 +102,6 @@ TEST(PictureFiles, MakesFoldersAndReportsWhatItCouldNotWrite) {
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("empty.png"))));
     EXPECT_EQ(files.finish(QStringLiteral("not printed")), 1);
     EXPECT_FALSE(readPicture(blocker));
-}
-
-TEST(SizeLevels, AUsersSizeComesBackAsItsLevelsPercent) {
-    const std::pair<double, double> cases[] = {{50, 50},   {60, 50},     {74.9, 50}, {75, 100},
-                                               {110, 100}, {124.9, 100}, {125, 150}, {150, 150}};
-    for (const auto& [percent, back] : cases) EXPECT_EQ(levelPercent(levelOf(percent)), back) << percent;
 }
 
 }  // namespace

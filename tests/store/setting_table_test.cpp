@@ -77,3 +77,11 @@ TEST(SettingTable, TheChoicesItNamesAreCasesOfTheirTypes) {
     EXPECT_EQ(menuSizeScale(MenuSize::large), setting::menuScale.bounds->high);
     EXPECT_EQ(Value(menuSizeScale(MenuSize::medium)), setting::stored(setting::menuScale.reset));
 }
+
+// The art size stored beside a percent for earlier versions, and the percent it reads as again.
+TEST(ArtSizes, APercentFallsInItsArtSizeAndComesBackAsItsPercent) {
+    const std::pair<double, double> cases[] = {{50, 50},   {60, 50},     {74.9, 50}, {75, 100},
+                                               {110, 100}, {124.9, 100}, {125, 150}, {150, 150}};
+    for (const auto& [percent, back] : cases)
+        EXPECT_EQ(Settings::percentOf(Settings::artSizeOf(percent)), back) << percent;
+}
