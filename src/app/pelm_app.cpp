@@ -139,7 +139,7 @@ bool PelmApp::finishLaunching() {
     windows_ = WindowList::make();
     pull_ = std::make_unique<PullController>(
         PullController::Links{bulbView, *panel_, *appearance_, settings_, *sound_, designs_, *windows_},
-        PullController::Services::desktop(settings_));
+        PullServices::desktop(settings_, *windows_));
     bulbView.setInput(pull_.get());
 
     // 9 and 10. The settings panel's model and its controller, with the tray icon.

@@ -50,11 +50,14 @@ QString actionsLabel(const Settings::Actions& actions) {
     return names.join(QStringLiteral(", "));
 }
 
-PullActions::PullActions(PullActionsHost& host, PullServices services)
+PullActions::PullActions(PullActionsHost& host, Links links, PullServices services)
     : host_(host),
+      settings_(links.settings),
+      appearance_(links.appearance),
+      sound_(links.sound),
       services_(std::move(services)),
-      feedback_(host, services_.browsers),
-      music_(host, feedback_, services_.music, services_.browsers, services_.probes) {}
+      feedback_(host, *services_.browsers),
+      music_(host, feedback_, *services_.music, *services_.browsers, services_.probes) {}
 
 PullActions::~PullActions() = default;
 
@@ -72,18 +75,17 @@ bool PullActions::initialWantsLit(const Settings& settings, bool desktopIsDark) 
 }
 
 Settings::Actions PullActions::actions() const {
-    return actionsOrDefault(services_.settings.actions());
+    return actionsOrDefault(settings_.actions());
 }
 
 bool PullActions::litForMode(bool isDark) const {
-    return isDark != !services_.settings.defaults().boolValue(keys::Reverse);
+    return isDark != !settings_.defaults().boolValue(keys::Reverse);
 }
 
 void PullActions::logSlotSpin() {
     SlotMachineArt* slot = host_.art().slot();
     if (!slot) return;
-    const SlotMachineArt::Results result =
-        slot->spin(services_.settings.defaults().boolValue(keys::AlwaysStill));
+    const SlotMachineArt::Results result = slot->spin(settings_.defaults().boolValue(keys::AlwaysStill));
     const QStringList& symbols = slot->spec().layout.symbols;
     QStringList names;
     for (int index : result)
@@ -117,7 +119,7 @@ void PullActions::performPullAction(bool test) {
     const bool darkLight = chosen.count(Settings::Action::darkLight) > 0;
     toggleBulb(false, darkLight);
     if (litWhileChosen(chosen) == LitWhileChosen::ownState)
-        services_.settings.defaults().set(keys::PictureLit, wantsLit_);
+        settings_.defaults().set(keys::PictureLit, wantsLit_);
     for (const Settings::Action action : chosen) finish(action, plan);
 }
 
@@ -144,7 +146,7 @@ bool PullActions::prepare(Settings::Action action, PullPlan& plan) {
             // Runs alone, before any of this.
             return true;
         case Settings::Action::website: {
-            const auto stored = services_.settings.defaults().value(keys::WebsiteAddress);
+            const auto stored = settings_.defaults().value(keys::WebsiteAddress);
             const QString address = stored && stored->text() ? *stored->text() : web::productSiteText();
             plan.website = Settings::websiteURL(address);
             if (plan.website) return true;
@@ -153,13 +155,13 @@ bool PullActions::prepare(Settings::Action action, PullPlan& plan) {
             return false;
         }
         case Settings::Action::openItem: {
-            const auto bookmark = services_.settings.defaults().value(keys::OpenItemBookmark);
+            const auto bookmark = settings_.defaults().value(keys::OpenItemBookmark);
             if (!bookmark || !bookmark->data()) {
                 feedback_.showNote(QStringLiteral("Pick an app or file first"), 3);
                 EventLog::shared().add(QStringLiteral("open item"), QStringLiteral("nothing chosen yet"));
                 return false;
             }
-            plan.item = services_.settings.openItemPath();
+            plan.item = settings_.openItemPath();
             if (plan.item) return true;
             feedback_.showNote(QStringLiteral("Not found. Pick it again."), 3);
             EventLog::shared().add(QStringLiteral("open item"),
@@ -184,13 +186,13 @@ void PullActions::finish(Settings::Action action, const PullPlan& plan) {
 }
 
 void PullActions::openChosenWebsite(const QUrl& url) {
-    const auto browser = services_.browsers.targetBrowser();
+    const auto browser = services_.browsers->targetBrowser();
     const QString opened = browser && !browser->name.isEmpty()
                                ? QStringLiteral("opened the chosen website in ") + browser->name +
                                      QStringLiteral(" (already running)")
                                : QStringLiteral("opened the chosen website in the default browser");
     // The desktop answers later; only then is it known whether the address opened.
-    services_.browsers.open(
+    services_.browsers->open(
         url, [life = std::weak_ptr<int>(life_), opened](const std::optional<QString>& error) {
             if (life.expired()) return;
             EventLog::shared().add(
@@ -201,7 +203,7 @@ void PullActions::openChosenWebsite(const QUrl& url) {
 
 void PullActions::openItem(const QString& path) {
     // The desktop answers later; only then is it known whether the item opened.
-    services_.workspace.openDefault(path, [life = std::weak_ptr<int>(life_)](std::optional<QString> error) {
+    services_.workspace->openDefault(path, [life = std::weak_ptr<int>(life_)](std::optional<QString> error) {
         if (life.expired()) return;
         EventLog::shared().add(QStringLiteral("open item"),
                                error ? QStringLiteral("could not open the chosen item (") + *error + ")"
@@ -210,7 +212,7 @@ void PullActions::openItem(const QString& path) {
 }
 
 void PullActions::toggleCoffee() {
-    CoffeeMode& coffee = services_.coffee;
+    CoffeeMode& coffee = *services_.coffee;
     if (coffee.isOn()) {
         coffee.stop(QStringLiteral("pull"));
         setReason(QStringLiteral("pull: Coffee mode off"));
@@ -224,7 +226,7 @@ void PullActions::toggleCoffee() {
         feedback_.showNote(QStringLiteral("Coffee mode needs more than 20% battery"), 3);
         return;
     }
-    const std::optional<int> duration = services_.settings.coffeeMinutes();
+    const std::optional<int> duration = settings_.coffeeMinutes();
     // Coffee is on only once something holds the screen awake; the light waits for that answer.
     coffee.start(duration, [this, life = std::weak_ptr<int>(life_)](bool on) {
         if (!life.expired()) coffeeAnswered(on);
@@ -256,13 +258,13 @@ void PullActions::toggleBulb(bool test, bool darkLight) {
     std::weak_ptr<int> life = life_;
     if (!test) {
         if (darkLight) {
-            const bool reverse = services_.settings.defaults().boolValue(keys::Reverse);
+            const bool reverse = settings_.defaults().boolValue(keys::Reverse);
             const bool dark = reverse ? lit : old;
             ++switchesUnderWay_;
-            services_.appearance.switchTo(
-                dark, [this, life, dark, id](const std::optional<Appearance::Failure>& failure) {
-                    if (!life.expired()) switchFinished(failure, dark, id);
-                });
+            appearance_.switchTo(dark,
+                                 [this, life, dark, id](const std::optional<Appearance::Failure>& failure) {
+                                     if (!life.expired()) switchFinished(failure, dark, id);
+                                 });
         }
         const Seconds soundAt = start + pullSoundDelay - clock.uptime();
         pendingPullSound_ = clock.schedule(soundAt, [this, life] {
@@ -289,7 +291,7 @@ void PullActions::changeBulb(bool lit, bool afterRealPull) {
                                      std::clamp<std::int64_t>(design.lightOn.flickerDips, 0, 100)));
         const Seconds warmUp = still ? 0 : design.lightOn.warmUp;
         host_.setLit(true, dips, warmUp);
-        if (dips > 0 && afterRealPull) services_.sound.play(Sound::Kind::flicker);
+        if (dips > 0 && afterRealPull) sound_.play(Sound::Kind::flicker);
     } else {
         host_.setLit(false, 0, 0);
     }
@@ -304,7 +306,7 @@ void PullActions::switchFinished(const std::optional<Appearance::Failure>& failu
     assertMainThread();
     --switchesUnderWay_;
     if (!failure) {
-        services_.wallpaper.apply(dark, host_.lightScreen());
+        services_.wallpaper->apply(dark, host_.lightScreen());
     } else {
         switchBlocked(*failure, bulbChange);
     }
@@ -319,19 +321,19 @@ void PullActions::switchBlocked(const Appearance::Failure& failure, std::uint64_
     }
     // A newer pull's change is on its way: that pull decides.
     if (pendingBulbChange_.pending()) return;
-    wantsLit_ = litForMode(services_.appearance.isDark());
+    wantsLit_ = litForMode(appearance_.isDark());
     EventLog::shared().add(
         QStringLiteral("pull"),
         QStringLiteral("the desktop blocked the Dark / Light switch (") + failure.description() + ")");
     setReason(QStringLiteral("the switch was blocked, so the bulb shows the desktop's real mode"));
     if (host_.isLit() != wantsLit_) host_.setLit(wantsLit_, 0, 0);
     host_.holdUntil(Clock::shared().uptime() + 0.3);
-    services_.appearance.showFailure(failure);
+    appearance_.showFailure(failure);
 }
 
 void PullActions::playPullSound() {
     pendingPullSound_ = WorkItem();
-    if (!host_.design().slot) services_.sound.play(Sound::Kind::pull);
+    if (!host_.design().slot) sound_.play(Sound::Kind::pull);
 }
 
 void PullActions::pullFeedback() {
@@ -358,7 +360,7 @@ void PullActions::scheduleVerify() {
 
 void PullActions::verify() {
     verifyAfterSwitch_ = false;
-    systemAppearanceChanged(services_.appearance.isDark());
+    systemAppearanceChanged(appearance_.isDark());
 }
 
 void PullActions::systemAppearanceChanged(bool isDark) {
@@ -421,24 +423,25 @@ QString onOff(bool on) {
 }  // namespace
 
 QStringList PullActions::statusLines(Settings::Action action) const {
-    UserDefaults& defaults = services_.settings.defaults();
+    UserDefaults& defaults = settings_.defaults();
     switch (action) {
         case Settings::Action::darkLight:
             return {QStringLiteral("Bulb now: ") + (host_.isLit() ? "lit" : "dark") +
                     QStringLiteral("; Reverse ") + onOff(defaults.boolValue(keys::Reverse)) +
-                    QStringLiteral("; desktop in ") + (services_.appearance.isDark() ? "Dark" : "Light") +
+                    QStringLiteral("; desktop in ") + (appearance_.isDark() ? "Dark" : "Light") +
                     QStringLiteral(" Mode")};
         case Settings::Action::coffee: {
             const std::int64_t minutes = defaults.integerValue(keys::CoffeeMinutes);
             return {
-                QStringLiteral("Coffee: ") + onOff(services_.coffee.isOn()) + QStringLiteral("; timer ") +
+                QStringLiteral("Coffee: ") + onOff(services_.coffee->isOn()) + QStringLiteral("; timer ") +
                 (minutes < 1 ? QStringLiteral("until the next pull") : CoffeeMode::durationText(minutes))};
         }
         case Settings::Action::music:
             return {
                 QStringLiteral("Permission: ") + MusicKey::permissionName() +
                     QStringLiteral(" (Play/Pause key) ") +
-                    (services_.music.isAllowed() ? QStringLiteral("allowed") : QStringLiteral("not allowed")),
+                    (services_.music->isAllowed() ? QStringLiteral("allowed")
+                                                  : QStringLiteral("not allowed")),
                 QStringLiteral("How a Music pull works (round 24): it presses the Play/Pause key; Pelm picks "
                                "the player. Pelm listens to no sound and opens no app.")};
         case Settings::Action::website:
@@ -449,12 +452,11 @@ QStringList PullActions::statusLines(Settings::Action action) const {
 }
 
 QStringList PullActions::statusText() const {
-    QStringList lines{QStringLiteral("Pull action: ") + actionsLabel(actions()) +
-                      (services_.settings.defaults().boolValue(keys::ClickMode)
-                           ? QStringLiteral(" (Click mode)")
-                           : QString())};
+    QStringList lines{
+        QStringLiteral("Pull action: ") + actionsLabel(actions()) +
+        (settings_.defaults().boolValue(keys::ClickMode) ? QStringLiteral(" (Click mode)") : QString())};
     for (const Settings::Action action : statusOrder) lines << statusLines(action);
-    lines << QStringLiteral("Power: Low Power Mode ") + onOff(services_.power.lowPowerMode()) +
+    lines << QStringLiteral("Power: Low Power Mode ") + onOff(services_.power->lowPowerMode()) +
                  QStringLiteral("; battery under 20% and not charging: ") +
                  (PowerWatch::batteryUnder20AndNotCharging() ? QStringLiteral("yes") : QStringLiteral("no"));
     return lines;

@@ -19,6 +19,7 @@
 
 #include "light/music_pull.h"
 #include "light/pull_feedback.h"
+#include "light/pull_services.h"
 #include "platform/clock.h"
 #include "platform/geometry.h"
 #include "store/settings.h"
@@ -78,25 +79,15 @@ class PullActionsHost {
     virtual std::optional<Rect> lightScreen() const = 0;
 };
 
-// The services a pull acts through; all of them outlive the actions.
-struct PullServices {
-    Settings& settings;
-    Appearance& appearance;
-    Sound& sound;
-    CoffeeMode& coffee;
-    PowerWatch& power;
-    MusicKey& music;
-    Wallpaper& wallpaper;
-    BrowserWatch& browsers;
-    // Opening the chosen item, and the programs a snapshot names.
-    Workspace& workspace;
-    // What a music pull's snapshot and guard look at.
-    DesktopProbes probes;
-};
-
 class PullActions {
   public:
-    PullActions(PullActionsHost& host, PullServices services);
+    // What the actions work on besides their services; all of it outlives them.
+    struct Links {
+        Settings& settings;
+        Appearance& appearance;
+        Sound& sound;
+    };
+    PullActions(PullActionsHost& host, Links links, PullServices services);
     ~PullActions();
     PullActions(const PullActions&) = delete;
     PullActions& operator=(const PullActions&) = delete;
@@ -139,6 +130,7 @@ class PullActions {
 
     MusicPull& music() { return music_; }
     PullFeedback& feedback() { return feedback_; }
+    const PullServices& services() const { return services_; }
 
     // Set by the test harness: while set, a change of the desktop's mode shows this lit state.
     std::optional<bool> testHeldLit;
@@ -164,6 +156,9 @@ class PullActions {
     void openItem(const QString& path);
 
     PullActionsHost& host_;
+    Settings& settings_;
+    Appearance& appearance_;
+    Sound& sound_;
     PullServices services_;
     PullFeedback feedback_;
     MusicPull music_;

@@ -11,23 +11,16 @@
 #include "light/release_swing.h"
 #include "platform/floating_window.h"
 #include "platform/main_thread.h"
-#include "platform/media_players.h"
 #include "platform/motion_preference.h"
 #include "platform/pointer.h"
 #include "platform/screens.h"
-#include "platform/session_watch.h"
 #include "platform/user_defaults.h"
 #include "platform/window_list.h"
-#include "platform/workspace.h"
 #include "store/event_log.h"
 #include "store/keys.h"
 #include "system/appearance.h"
-#include "system/browser_watch.h"
-#include "system/coffee_mode.h"
-#include "system/music_key.h"
 #include "system/power_watch.h"
 #include "system/sound.h"
-#include "system/wallpaper.h"
 
 namespace pelm {
 namespace {
@@ -46,21 +39,7 @@ int DipLimiter::allow(int requested, Seconds now) {
     return granted;
 }
 
-PullController::Services::Services() = default;
-PullController::Services::~Services() = default;
-PullController::Services::Services(Services&&) noexcept = default;
-PullController::Services& PullController::Services::operator=(Services&&) noexcept = default;
-
-PullController::Services PullController::Services::desktop(Settings& settings) {
-    Services services;
-    services.music = std::make_unique<MusicKey>();
-    services.power = std::make_unique<PowerWatch>();
-    services.coffee = std::make_unique<CoffeeMode>();
-    services.wallpaper = std::make_unique<Wallpaper>(settings);
-    return services;
-}
-
-PullController::PullController(Links links, Services services)
+PullController::PullController(Links links, PullServices services)
     : view_(links.view),
       panel_(links.panel),
       appearance_(links.appearance),
@@ -68,19 +47,14 @@ PullController::PullController(Links links, Services services)
       sound_(links.sound),
       designs_(links.designs),
       windows_(links.windows),
-      services_(std::move(services)),
       link_([this](Seconds timestamp) { step(timestamp); }) {
     pointerSource = [] { return pointerLocation(); };
     placement_ = std::make_unique<LightPlacement>(
         LightPlacement::Links{view_, panel_, settings_, designs_, windows_, *this});
     visibility_ = std::make_unique<LightVisibility>(
         LightVisibility::Links{view_, panel_, settings_, *placement_, windows_, *this});
-    actions_ = std::make_unique<PullActions>(
-        *this,
-        PullServices{settings_, appearance_, sound_, *services_.coffee, *services_.power, *services_.music,
-                     *services_.wallpaper, BrowserWatch::shared(), Workspace::shared(),
-                     DesktopProbes{Workspace::shared(), windows_, SessionWatch::shared(),
-                                   MediaPlayers::shared(), [] { return Screens::all(); }}});
+    actions_ = std::make_unique<PullActions>(*this, PullActions::Links{settings_, appearance_, sound_},
+                                             std::move(services));
     actions_->setWantsLit(PullActions::initialWantsLit(settings_, appearance_.isDark()));
     swingPreset_ = settings_.swing();
     visibility_->observeSpaceChanges();
@@ -114,8 +88,8 @@ bool PullController::desktopReducesMotion() const {
 }
 
 bool PullController::savingPower() const {
-    if (services_.power->testOverride) return *services_.power->testOverride;
-    return services_.power->lowPowerMode() || PowerWatch::isBatteryLow();
+    if (power().testOverride) return *power().testOverride;
+    return power().lowPowerMode() || PowerWatch::isBatteryLow();
 }
 
 MotionConditions PullController::conditions() const {

@@ -67,20 +67,7 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
         const std::vector<Design>& designs;
         WindowList& windows;
     };
-    // The services it makes and owns.
-    struct Services {
-        std::unique_ptr<MusicKey> music;
-        std::unique_ptr<PowerWatch> power;
-        std::unique_ptr<CoffeeMode> coffee;
-        std::unique_ptr<Wallpaper> wallpaper;
-        static Services desktop(Settings& settings);
-        Services();
-        ~Services();
-        Services(Services&&) noexcept;
-        Services& operator=(Services&&) noexcept;
-    };
-
-    PullController(Links links, Services services);
+    PullController(Links links, PullServices services);
     ~PullController() override;
     PullController(const PullController&) = delete;
     PullController& operator=(const PullController&) = delete;
@@ -177,10 +164,10 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     Appearance& appearance() const { return appearance_; }
     Sound& sound() const { return sound_; }
     const std::vector<Design>& designs() const { return designs_; }
-    CoffeeMode& coffee() const { return *services_.coffee; }
-    PowerWatch& power() const { return *services_.power; }
-    MusicKey& music() const { return *services_.music; }
-    Wallpaper& wallpaper() const { return *services_.wallpaper; }
+    CoffeeMode& coffee() const { return *actions_->services().coffee; }
+    PowerWatch& power() const { return *actions_->services().power; }
+    MusicKey& music() const { return *actions_->services().music; }
+    Wallpaper& wallpaper() const { return *actions_->services().wallpaper; }
     const LightMotion& motion() const { return motion_; }
     ClickMode clickMode() const;
     // The loaded design the view's design was made from, else the view's own.
@@ -293,7 +280,6 @@ class PullController : public BulbInput, public PlacementHost, public Visibility
     Sound& sound_;
     const std::vector<Design>& designs_;
     WindowList& windows_;
-    Services services_;
     std::unique_ptr<LightPlacement> placement_;
     std::unique_ptr<LightVisibility> visibility_;
     std::unique_ptr<PullActions> actions_;

@@ -33,16 +33,16 @@ void PullController::start() {
 }
 
 void PullController::observeSystem() {
-    services_.power->onChange = [this] {
+    power().onChange = [this] {
         updateMotionGating();
         coffee().checkBattery();
         coffeeLookChanged();
     };
-    services_.coffee->onChange = [this](bool on) {
+    coffee().onChange = [this](bool on) {
         coffeeLookChanged();
         if (onCoffeeChange) onCoffeeChange(on);
     };
-    services_.coffee->onEnded = [this](const QString& reason) { actions_->coffeeEnded(reason); };
+    coffee().onEnded = [this](const QString& reason) { actions_->coffeeEnded(reason); };
 
     windowCount_ = regularWindows(windows_.windows());
     windows_.onWindowsChange = whileAlive([this] {

@@ -7,7 +7,8 @@
 // in light/pull_actions.cpp, which the compiler checks for every action.
 //
 // Adding an action: its case in PullAction, its row in pullChoices (at its place among the tiles), its
-// cases in the switches of light/pull_actions.cpp, and its service beside the others (PullServices).
+// cases in the switches of light/pull_actions.cpp, and its service in the one list of them
+// (light/pull_services.h: a member, and the desktop's own made in PullServices::desktop).
 
 #include <QString>
 #include <array>

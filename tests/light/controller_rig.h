@@ -14,10 +14,13 @@
 #include "platform/clock.h"
 #include "platform/floating_window.h"
 #include "platform/motion_preference.h"
+#include "platform/screens.h"
+#include "platform/session_watch.h"
 #include "platform/window_list.h"
 #include "store/event_log.h"
 #include "store/settings.h"
 #include "system/appearance.h"
+#include "system/browser_watch.h"
 #include "system/coffee_mode.h"
 #include "system/music_key.h"
 #include "system/power_watch.h"
@@ -58,11 +61,14 @@ struct ControllerRig {
                                                           pelm::BulbPanel::initialSize);
         view = shownView.get();
         panel->setView(std::move(shownView));
-        pelm::PullController::Services services;
-        services.music = std::make_unique<pelm::MusicKey>(players, *defaults, alerts);
-        services.power = std::make_unique<pelm::PowerWatch>();
-        services.coffee = std::make_unique<pelm::CoffeeMode>(keepAwake);
-        services.wallpaper = std::make_unique<pelm::Wallpaper>(*settings, pictures);
+        pelm::PullServices services{std::make_unique<pelm::MusicKey>(players, *defaults, alerts),
+                                    std::make_unique<pelm::PowerWatch>(),
+                                    std::make_unique<pelm::CoffeeMode>(keepAwake),
+                                    std::make_unique<pelm::Wallpaper>(*settings, pictures),
+                                    pelm::BrowserWatch::shared(),
+                                    workspace,
+                                    pelm::DesktopProbes{workspace, windows, pelm::SessionWatch::shared(),
+                                                        players, [] { return pelm::Screens::all(); }}};
         controller = std::make_unique<pelm::PullController>(
             pelm::PullController::Links{*view, *panel, *appearance, *settings, *sound, designs, windows},
             std::move(services));

@@ -118,9 +118,10 @@ struct Rig {
         defaults.set(pelm::keys::FlickerSound, "a");
         defaults.set(pelm::keys::Reverse, true);
         actions = std::make_unique<pelm::PullActions>(
-            host, pelm::PullServices{
-                      settings, appearance, sound, coffee, power, music, wallpaper, browsers, workspace,
-                      pelm::DesktopProbes{workspace, windows, session, players, [] { return screens(); }}});
+            host, pelm::PullActions::Links{settings, appearance, sound},
+            pelm::PullServices{
+                music, power, coffee, wallpaper, browsers, workspace,
+                pelm::DesktopProbes{workspace, windows, session, players, [] { return screens(); }}});
         pelm::EventLog::shared().clearReason();
         logStart = pelm::EventLog::shared().events().size();
     }
