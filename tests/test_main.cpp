@@ -8,11 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <memory>
 
 #ifdef PELM_TEST_NO_SCREEN
@@ -20,29 +16,6 @@ constexpr bool kNoScreen = true;
 #else
 constexpr bool kNoScreen = false;
 #endif
-
-namespace {
-
-// Whether a thread of Qt's pools is still on its way out.
-bool poolThreadsLeft() {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)")) return true;
-    }
-    return false;
-}
-
-// Qt's pool threads are detached: a finished pool has told them to end, and they may still be ending when
-// the program does. The sanitizers' leak check at exit stops every thread there is, and one halfway gone
-// can crash it, so the program waits until they have gone (a few seconds at most).
-void awaitPoolThreadsGone() {
-    QElapsedTimer waited;
-    waited.start();
-    while (poolThreadsLeft() && waited.elapsed() < 5000) QThread::msleep(1);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const bool onDesktop = !qEnvironmentVariableIsEmpty("PELM_DESKTOP_TEST");
@@ -80,9 +53,5 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
     }
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // The application waits for its pool's work to end.
-    app.reset();
-    awaitPoolThreadsGone();
-    return result;
+    return RUN_ALL_TESTS();
 }
