@@ -2,7 +2,6 @@
 #include <xcb/xcb.h>
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QGuiApplication>
@@ -12,7 +11,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -25,6 +23,7 @@
 #include "platform/floating_window.h"
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/gesture_keyboard.h"
+#include "platform/linux/quiet_pointer.h"
 #include "platform/linux/window_manager_echo.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
@@ -36,6 +35,7 @@ namespace {
 
 using linux_desktop::DesktopSession;
 using linux_desktop::GestureKeyboard;
+using linux_desktop::QuietPointerGuess;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
@@ -250,9 +250,6 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         window_ = static_cast<xcb_window_t>(surface_->winId());
         surface_->windowHandle()->installEventFilter(this);
         watchPointerOverWindows();
-        quietPointer_.setSingleShot(true);
-        quietPointer_.setInterval(1500);
-        QObject::connect(&quietPointer_, &QTimer::timeout, this, [this] { pointerWentQuiet(); });
         QObject::connect(surface_->windowHandle(), &QWindow::screenChanged, this,
                          [this] { scaleMayHaveChanged(); });
         // Our own connection speaks of this window next; the window must exist on the display first.
@@ -373,14 +370,14 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (regions_ == InputRegions::passedOver) applyGeometry();
     }
     const InputRegion& hoverShape() const override { return hoverShape_; }
-    void setQuietPointer(QuietPointer rule) override { quietRule_ = rule; }
+    void setQuietPointer(QuietPointer rule) override { quiet_.setRule(rule); }
     void setCursor(PointerCursor cursor) override {
         surface_->setCursor(cursor == PointerCursor::pointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (silentLeaves_) noteQuietPointer(event);
+        quiet_.heard(*event);
         // Qt paints an exposed window at once, past its update requests.
         if (event->type() == QEvent::Expose && picturesDropRegion_) regionAgainLater();
         switch (event->type()) {
@@ -460,53 +457,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         send(PointerPhase::pressed, press.button, press.local, press.global, keys, lastCount_);
     }
 
-    // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
-    // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
-    // that has been quiet over the window for a while, with no button held, may have gone: the window hears
-    // it leave, and hears it again as soon as it moves. A window that stays up under a still pointer
-    // guesses so only when the pointer's last step would have carried it out.
-    void noteQuietPointer(QEvent* event) {
-        switch (event->type()) {
-            case QEvent::Enter:
-                lastStep_ = {};
-                lastSeen_ = QCursor::pos();
-                lastSeenAt_.start();
-                break;
-            case QEvent::MouseMove: {
-                const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
-                // Steps a moment apart only: a pointer that comes back after a while comes from anywhere.
-                lastStep_ = lastSeenAt_.isValid() && lastSeenAt_.elapsed() < 100 ? at - lastSeen_ : QPointF();
-                lastSeen_ = at;
-                lastSeenAt_.start();
-                break;
-            }
-            default:
-                break;
-        }
-        switch (event->type()) {
-            case QEvent::Enter:
-            case QEvent::MouseMove:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-                if (QGuiApplication::mouseButtons() == Qt::NoButton) {
-                    quietPointer_.start();
-                } else {
-                    quietPointer_.stop();
-                }
-                break;
-            case QEvent::Leave:
-                quietPointer_.stop();
-                break;
-            default:
-                break;
-        }
-    }
-    void pointerWentQuiet() {
-        if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
-        if (quietRule_ == QuietPointer::stays &&
-            surface_->geometry().contains((lastSeen_ + lastStep_).toPoint()))
-            return;
-        forgetPointerOver(surface_->windowHandle());
+    void pointerLeftUnsaid() {
         const QPointF global = QCursor::pos();
         send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
              QGuiApplication::queryKeyboardModifiers(), 0);
@@ -649,13 +600,8 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     QRect whole_;
     std::optional<Rect> restingBox_;
     const InputRegions regions_ = compositorInputRegions();
-    const bool silentLeaves_ = DesktopSession::current().isWayland() &&
-                               DesktopSession::current().kind == linux_desktop::DesktopKind::gnome;
-    QTimer quietPointer_;
-    QuietPointer quietRule_ = QuietPointer::left;
-    // Where the pointer was last seen over the window, in Qt's points, and its last step there.
-    QPointF lastSeen_, lastStep_;
-    QElapsedTimer lastSeenAt_;
+    QuietPointerGuess quiet_{DesktopSession::current(), QuietPointerGuess::Sight::of(*surface_),
+                             [this] { pointerLeftUnsaid(); }};
     // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
     const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
                                     DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);
