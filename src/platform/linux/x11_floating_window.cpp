@@ -24,6 +24,7 @@
 #include "platform/linux/desktop_session.h"
 #include "platform/linux/gesture_keyboard.h"
 #include "platform/linux/quiet_pointer.h"
+#include "platform/linux/shown_part.h"
 #include "platform/linux/window_manager_echo.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
@@ -35,7 +36,10 @@ namespace {
 
 using linux_desktop::DesktopSession;
 using linux_desktop::GestureKeyboard;
+using linux_desktop::InputRegions;
+using linux_desktop::inputRegionsOn;
 using linux_desktop::QuietPointerGuess;
+using linux_desktop::shownPart;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
@@ -221,20 +225,6 @@ Modifiers modifiersOf(Qt::KeyboardModifiers keys) {
     if (keys & Qt::AltModifier) m.keys |= Modifiers::option;
     if (keys & Qt::MetaModifier) m.keys |= Modifiers::command;
     return m;
-}
-
-// What the compositor makes of a window's input region (measured on each desktop).
-enum class InputRegions {
-    // X11 window managers: the X server alone decides where the pointer goes.
-    honoured,
-    // Under Wayland the compositor picks the window first, by its own idea of the region: KWin passes
-    // over it and gives the window's whole box every click; mutter takes it when the window maps and, for
-    // some windows, again when it moves or changes size, for others not (a Qt window kept the first one).
-    passedOver,
-};
-
-InputRegions compositorInputRegions() {
-    return DesktopSession::current().isWayland() ? InputRegions::passedOver : InputRegions::honoured;
 }
 
 class X11FloatingWindow final : public FloatingWindow, public QObject {
@@ -500,25 +490,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (onScaleChange) onScaleChange();
     }
 
-    // Where the window really stands inside the one the program sees, in Qt's points: all of it, or, where
-    // the compositor passes over input regions and the window rests, the resting box (never nothing, since
-    // a window has at least a pixel).
-    QRect shownPart() const {
-        const QRect all(QPoint(0, 0), whole_.size());
-        if (regions_ != InputRegions::passedOver || !ignores_ || !restingBox_) return all;
-        const Rect& box = *restingBox_;
-        const QRect part = QRect(QPoint(static_cast<int>(std::floor(box.minX())),
-                                        static_cast<int>(std::floor(whole_.height() - box.maxY()))),
-                                 QPoint(static_cast<int>(std::ceil(box.maxX())) - 1,
-                                        static_cast<int>(std::ceil(whole_.height() - box.minY())) - 1))
-                               .intersected(all);
-        return part.isEmpty() ? QRect(0, 0, 1, 1) : part;
-    }
-
     // Puts the window where it shows the part it should; true when that moved or resized it, which applied
     // the input shape as well.
     bool applyGeometry() {
-        const QRect part = shownPart();
+        const QRect part = shownPart(whole_.size(), restingBox_, regions_, ignores_);
         const QRect wanted = part.translated(whole_.topLeft());
         if (wanted == surface_->geometry() && part.topLeft() == surface_->offset) return false;
         const bool resized = wanted.size() != surface_->size();
@@ -599,7 +574,7 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     // The window as the program sees it, in Qt's points; the X window may be a part of it.
     QRect whole_;
     std::optional<Rect> restingBox_;
-    const InputRegions regions_ = compositorInputRegions();
+    const InputRegions regions_ = inputRegionsOn(DesktopSession::current());
     QuietPointerGuess quiet_{DesktopSession::current(), QuietPointerGuess::Sight::of(*surface_),
                              [this] { pointerLeftUnsaid(); }};
     // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
