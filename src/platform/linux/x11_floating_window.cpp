@@ -3,7 +3,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
