@@ -1,190 +1,46 @@
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <QCursor>
-#include <QElapsedTimer>
-#include <QEnterEvent>
-#include <QGraphicsEffect>
-#include <QGuiApplication>
-#include <QLinearGradient>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
-#include <QStyleHints>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
-#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
-#include "platform/click_counter.h"
-#include "platform/clock.h"
 #include "platform/floating_window.h"
 #include "platform/linux/desktop_session.h"
-#include "platform/linux/gesture_keyboard.h"
-#include "platform/linux/window_manager_echo.h"
+#include "platform/linux/floating_surface.h"
+#include "platform/linux/input_shape.h"
+#include "platform/linux/pointer_translator.h"
+#include "platform/linux/quiet_pointer.h"
+#include "platform/linux/shown_part.h"
+#include "platform/linux/window_opacity.h"
 #include "platform/linux/window_stack.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/pointer.h"
 #include "platform/screens.h"
 
+// A floating window ties its parts together here: the widget that paints it (floating_surface), its
+// alpha (window_opacity), the part of it that stands on the display (shown_part), where it takes the
+// pointer (input_shape), what its pointer events become (pointer_translator), the guess that the pointer
+// has gone (quiet_pointer), and its place among the other windows (window_stack).
+
 namespace pelm {
 namespace {
 
 using linux_desktop::DesktopSession;
-using linux_desktop::GestureKeyboard;
+using linux_desktop::FloatingSurface;
+using linux_desktop::InputRegions;
+using linux_desktop::inputRegionsOn;
+using linux_desktop::PointerTranslator;
+using linux_desktop::QuietPointerGuess;
+using linux_desktop::RegionAgain;
+using linux_desktop::setInputShape;
+using linux_desktop::shownPart;
+using linux_desktop::WindowOpacity;
 using linux_desktop::WindowStack;
 using linux_desktop::X11Connection;
 using linux_desktop::XcbReply;
-
-// Fades the last few points inside each cut edge of a window cut down to a part of itself, which would
-// otherwise show a glow ending at a straight edge; `cut` says which edges are cut.
-struct CutEdges {
-    bool left = false, right = false, top = false, bottom = false;
-    bool any() const { return left || right || top || bottom; }
-    friend bool operator==(const CutEdges&, const CutEdges&) = default;
-};
-
-void featherEdges(QPainter& painter, const QRect& r, CutEdges cut, double scale) {
-    const int feather = static_cast<int>(std::lround(5 * scale));
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    auto fade = [&](QRect band, QPointF clear, QPointF opaque) {
-        QLinearGradient g(clear, opaque);
-        g.setColorAt(0, QColor(0, 0, 0, 0));
-        g.setColorAt(1, QColor(0, 0, 0, 255));
-        painter.fillRect(band, g);
-    };
-    const double x0 = r.left(), x1 = r.left() + r.width(), y0 = r.top(), y1 = r.top() + r.height();
-    if (cut.left) fade(QRect(r.left(), r.top(), feather, r.height()), {x0, 0}, {x0 + feather, 0});
-    if (cut.right) fade(QRect(int(x1) - feather, r.top(), feather, r.height()), {x1, 0}, {x1 - feather, 0});
-    if (cut.top) fade(QRect(r.left(), r.top(), r.width(), feather), {0, y0}, {0, y0 + feather});
-    if (cut.bottom) fade(QRect(r.left(), int(y1) - feather, r.width(), feather), {0, y1}, {0, y1 - feather});
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
-// What a compositor that passes over the window's opacity, or a cut-down window, needs of a hosted
-// widget's own painting: its pixels faded, and its cut edges feathered.
-class WindowLook final : public QGraphicsEffect {
-  public:
-    double alpha = 1;
-    CutEdges cut;
-    // The window's part that shows, in device pixels of the window.
-    QRect shown;
-
-  protected:
-    void draw(QPainter* painter) override {
-        QPoint offset;
-        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (source.isNull()) return;
-        const double ratio = source.devicePixelRatio();
-        // Worked in pixels: the feather lies on the shown part's edges, wherever the source begins.
-        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(1);
-        QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
-        out.fill(Qt::transparent);
-        {
-            QPainter p(&out);
-            p.setOpacity(alpha);
-            p.drawImage(0, 0, image);
-            p.setOpacity(1);
-            featherEdges(p, shown.translated(-offset), cut, ratio);
-        }
-        out.setDevicePixelRatio(ratio);
-        const QTransform was = painter->worldTransform();
-        painter->setWorldTransform(QTransform());
-        painter->drawImage(offset, out);
-        painter->setWorldTransform(was);
-    }
-};
-
-// The top-level widget: it paints through the callback and lays the hosted content over itself.
-class Surface final : public QWidget {
-  public:
-    Surface() : QWidget(nullptr, kFlags) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_X11DoNotAcceptFocus);
-        setFocusPolicy(Qt::NoFocus);
-        setMouseTracking(true);
-    }
-
-    std::function<void(QPainter&)> paint;
-    QWidget* content = nullptr;
-    // Where the widget stands in the window that the program sees, when it is cut down to a part of it.
-    QPoint offset;
-    QSize wholeSize;
-
-    void placeContent() {
-        if (content) content->setGeometry(QRect(-offset, wholeSize.isValid() ? wholeSize : size()));
-        updateLook();
-    }
-
-    // Which edges of the whole window this part of it cuts through.
-    CutEdges cutEdges() const {
-        if (!wholeSize.isValid()) return {};
-        return {offset.x() > 0, offset.x() + width() < wholeSize.width(), offset.y() > 0,
-                offset.y() + height() < wholeSize.height()};
-    }
-
-    // The hosted widget gets an effect while it must be faded or feathered, and none otherwise.
-    void updateLook() {
-        if (!content) return;
-        const CutEdges cut = cutEdges();
-        auto* look = dynamic_cast<WindowLook*>(content->graphicsEffect());
-        if (paintedAlpha >= 1 && !cut.any()) {
-            if (look) content->setGraphicsEffect(nullptr);
-            return;
-        }
-        if (!look) {
-            look = new WindowLook;
-            content->setGraphicsEffect(look);
-        }
-        const double ratio = devicePixelRatioF();
-        const QRect shown(0, 0, static_cast<int>(std::lround(width() * ratio)),
-                          static_cast<int>(std::lround(height() * ratio)));
-        if (look->alpha == paintedAlpha && look->cut == cut && look->shown == shown) return;
-        look->alpha = paintedAlpha;
-        look->cut = cut;
-        look->shown = shown;
-        look->update();
-    }
-
-    // Where the compositor does not fade the window itself, it is faded in its own pixels.
-    double paintedAlpha = 1;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!paint) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(paintedAlpha);
-        painter.translate(-offset);
-        paint(painter);
-        painter.resetTransform();
-        painter.setOpacity(1);
-        featherEdges(painter, rect(), cutEdges(), 1);
-    }
-    void resizeEvent(QResizeEvent*) override { placeContent(); }
-    bool event(QEvent* event) override {
-        const bool taken = QWidget::event(event);
-        // The window's new picture has gone to the display by now.
-        if (event->type() == QEvent::UpdateRequest && onPicture) onPicture();
-        return taken;
-    }
-
-  public:
-    std::function<void()> onPicture;
-
-  private:
-    // Past the window manager: it neither moves the window nor gives it the keyboard, nor ties it to one
-    // workspace.
-    static constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::FramelessWindowHint |
-                                              Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
-                                              Qt::NoDropShadowWindowHint;
-};
 
 // A window may be dropped from inside its own pointer callback: its widget goes once the event is done.
 struct DeleteLater {
@@ -194,55 +50,9 @@ struct DeleteLater {
     }
 };
 
-PointerButton buttonOf(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return PointerButton::left;
-        case Qt::RightButton:
-            return PointerButton::right;
-        case Qt::MiddleButton:
-            return PointerButton::middle;
-        default:
-            return PointerButton::none;
-    }
-}
-
-PointerButton heldButton(Qt::MouseButtons buttons) {
-    if (buttons & Qt::LeftButton) return PointerButton::left;
-    if (buttons & Qt::RightButton) return PointerButton::right;
-    if (buttons & Qt::MiddleButton) return PointerButton::middle;
-    return PointerButton::none;
-}
-
-Modifiers modifiersOf(Qt::KeyboardModifiers keys) {
-    Modifiers m;
-    if (keys & Qt::ShiftModifier) m.keys |= Modifiers::shift;
-    if (keys & Qt::ControlModifier) m.keys |= Modifiers::control;
-    if (keys & Qt::AltModifier) m.keys |= Modifiers::option;
-    if (keys & Qt::MetaModifier) m.keys |= Modifiers::command;
-    return m;
-}
-
-// What the compositor makes of a window's input region (measured on each desktop).
-enum class InputRegions {
-    // X11 window managers: the X server alone decides where the pointer goes.
-    honoured,
-    // Under Wayland the compositor picks the window first, by its own idea of the region: KWin passes
-    // over it and gives the window's whole box every click; mutter takes it when the window maps and, for
-    // some windows, again when it moves or changes size, for others not (a Qt window kept the first one).
-    passedOver,
-};
-
-InputRegions compositorInputRegions() {
-    return DesktopSession::current().isWayland() ? InputRegions::passedOver : InputRegions::honoured;
-}
-
 class X11FloatingWindow final : public FloatingWindow, public QObject {
   public:
-    X11FloatingWindow(const QString& title, WindowLevel level, Rect frame)
-        : level_(level),
-          clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
-                  QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
+    X11FloatingWindow(const QString& title, WindowLevel level, Rect frame) : level_(level) {
         surface_->setWindowTitle(title);
         whole_ = Screens::toQt(frame);
         surface_->wholeSize = whole_.size();
@@ -250,9 +60,6 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         window_ = static_cast<xcb_window_t>(surface_->winId());
         surface_->windowHandle()->installEventFilter(this);
         watchPointerOverWindows();
-        quietPointer_.setSingleShot(true);
-        quietPointer_.setInterval(1500);
-        QObject::connect(&quietPointer_, &QTimer::timeout, this, [this] { pointerWentQuiet(); });
         QObject::connect(surface_->windowHandle(), &QWindow::screenChanged, this,
                          [this] { scaleMayHaveChanged(); });
         // Our own connection speaks of this window next; the window must exist on the display first.
@@ -263,11 +70,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (auto* stack = WindowStack::shared()) stack->add(window_, level_);
         ratio_ = surface_->devicePixelRatioF();
         applyInputShape();
-        if (picturesDropRegion_) surface_->onPicture = [this] { regionAgainLater(); };
     }
 
     ~X11FloatingWindow() override {
-        surface_->onPicture = nullptr;
         if (auto* stack = WindowStack::shared()) stack->remove(window_);
         surface_->windowHandle()->removeEventFilter(this);
     }
@@ -300,20 +105,8 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
     double devicePixelRatio() const override { return surface_->devicePixelRatioF(); }
 
-    double alpha() const override { return alpha_; }
-    void setAlpha(double alpha) override {
-        alpha_ = clampNumber(alpha, 0, 1);
-        if (!compositorFades_) {
-            surface_->paintedAlpha = alpha_;
-            surface_->updateLook();
-            surface_->update();
-            return;
-        }
-        surface_->setWindowOpacity(alpha_);
-        // Qt hands a new opacity to the display only when the window is mapped again (measured on xfwm4),
-        // so a fade of a shown window would not be seen: the property is written here as well.
-        writeOpacity();
-    }
+    double alpha() const override { return opacity_.alpha(); }
+    void setAlpha(double alpha) override { opacity_.set(alpha); }
 
     WindowLevel level() const override { return level_; }
     void setLevel(WindowLevel level) override {
@@ -373,174 +166,21 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (regions_ == InputRegions::passedOver) applyGeometry();
     }
     const InputRegion& hoverShape() const override { return hoverShape_; }
-    void setQuietPointer(QuietPointer rule) override { quietRule_ = rule; }
+    void setQuietPointer(QuietPointer rule) override { quiet_.setRule(rule); }
     void setCursor(PointerCursor cursor) override {
         surface_->setCursor(cursor == PointerCursor::pointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (silentLeaves_) noteQuietPointer(event);
-        // Qt paints an exposed window at once, past its update requests.
-        if (event->type() == QEvent::Expose && picturesDropRegion_) regionAgainLater();
-        switch (event->type()) {
-            case QEvent::Enter: {
-                const auto* e = static_cast<QEnterEvent*>(event);
-                send(PointerPhase::entered, PointerButton::none, e->position(), e->globalPosition(),
-                     e->modifiers(), 0);
-                break;
-            }
-            case QEvent::Leave: {
-                const QPointF global = QCursor::pos();
-                send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
-                     QGuiApplication::queryKeyboardModifiers(), 0);
-                break;
-            }
-            case QEvent::MouseMove: {
-                const auto* e = static_cast<QMouseEvent*>(event);
-                const PointerButton held = heldButton(e->buttons());
-                if (heldPress_ && !pressMayGo(*e)) break;
-                send(held == PointerButton::none ? PointerPhase::moved : PointerPhase::dragged, held,
-                     e->position(), e->globalPosition(), e->modifiers(),
-                     held == PointerButton::none ? 0 : lastCount_);
-                break;
-            }
-            case QEvent::MouseButtonPress: {
-                const auto* e = static_cast<QMouseEvent*>(event);
-                const PointerButton button = buttonOf(e->button());
-                lastCount_ = clicks_.press(button, Screens::fromQt(e->globalPosition()), e->timestamp());
-                // Only a left press means something else with a key held.
-                GestureKeyboard* keyboard =
-                    button == PointerButton::left ? GestureKeyboard::shared() : nullptr;
-                const bool keysUnknown = keyboard && keyboard->keysUnknown();
-                if (keyboard) keyboard->borrow(static_cast<std::uint32_t>(e->timestamp()));
-                if (keysUnknown && e->modifiers() == Qt::NoModifier) {
-                    // The keys held with it come with the borrowed keyboard: the press waits for them.
-                    heldPress_ = HeldPress{button, e->position(), e->globalPosition()};
-                    break;
-                }
-                send(PointerPhase::pressed, button, e->position(), e->globalPosition(), e->modifiers(),
-                     lastCount_);
-                break;
-            }
-            case QEvent::MouseButtonRelease: {
-                const auto* e = static_cast<QMouseEvent*>(event);
-                if (heldPress_) sendHeldPress(e->modifiers());
-                send(PointerPhase::released, buttonOf(e->button()), e->position(), e->globalPosition(),
-                     e->modifiers(), lastCount_);
-                GestureKeyboard* keyboard = GestureKeyboard::shared();
-                if (keyboard && e->button() == Qt::LeftButton)
-                    keyboard->gestureEnded(e->modifiers() != Qt::NoModifier);
-                break;
-            }
-            default:
-                break;
-        }
+        quiet_.heard(*event);
+        regionAgain_.heard(*event);
+        pointer_.heard(*event);
         // Only listening: hosted widgets get their events as well.
         return false;
     }
 
   private:
-    // A press whose held keys are not known yet goes on once they are, or at the first drag step past the
-    // desktop's drag distance, or at the release, whichever comes first: with the keys known by then.
-    struct HeldPress {
-        PointerButton button;
-        QPointF local, global;
-    };
-    bool pressMayGo(const QMouseEvent& move) {
-        const QPointF travel = move.globalPosition() - heldPress_->global;
-        const bool dragged =
-            std::hypot(travel.x(), travel.y()) >= QGuiApplication::styleHints()->startDragDistance();
-        if (move.modifiers() == Qt::NoModifier && !dragged) return false;
-        sendHeldPress(move.modifiers());
-        return true;
-    }
-    void sendHeldPress(Qt::KeyboardModifiers keys) {
-        const HeldPress press = *std::exchange(heldPress_, std::nullopt);
-        send(PointerPhase::pressed, press.button, press.local, press.global, keys, lastCount_);
-    }
-
-    // Mutter under Wayland tells Xwayland nothing when the pointer goes from an X window to a native one
-    // (measured: no leave event, and the pointer's place stays where it was last seen over us). A pointer
-    // that has been quiet over the window for a while, with no button held, may have gone: the window hears
-    // it leave, and hears it again as soon as it moves. A window that stays up under a still pointer
-    // guesses so only when the pointer's last step would have carried it out.
-    void noteQuietPointer(QEvent* event) {
-        switch (event->type()) {
-            case QEvent::Enter:
-                lastStep_ = {};
-                lastSeen_ = QCursor::pos();
-                lastSeenAt_.start();
-                break;
-            case QEvent::MouseMove: {
-                const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
-                // Steps a moment apart only: a pointer that comes back after a while comes from anywhere.
-                lastStep_ = lastSeenAt_.isValid() && lastSeenAt_.elapsed() < 100 ? at - lastSeen_ : QPointF();
-                lastSeen_ = at;
-                lastSeenAt_.start();
-                break;
-            }
-            default:
-                break;
-        }
-        switch (event->type()) {
-            case QEvent::Enter:
-            case QEvent::MouseMove:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-                if (QGuiApplication::mouseButtons() == Qt::NoButton) {
-                    quietPointer_.start();
-                } else {
-                    quietPointer_.stop();
-                }
-                break;
-            case QEvent::Leave:
-                quietPointer_.stop();
-                break;
-            default:
-                break;
-        }
-    }
-    void pointerWentQuiet() {
-        if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
-        if (quietRule_ == QuietPointer::stays &&
-            surface_->geometry().contains((lastSeen_ + lastStep_).toPoint()))
-            return;
-        forgetPointerOver(surface_->windowHandle());
-        const QPointF global = QCursor::pos();
-        send(PointerPhase::exited, PointerButton::none, surface_->mapFromGlobal(global), global,
-             QGuiApplication::queryKeyboardModifiers(), 0);
-    }
-
-    void writeOpacity() {
-        X11Connection* x = X11Connection::shared();
-        if (!x) return;
-        const xcb_atom_t property = x->atom("_NET_WM_WINDOW_OPACITY");
-        if (property == XCB_ATOM_NONE) return;
-        if (alpha_ >= 1) {
-            xcb_delete_property(x->get(), window_, property);
-        } else {
-            const auto value = static_cast<std::uint32_t>(std::llround(alpha_ * 0xffffffffu));
-            xcb_change_property(x->get(), XCB_PROP_MODE_REPLACE, window_, property, XCB_ATOM_CARDINAL, 32, 1,
-                                &value);
-        }
-        xcb_flush(x->get());
-    }
-
-    void send(PointerPhase phase, PointerButton button, QPointF local, QPointF global,
-              Qt::KeyboardModifiers keys, int count) {
-        if (!onPointer) return;
-        local += surface_->offset;
-        PointerEvent e;
-        e.phase = phase;
-        e.button = button;
-        e.location = {local.x(), whole_.height() - local.y()};
-        e.screenLocation = Screens::fromQt(global);
-        e.modifiers = modifiersOf(keys);
-        e.clickCount = count;
-        onPointer(e);
-    }
-
     void scaleMayHaveChanged() {
         const double ratio = surface_->devicePixelRatioF();
         if (ratio == ratio_) return;
@@ -549,25 +189,10 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         if (onScaleChange) onScaleChange();
     }
 
-    // Where the window really stands inside the one the program sees, in Qt's points: all of it, or, where
-    // the compositor passes over input regions and the window rests, the resting box (never nothing, since
-    // a window has at least a pixel).
-    QRect shownPart() const {
-        const QRect all(QPoint(0, 0), whole_.size());
-        if (regions_ != InputRegions::passedOver || !ignores_ || !restingBox_) return all;
-        const Rect& box = *restingBox_;
-        const QRect part = QRect(QPoint(static_cast<int>(std::floor(box.minX())),
-                                        static_cast<int>(std::floor(whole_.height() - box.maxY()))),
-                                 QPoint(static_cast<int>(std::ceil(box.maxX())) - 1,
-                                        static_cast<int>(std::ceil(whole_.height() - box.minY())) - 1))
-                               .intersected(all);
-        return part.isEmpty() ? QRect(0, 0, 1, 1) : part;
-    }
-
     // Puts the window where it shows the part it should; true when that moved or resized it, which applied
     // the input shape as well.
     bool applyGeometry() {
-        const QRect part = shownPart();
+        const QRect part = shownPart(whole_.size(), restingBox_, regions_, ignores_);
         const QRect wanted = part.translated(whole_.topLeft());
         if (wanted == surface_->geometry() && part.topLeft() == surface_->offset) return false;
         const bool resized = wanted.size() != surface_->size();
@@ -579,100 +204,31 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
         return true;
     }
 
-    // An input shape, unlike a mask, leaves the painting alone: the clear parts still show what is beneath.
     void applyInputShape() {
-        xcb_connection_t* c = X11Connection::qtConnection();
-        if (!c) return;
-        const InputRegion& region = ignores_ ? hoverShape_ : wholeWindow_;
-        if (region.isWhole()) {
-            xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_PIXMAP_NONE);
-        } else {
-            const QSize size = whole_.size();
-            const QPoint offset(static_cast<int>(std::lround(surface_->offset.x() * ratio_)),
-                                static_cast<int>(std::lround(surface_->offset.y() * ratio_)));
-            std::vector<xcb_rectangle_t> rects;
-            for (QRect r : region.devicePixels(Size{double(size.width()), double(size.height())}, ratio_)) {
-                r.translate(-offset);
-                rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                                 static_cast<std::uint16_t>(r.width()),
-                                 static_cast<std::uint16_t>(r.height())});
-            }
-            if (pixelMore_) rects.push_back({0, 0, 1, 1});
-            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window_,
-                                 0, 0, static_cast<std::uint32_t>(rects.size()), rects.data());
-        }
-        xcb_flush(c);
+        setInputShape(window_, ignores_ ? hoverShape_ : wholeWindow_, whole_.size(), surface_->offset, ratio_,
+                      regionAgain_.pixelMore());
     }
 
-    // Mutter under Wayland gives a window the whole of its box again with each new picture the window
-    // shows, and takes its X input shape only at the next frame it draws after it has heard the shape
-    // change to a new one (measured on GNOME Shell 43: a click beside the cord of a light at rest went
-    // nowhere after the light had faded to its resting opacity; a shape said again then changed nothing
-    // until mutter drew a frame, and a picture of ours drawn for that came too late at times and took the
-    // shape away again). So after each picture of a window cut to its resting box the shape is said again,
-    // a pixel larger for a moment so that mutter reads it anew, and once mutter has heard it the window
-    // steps a pixel aside and back, which mutter draws a frame for and Qt paints nothing for.
-    void regionAgainLater() {
-        if (!ignores_ || !restingBox_) return;
-        regionAgain_ = Clock::shared().schedule(0, [this] { sayRegionAgain(); });
-    }
-    void sayRegionAgain() {
-        regionAgain_ = WorkItem();
-        if (!ignores_ || !restingBox_) return;
-        if (sayingRegion_) {
-            sayAgain_ = true;
-            return;
-        }
-        sayingRegion_ = true;
-        pixelMore_ = true;
-        applyInputShape();
-        echo_.then(*this, [this] {
-            pixelMore_ = false;
-            applyInputShape();
-            if (xcb_connection_t* qt = X11Connection::qtConnection()) {
-                const QRect at = surface_->geometry();
-                const std::int32_t aside[] = {at.x() + 1, at.y()};
-                const std::int32_t back[] = {at.x(), at.y()};
-                xcb_configure_window(qt, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, aside);
-                xcb_configure_window(qt, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, back);
-                xcb_flush(qt);
-            }
-            echo_.then(*this, [this] {
-                sayingRegion_ = false;
-                if (std::exchange(sayAgain_, false)) sayRegionAgain();
-            });
-        });
-    }
-
-    std::unique_ptr<Surface, DeleteLater> surface_{new Surface};
+    std::unique_ptr<FloatingSurface, DeleteLater> surface_{new FloatingSurface};
     // The window as the program sees it, in Qt's points; the X window may be a part of it.
     QRect whole_;
     std::optional<Rect> restingBox_;
-    const InputRegions regions_ = compositorInputRegions();
-    const bool silentLeaves_ = DesktopSession::current().isWayland() &&
-                               DesktopSession::current().kind == linux_desktop::DesktopKind::gnome;
-    QTimer quietPointer_;
-    QuietPointer quietRule_ = QuietPointer::left;
-    // Where the pointer was last seen over the window, in Qt's points, and its last step there.
-    QPointF lastSeen_, lastStep_;
-    QElapsedTimer lastSeenAt_;
-    // Mutter under Wayland passes over a window's opacity property (measured); the others honour it.
-    const bool compositorFades_ = !(DesktopSession::current().isWayland() &&
-                                    DesktopSession::current().kind == linux_desktop::DesktopKind::gnome);
-    const bool picturesDropRegion_ = !compositorFades_;
-    linux_desktop::WindowManagerEcho echo_;
-    WorkItem regionAgain_;
-    bool sayingRegion_ = false, sayAgain_ = false, pixelMore_ = false;
+    const InputRegions regions_ = inputRegionsOn(DesktopSession::current());
+    PointerTranslator pointer_{*surface_, [this](const PointerEvent& e) {
+                                   if (onPointer) onPointer(e);
+                               }};
+    QuietPointerGuess quiet_{DesktopSession::current(), QuietPointerGuess::Sight::of(*surface_),
+                             [this] { pointer_.left(); }};
+    WindowOpacity opacity_{*surface_, DesktopSession::current()};
+    // Said again after each picture while the window rests cut down to its resting box, where that is needed.
+    RegionAgain regionAgain_{*surface_, DesktopSession::current(), [this] { return ignores_ && restingBox_; },
+                             [this] { applyInputShape(); }};
     xcb_window_t window_ = 0;
     WindowLevel level_;
-    double alpha_ = 1;
     double ratio_ = 1;
     bool ignores_ = false;
     InputRegion hoverShape_ = InputRegion::none();
     const InputRegion wholeWindow_ = InputRegion::whole();
-    ClickCounter clicks_;
-    int lastCount_ = 0;
-    std::optional<HeldPress> heldPress_;
 };
 
 }  // namespace
