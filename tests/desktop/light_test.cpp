@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <QProcess>
 #include <cmath>
 #include <functional>
@@ -124,11 +126,14 @@ TEST_F(LightOnDesktop, ALightUnmappedByAnotherProgramIsShownAgainAtTheNextActiva
     };
     ASSERT_TRUE(mapped());
     // Twice: each time another program unmaps it, the next program that comes to the front brings it back.
+    // The windows stay until the end: one that closed would bring another to the front, which could show
+    // the light again before the test saw it unmapped.
+    std::list<desktop::OtherWindow> others;
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         desktop::run("xdotool", {"windowunmap", light.id});
         ASSERT_TRUE(desktop::waitUntil([&] { return !mapped(); }));
-        desktop::OtherWindow other(100 + 300 * round, 500, 300, 200);
+        const desktop::OtherWindow& other = others.emplace_back(100 + 300 * round, 500, 300, 200);
         desktop::run("xdotool", {"windowactivate", "--sync", other.id()});
         EXPECT_TRUE(desktop::waitUntil([&] {
             return program.output().count("shown again (it was hidden)") == round;
