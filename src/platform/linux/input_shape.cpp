@@ -45,16 +45,29 @@ RegionAgain::RegionAgain(FloatingSurface& surface, const DesktopSession& session
       needed_(picturesDropRegion(session)),
       resting_(std::move(resting)),
       say_(std::move(say)) {
-    if (needed_) surface_.onPicture = [this] { later(); };
+    if (!needed_) return;
+    surface_.onPicture = [] { everyWindowLater(); };
+    windows().push_back(this);
+}
+
+std::vector<RegionAgain*>& RegionAgain::windows() {
+    static std::vector<RegionAgain*> all;
+    return all;
+}
+
+void RegionAgain::everyWindowLater() {
+    for (RegionAgain* window : windows()) window->later();
 }
 
 RegionAgain::~RegionAgain() {
     // The surface goes later than the window.
-    if (needed_) surface_.onPicture = nullptr;
+    if (!needed_) return;
+    surface_.onPicture = nullptr;
+    std::erase(windows(), this);
 }
 
 void RegionAgain::heard(const QEvent& event) {
-    if (event.type() == QEvent::Expose && needed_) later();
+    if (event.type() == QEvent::Expose && needed_) everyWindowLater();
 }
 
 void RegionAgain::later() {

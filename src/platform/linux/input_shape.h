@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <functional>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/input_region.h"
@@ -34,7 +35,11 @@ void setInputShape(xcb_window_t window, const InputRegion& region, QSize whole, 
 // until mutter drew a frame, and a picture of ours drawn for that came too late at times and took the
 // shape away again). So after each picture of a window cut to its resting box the shape is said again,
 // a pixel larger for a moment so that mutter reads it anew, and once mutter has heard it the window
-// steps a pixel aside and back, which mutter draws a frame for and Qt paints nothing for.
+// steps a pixel aside and back, which mutter draws a frame for and Qt paints nothing for. Mutter does the
+// same to a resting window when another window of the program draws or goes (measured: after a pull, a
+// caption that faded out once the light had come to rest left the light's whole box taking clicks, in 16
+// of 62 runs under the sanitizers with three to six sessions at once), so a picture of any of them, or
+// one of them going, has every resting window say its shape again.
 bool picturesDropRegion(const DesktopSession& session);
 
 class RegionAgain final : public QObject {
@@ -50,7 +55,11 @@ class RegionAgain final : public QObject {
     // requests.
     void heard(const QEvent& event);
 
+    // Every window at rest says its shape again: after a picture of any of them, or when one goes.
+    static void everyWindowLater();
+
   private:
+    static std::vector<RegionAgain*>& windows();
     void later();
     void sayAgain();
 

@@ -130,7 +130,9 @@ class X11FloatingWindow final : public FloatingWindow, public QObject {
     }
     void orderOut() override {
         if (auto* stack = WindowStack::shared()) stack->setShown(window_, false);
+        const bool shown = surface_->isVisible();
         surface_->hide();
+        if (shown) RegionAgain::everyWindowLater();
     }
     bool isVisible() const override {
         X11Connection* x = X11Connection::shared();
