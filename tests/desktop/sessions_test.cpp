@@ -481,6 +481,9 @@ TEST_F(SessionsModifiers, CtrlClickOpensTheSettings) {
     input({"keyup", "ctrl"});
     EXPECT_TRUE(waitUntil([] { return desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
     EXPECT_FALSE(program.output().contains(" pull with Pull action")) << "the click pulled";
+    // A person presses Escape once the settings are in front and have the keyboard.
+    EXPECT_TRUE(waitUntil([] { return desktop::hasKeyboard(QStringLiteral("Pelmlight settings")); }, 5000))
+        << "the settings did not get the keyboard";
     input({"key", "Escape"});
     EXPECT_TRUE(waitUntil([] { return !desktop::shownWindow("Pelmlight settings").has_value(); }, 5000));
     // Ctrl itself went down while the other window had the keyboard; nothing else reached it.
